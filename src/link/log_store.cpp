@@ -1,0 +1,26 @@
+#include "link/log_store.h"
+
+namespace kalven6 {
+
+void LogStore::add(std::string line) {
+  if (overflow_ == Overflow::ClearAll) {
+    if (lines_.size() > limit_) lines_.clear();
+  } else if (lines_.size() >= limit_) {
+    lines_.pop_front();
+    ++dropped_;
+  }
+  addUnchecked(std::move(line));
+}
+
+void LogStore::addUnchecked(std::string line) {
+  lines_.push_back(std::move(line));
+  ++revision_;
+}
+
+void LogStore::clear() {
+  lines_.clear();
+  dropped_ = 0;
+  ++revision_;
+}
+
+}  // namespace kalven6

@@ -1,0 +1,75 @@
+#include "link/receiver.h"
+
+#include <algorithm>
+
+#include "link/hex.h"
+
+namespace kalven6 {
+
+void AppendPacketLine(std::string& out, MessageHeader header, std::span<const uint8_t> payload) {
+  out += "H:";
+  AppendHex(out, header.bytes);
+  out += " L:";
+  AppendDecimal(out, payload.size(), 2);
+  out += " D:";
+  const size_t head = std::min<size_t>(payload.size(), 5);
+  AppendHex(out, payload.first(head));
+  out.push_back(' ');
+  for (uint8_t b : payload.subspan(head)) {
+    AppendHex2(out, b);
+    out.push_back(' ');
+  }
+}
+
+void Receiver::OnRxChar(SerialPort& port, size_t count) {
+  size_t unread = count;
+  for (;;) {
+    if (!RxHeaderPending && unread >= 4) {
+      port.read(RxHeader.bytes);
+      state_.RxByteCount += 4;
+      unread -= 4;
+      RxHeaderPending = true;
+      RxPayloadLength = RxHeader.payloadLength();
+      continue;
+    }
+    if (RxHeaderPending && unread >= RxPayloadLength) {
+      port.read(std::span(payload_).first(RxPayloadLength));
+      // Nothing of an earlier, longer packet stays behind the current payload.
+      std::fill(payload_.begin() + RxPayloadLength, payload_.end(), 0);
+      state_.RxByteCount += RxPayloadLength;
+      unread -= RxPayloadLength;
+      dispatch();
+      RxHeaderPending = false;
+      continue;
+    }
+    break;
+  }
+  if (unread != 0) {
+    std::string line = "Ostatok RX: ";
+    AppendDecimal(line, unread);
+    logs_.LogEvent(std::move(line));
+  }
+}
+
+void Receiver::dispatch() {
+  const std::span<const uint8_t> payload(payload_.data(), RxPayloadLength);
+  line_.clear();
+  AppendPacketLine(line_, RxHeader, payload);
+  logs_.in.add(line_);
+
+  const std::optional<uint8_t> row = LookupMessageRow(RxHeader);
+  if (!row) {
+    std::string miss = "ERROR: Message not found:";
+    AppendDecimal(miss, RxHeader.classId());
+    miss.push_back(':');
+    AppendDecimal(miss, RxHeader.messageId());
+    miss.push_back('\n');
+    logs_.in.addUnchecked(std::move(miss));
+    return;
+  }
+  if (const MessageHandler& handler = handlers_[*row]) handler(payload);
+  state_.RxPacketCount += 1;
+  state_.RxPacketTotal += 1.0;
+}
+
+}  // namespace kalven6

@@ -1,0 +1,51 @@
+// The receive path: cuts what the module sends into packets (a 4-byte header, then the payload its
+// byte 1 announces), logs each packet in the IN log, looks its row up and calls the row's handler.
+// Bytes that do not yet make a header or a whole payload stay in the port for the next event.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "link/log_store.h"
+#include "link/message_table.h"
+#include "link/serial_port.h"
+#include "shell/station_state.h"
+
+namespace kalven6 {
+
+// A handler sees exactly the payload that arrived, never bytes of an earlier packet.
+using MessageHandler = std::function<void(std::span<const uint8_t> payload)>;
+
+// "H:hhhhhhhh L:nn D:<first five bytes> <each further byte and a space>".
+void AppendPacketLine(std::string& out, MessageHeader header, std::span<const uint8_t> payload);
+
+class Receiver {
+ public:
+  Receiver(StationState& state, StationLogs& logs) : state_(state), logs_(logs) {}
+
+  // Binds the handler of a response or event row; unbound rows do nothing.
+  void Bind(uint8_t row, MessageHandler handler) { handlers_[row] = std::move(handler); }
+
+  // The port reports `count` waiting bytes (the characters-received event).
+  void OnRxChar(SerialPort& port, size_t count);
+
+  bool headerPending() const { return RxHeaderPending; }
+
+ private:
+  void dispatch();
+
+  StationState& state_;
+  StationLogs& logs_;
+  std::array<MessageHandler, kMessageTableSize> handlers_{};
+
+  bool RxHeaderPending = false;
+  MessageHeader RxHeader;
+  uint8_t RxPayloadLength = 0;
+  std::array<uint8_t, 256> payload_{};
+  std::string line_;
+};
+
+}  // namespace kalven6

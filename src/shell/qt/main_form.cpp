@@ -1,0 +1,168 @@
+#include "shell/qt/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QThread>
+
+#include "calibration/qt/calibration_form.h"
+
+namespace kalven6 {
+
+namespace {
+
+// Display refresh: labels and logs follow the core at about 30 frames per second, however fast
+// packets arrive.
+constexpr int kDisplayIntervalMs = 33;
+
+}  // namespace
+
+TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
+    : QMainWindow(parent), options_(options) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("KALVEN6 v.2019.01.10 (16Hz)"));
+  PortSettings settings;
+  settings.name = QString::fromStdString(options_.port);
+  ComPort1_.setSettings(settings);
+  ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
+  connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::showComLed);
+
+  buildMenus();
+  buildLayout();
+  FormCreate();
+  Form2_ = std::make_unique<TForm2>(this);
+
+  connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);
+  displayTimer_.start(kDisplayIntervalMs);
+  resize(1280, 800);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+  station_.Start(QDateTime::currentMSecsSinceEpoch());
+  Label21->setText(QStringLiteral("VCNL=00000"));
+  Label22->setText(QStringLiteral("ACC X=00000"));
+  Label23->setText(QStringLiteral("ACC Y=00000"));
+  Label24->setText(QStringLiteral("ACC Z=00000"));
+  Label25->setText(QStringLiteral("00:00:00.000"));
+}
+
+void TForm1::buildMenus() {
+  N4 = menuBar()->addMenu(QStringLiteral("Настройка"));
+  N6 = N4->addAction(QStringLiteral("Калибровка линеаризации"));
+  connect(N6, &QAction::triggered, this, [this] {
+    Form2_->show();
+    Form2_->raise();
+  });
+  N1 = menuBar()->addMenu(QStringLiteral("Графики"));
+  PrintCharts1 = N1->addAction(QStringLiteral("Печать"));
+  EditCharts1 = N1->addAction(QStringLiteral("Редактировать"));
+  Export1 = N1->addAction(QStringLiteral("Экспорт"));
+  Import1 = N1->addAction(QStringLiteral("Импорт"));
+  for (QAction* a : {PrintCharts1, EditCharts1, Export1, Import1}) a->setEnabled(false);
+}
+
+void TForm1::buildLayout() {
+  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  setCentralWidget(splitter);
+
+  auto* chartSide = new QWidget(splitter);
+  chartColumn_ = new QVBoxLayout(chartSide);
+  auto* readout = new QHBoxLayout;
+  Label21 = new QLabel(chartSide);
+  Label22 = new QLabel(chartSide);
+  Label23 = new QLabel(chartSide);
+  Label24 = new QLabel(chartSide);
+  Label25 = new QLabel(chartSide);
+  for (QLabel* l : {Label21, Label22, Label23, Label24, Label25}) readout->addWidget(l);
+  readout->addStretch();
+  chartColumn_->addLayout(readout);
+
+  auto* controlSide = new QWidget(splitter);
+  controlColumn_ = new QVBoxLayout(controlSide);
+
+  auto* portBox = new QGroupBox(QStringLiteral("Module port"), controlSide);
+  auto* portRow = new QHBoxLayout(portBox);
+  ComLed1 = new QLabel(portBox);
+  ComLed1->setFixedSize(14, 14);
+  showComLed(false);
+  Button1 = new QPushButton(QStringLiteral("Connect"), portBox);
+  Button10 = new QPushButton(QStringLiteral("ClearBuffer"), portBox);
+  portRow->addWidget(ComLed1);
+  portRow->addWidget(Button1);
+  portRow->addWidget(Button10);
+  portRow->addStretch();
+  controlColumn_->addWidget(portBox);
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    if (ComPort1_.isOpen()) {
+      ComPort1_.close();
+    } else if (!ComPort1_.open()) {
+      reportPortError(QStringLiteral("Error COM open"));
+    }
+  });
+  connect(Button10, &QPushButton::clicked, this, [this] { ComPort1_.purge(); });
+
+  Label27 = new QLabel(QStringLiteral("GLOBAL_DATA_LEN"), controlSide);
+  controlColumn_->addWidget(Label27);
+
+  auto* logs = new QSplitter(Qt::Vertical, controlSide);
+  auto addLog = [&](const QString& caption, const LogStore& store) {
+    auto* box = new QWidget(logs);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    if (!caption.isEmpty()) v->addWidget(new QLabel(caption, box));
+    auto* view = new LogView(store, box);
+    v->addWidget(view);
+    return view;
+  };
+  ListBox1 = addLog(QStringLiteral("IN:"), station_.logs().in);
+  ListBox3 = addLog(QString(), station_.logs().status);
+  ListBox4 = addLog(QStringLiteral("OUT:"), station_.logs().out);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox3->setObjectName(QStringLiteral("ListBox3"));
+  ListBox4->setObjectName(QStringLiteral("ListBox4"));
+  controlColumn_->addWidget(logs, 1);
+
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 1);
+}
+
+void TForm1::showComLed(bool open) {
+  ComLed1->setStyleSheet(open ? QStringLiteral("background:#e00000;border-radius:7px;")
+                              : QStringLiteral("background:#500000;border-radius:7px;"));
+  ComLed1->setToolTip(open ? QStringLiteral("open") : QStringLiteral("closed"));
+}
+
+void TForm1::reportPortError(const QString& what) {
+  const QString text = what + QStringLiteral(" (") + ComPort1_.settings().name +
+                       QStringLiteral("): ") + QString::fromStdString(ComPort1_.errorString());
+  station_.logs().LogEvent(text.toStdString());
+  statusBar()->showMessage(text, 10000);
+}
+
+void TForm1::RefreshView() {
+  const StationState& s = station_.state();
+  if (s.GlobalDataLen != 0 || Label27->text() != QStringLiteral("GLOBAL_DATA_LEN"))
+    Label27->setText(QString::number(s.GlobalDataLen));
+  ListBox1->refresh();
+  ListBox3->refresh();
+  ListBox4->refresh();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (!closing_) {
+    closing_ = true;
+    if (station_.ResetModuleOnClose()) ComPort1_.drain(1000);
+    QThread::msleep(ulong(closePauseMs_));
+  }
+  Form2_->close();
+  event->accept();
+}
+
+}  // namespace kalven6
