@@ -41,7 +41,8 @@ EncodedPacket EncodeCommand(uint8_t row, std::initializer_list<CommandArg> args)
 using ModuleOutput =
     std::function<bool(std::span<const uint8_t> fixed, std::span<const uint8_t> variable)>;
 
-// Encodes and hands the packet to `output`; an unset output drops it. Returns whether it was written.
+// Encodes and hands the packet to `output`; an unset output drops it. Returns whether it was
+// written.
 bool SendCommand(const ModuleOutput& output, uint8_t row, std::initializer_list<CommandArg> args);
 
 }  // namespace kalven6

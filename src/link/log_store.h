@@ -18,7 +18,8 @@ class LogStore {
 
   LogStore(size_t limit, Overflow overflow) : limit_(limit), overflow_(overflow) {}
 
-  // Adds a line; the writer's "make it the top visible line" is the view's business (see revision()).
+  // Adds a line; the writer's "make it the top visible line" is the view's business (see
+  // revision()).
   void add(std::string line);
   // Adds without the overflow test (the IN log's not-found lines are added this way).
   void addUnchecked(std::string line);
@@ -45,7 +46,7 @@ struct StationLogs {
   static constexpr size_t kInLimit = 1000;
   static constexpr size_t kKeptLines = 20000;
 
-  LogStore in{kInLimit, LogStore::Overflow::ClearAll};         // ListBox1 "IN:"
+  LogStore in{kInLimit, LogStore::Overflow::ClearAll};          // ListBox1 "IN:"
   LogStore status{kKeptLines, LogStore::Overflow::DropOldest};  // ListBox3
   LogStore out{kKeptLines, LogStore::Overflow::DropOldest};     // ListBox4 "OUT:"
 

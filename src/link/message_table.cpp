@@ -319,8 +319,8 @@ struct BuiltTable {
     int row = 0;
     auto add = [&](const Entry& e, const char* prefix, uint8_t type, uint8_t classId, uint8_t id) {
       names.push_back(std::string(prefix) + e.name);
-      rows[row++] = MessageDef{MessageHeader{{type, e.fixedLength, classId, id}},
-                               e.parameterTypes, nullptr};
+      rows[row++] =
+          MessageDef{MessageHeader{{type, e.fixedLength, classId, id}}, e.parameterTypes, nullptr};
     };
     for (uint8_t c = 0; c < kClassCount; ++c)
       for (uint8_t id = 0; id < catalogue[c].commands.size(); ++id)
@@ -349,12 +349,25 @@ const BuiltTable& Built() {
 }  // namespace
 
 const std::array<ClassCounts, kClassCount> kClassCounts = {{
-    {18, 7}, {9, 1}, {6, 3}, {10, 5}, {12, 7}, {9, 5}, {13, 2}, {22, 4}, {7, 0}, {4, 1},
+    {18, 7},
+    {9, 1},
+    {6, 3},
+    {10, 5},
+    {12, 7},
+    {9, 5},
+    {13, 2},
+    {22, 4},
+    {7, 0},
+    {4, 1},
 }};
 
-const std::array<MessageDef, kMessageTableSize>& MessageTable() { return Built().rows; }
+const std::array<MessageDef, kMessageTableSize>& MessageTable() {
+  return Built().rows;
+}
 
-const MessageDef& GetMessageDef(uint8_t row) { return Built().rows[row]; }
+const MessageDef& GetMessageDef(uint8_t row) {
+  return Built().rows[row];
+}
 
 std::optional<uint8_t> LookupMessageRow(MessageHeader header) {
   const uint8_t classId = header.classId();

@@ -35,7 +35,7 @@ enum ParamType : uint8_t {
 };
 
 struct MessageDef {
-  MessageHeader header;    // template: byte 1 holds the fixed payload length
+  MessageHeader header;     // template: byte 1 holds the fixed payload length
   uint32_t parameterTypes;  // nibbles, lowest first
   const char* name;         // published message name, e.g. "ble_evt_attclient_attribute_value"
 };

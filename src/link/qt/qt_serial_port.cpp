@@ -24,11 +24,10 @@ bool QtSerialPort::open() {
     return false;
   }
   // Settings after opening: the driver accepts non-standard rates such as 256000 only then.
-  const bool configured = port_.setBaudRate(settings_.baudRate) &&
-                          port_.setDataBits(settings_.dataBits) &&
-                          port_.setParity(settings_.parity) &&
-                          port_.setStopBits(settings_.stopBits) &&
-                          port_.setFlowControl(settings_.flowControl);
+  const bool configured =
+      port_.setBaudRate(settings_.baudRate) && port_.setDataBits(settings_.dataBits) &&
+      port_.setParity(settings_.parity) && port_.setStopBits(settings_.stopBits) &&
+      port_.setFlowControl(settings_.flowControl);
   if (!configured) {
     error_ = port_.errorString();
     port_.close();
