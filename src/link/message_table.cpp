@@ -290,7 +290,7 @@ std::vector<ClassCatalogue> Catalogue() {
         {"test_phy_end", 2, P({u16})},
         {"test_phy_reset", 0, 0},
         {"test_get_channel_map", 1, P({arr})},
-        {"test_debug", 1, P({arr})},
+        {"test_debug", 2, P({u8, arr})},
         {"test_channel_mode", 0, 0}},
        {}},
       // class 9: dfu

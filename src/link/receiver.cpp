@@ -22,7 +22,8 @@ void AppendPacketLine(std::string& out, MessageHeader header, std::span<const ui
 }
 
 void Receiver::OnRxChar(SerialPort& port, size_t count) {
-  size_t unread = count;
+  // Never more than the port holds, so every read below is filled.
+  size_t unread = std::min(count, port.bytesWaiting());
   for (;;) {
     if (!RxHeaderPending && unread >= 4) {
       port.read(RxHeader.bytes);
@@ -35,7 +36,9 @@ void Receiver::OnRxChar(SerialPort& port, size_t count) {
     if (RxHeaderPending && unread >= RxPayloadLength) {
       port.read(std::span(payload_).first(RxPayloadLength));
       // Nothing of an earlier, longer packet stays behind the current payload.
-      std::fill(payload_.begin() + RxPayloadLength, payload_.end(), 0);
+      if (payloadUsed_ > RxPayloadLength)
+        std::fill(payload_.begin() + RxPayloadLength, payload_.begin() + payloadUsed_, 0);
+      payloadUsed_ = RxPayloadLength;
       state_.RxByteCount += RxPayloadLength;
       unread -= RxPayloadLength;
       dispatch();

@@ -16,7 +16,9 @@
 
 namespace kalven6 {
 
-// A handler sees exactly the payload that arrived, never bytes of an earlier packet.
+// A handler sees exactly the payload that arrived. The payload sits at the start of a buffer of
+// kPayloadCapacity bytes whose rest is zero, so a handler that reads a fixed layout past a short
+// payload finds zeros there, never bytes of an earlier packet.
 using MessageHandler = std::function<void(std::span<const uint8_t> payload)>;
 
 // "H:hhhhhhhh L:nn D:<first five bytes> <each further byte and a space>".
@@ -24,6 +26,8 @@ void AppendPacketLine(std::string& out, MessageHeader header, std::span<const ui
 
 class Receiver {
  public:
+  static constexpr size_t kPayloadCapacity = 256;
+
   Receiver(StationState& state, StationLogs& logs) : state_(state), logs_(logs) {}
 
   // Binds the handler of a response or event row; unbound rows do nothing.
@@ -44,7 +48,8 @@ class Receiver {
   bool RxHeaderPending = false;
   MessageHeader RxHeader;
   uint8_t RxPayloadLength = 0;
-  std::array<uint8_t, 256> payload_{};
+  std::array<uint8_t, kPayloadCapacity> payload_{};
+  uint8_t payloadUsed_ = 0;  // bytes of the buffer that may be non-zero
   std::string line_;
 };
 
