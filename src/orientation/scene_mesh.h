@@ -1,0 +1,38 @@
+// The orientation scene tessellated into coloured triangles and lines in scene coordinates, built
+// from the scene table and the arrow's pose. Both renderers (OpenGL and the software painter) draw
+// this one mesh.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "orientation/arrow_direction.h"
+#include "orientation/scene_table.h"
+
+namespace kalven6 {
+
+struct MeshTriangle {
+  std::array<Vec3, 3> vertex;
+  std::array<Vec3, 3> normal;  // unit, outward
+  Rgb8 colour;
+};
+
+struct MeshSegment {
+  Vec3 a, b;
+  Rgb8 colour;
+};
+
+struct SceneMesh {
+  std::vector<MeshTriangle> triangles;
+  std::vector<MeshSegment> segments;
+};
+
+// Facets around a sphere, a shaft or a head.
+inline constexpr int kRoundSegments = 16;
+
+SceneMesh BuildSceneMesh(const ArrowPose& arrow);
+
+// The arrow alone (shaft and head, default material) at a position, as the scene places it.
+void AppendArrow(SceneMesh& mesh, const ArrowPose& arrow, Vec3 position);
+
+}  // namespace kalven6
