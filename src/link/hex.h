@@ -7,10 +7,18 @@
 
 namespace kalven6 {
 
-inline void AppendHex2(std::string& out, uint8_t b) {
+// Writes the two digits of `b` at `p` and returns the position after them.
+inline char* PutHex2(char* p, uint8_t b) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  out.push_back(kDigits[b >> 4]);
-  out.push_back(kDigits[b & 0x0F]);
+  p[0] = kDigits[b >> 4];
+  p[1] = kDigits[b & 0x0F];
+  return p + 2;
+}
+
+inline void AppendHex2(std::string& out, uint8_t b) {
+  char digits[2];
+  PutHex2(digits, b);
+  out.append(digits, 2);
 }
 
 inline void AppendHex(std::string& out, std::span<const uint8_t> bytes) {

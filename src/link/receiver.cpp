@@ -7,17 +7,30 @@
 namespace kalven6 {
 
 void AppendPacketLine(std::string& out, MessageHeader header, std::span<const uint8_t> payload) {
-  out += "H:";
-  AppendHex(out, header.bytes);
-  out += " L:";
-  AppendDecimal(out, payload.size(), 2);
-  out += " D:";
-  const size_t head = std::min<size_t>(payload.size(), 5);
-  AppendHex(out, payload.first(head));
-  out.push_back(' ');
+  // Sized once and filled in place: this runs for every received packet.
+  const size_t n = payload.size();
+  const size_t head = std::min<size_t>(n, 5);
+  const size_t lengthDigits = n >= 100 ? 3 : 2;
+  const size_t start = out.size();
+  out.resize(start + 13 + lengthDigits + 3 + 2 * head + 1 + 3 * (n - head));
+  char* p = out.data() + start;
+  *p++ = 'H';
+  *p++ = ':';
+  for (uint8_t b : header.bytes) p = PutHex2(p, b);
+  *p++ = ' ';
+  *p++ = 'L';
+  *p++ = ':';
+  if (lengthDigits == 3) *p++ = char('0' + n / 100);
+  *p++ = char('0' + n / 10 % 10);
+  *p++ = char('0' + n % 10);
+  *p++ = ' ';
+  *p++ = 'D';
+  *p++ = ':';
+  for (uint8_t b : payload.first(head)) p = PutHex2(p, b);
+  *p++ = ' ';
   for (uint8_t b : payload.subspan(head)) {
-    AppendHex2(out, b);
-    out.push_back(' ');
+    p = PutHex2(p, b);
+    *p++ = ' ';
   }
 }
 

@@ -131,6 +131,14 @@ TEST_P(PacketLineTest, LogsTheLineAndCallsTheHandlerWithTheExactPayload) {
   EXPECT_EQ(dispatched[0].payload, Bytes8(c.packet.begin() + 4, c.packet.end()));
 }
 
+// A 120-byte debug event: three length digits, five bytes in the group, 115 spaced ones after it.
+LineCase LongDebugEvent() {
+  LineCase c{{0x80, 120, 0x00, 0x01}, "H:80780001 L:120 D:0000000000 ", 221};
+  c.packet.resize(4 + 120, 0x00);
+  for (int i = 0; i < 115; ++i) c.line += "00 ";
+  return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, PacketLineTest,
     ::testing::Values(
@@ -142,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{{0x80, 0x0D, 0x04, 0x05, 0x00, 0x09, 0x00, 0x01, 0x08, 0x11, 0x22, 0x33, 0x44,
                   0x55, 0x66, 0x77, 0x88},
                  "H:800D0405 L:13 D:0009000108 11 22 33 44 55 66 77 88 ",
-                 241}));
+                 241},
+        LongDebugEvent()));
 
 TEST_F(ReceiverTest, UnknownClassIsLoggedAndCountedAsBytesOnly) {
   Deliver({0x00, 0x02, 0x0C, 0x00, 0x01, 0x02});
