@@ -1,0 +1,48 @@
+#include "capture_writer.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace kalven6::emulator {
+
+uint64_t CaptureFrameCount(double durationS) {
+  // The small allowance keeps 0.375 s (three frames) from becoming 2.9999... frames.
+  return uint64_t(std::floor(durationS * FrameStream::kFramesPerSecond + 1e-9));
+}
+
+bool WriteCapture(const std::string& path, double durationS, uint64_t seed, StreamFaults faults,
+                  CaptureSummary& summary, std::string& error) {
+  auto fail = [&](const char* what) {
+    error = path + ": " + what + ": " + std::strerror(errno);
+    return false;
+  };
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return fail("cannot create");
+
+  constexpr size_t kChunkBytes = 1 << 20;
+  FrameStream stream(seed, faults);
+  std::vector<uint8_t> chunk;
+  chunk.reserve(kChunkBytes + 64);
+  const uint64_t frames = CaptureFrameCount(durationS);
+  for (uint64_t i = 0; i < frames; ++i) {
+    stream.AppendNext(chunk);
+    if (chunk.size() >= kChunkBytes || i + 1 == frames) {
+      if (std::fwrite(chunk.data(), 1, chunk.size(), file.get()) != chunk.size()) {
+        return fail("write failed");
+      }
+      summary.bytes += chunk.size();
+      chunk.clear();
+    }
+  }
+  if (std::fclose(file.release()) != 0) return fail("write failed");
+  summary.frames = stream.framesMade();
+  summary.framesLost = stream.framesLost();
+  summary.unknownSent = stream.unknownSent();
+  return true;
+}
+
+}  // namespace kalven6::emulator

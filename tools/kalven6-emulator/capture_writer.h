@@ -1,0 +1,26 @@
+// A recorded module byte stream for replay: the attribute value events of a streaming device,
+// written straight into a file as fast as the disk takes them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frame_stream.h"
+
+namespace kalven6::emulator {
+
+struct CaptureSummary {
+  uint64_t frames = 0;      // frames the device made (recorded time × 8)
+  uint64_t framesLost = 0;  // of them, not sent
+  uint64_t unknownSent = 0;
+  uint64_t bytes = 0;
+};
+
+// Frames for `durationS` seconds of recorded time, rounded down to whole frames.
+uint64_t CaptureFrameCount(double durationS);
+
+// Writes the capture; false with `error` set when the file cannot be written.
+bool WriteCapture(const std::string& path, double durationS, uint64_t seed, StreamFaults faults,
+                  CaptureSummary& summary, std::string& error);
+
+}  // namespace kalven6::emulator

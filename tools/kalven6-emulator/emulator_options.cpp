@@ -1,0 +1,195 @@
+#include "emulator_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+namespace kalven6::emulator {
+
+namespace {
+
+// The line's capacity: 256000 baud at 10 bits per byte, 26 bytes per frame event.
+constexpr double kLineBytesPerSecond = 256000.0 / 10.0;
+constexpr double kFrameEventBytes = 26.0;
+
+std::optional<double> ParseNumber(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<uint64_t> ParseCount(const std::string& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+double EmulatorOptions::framePeriodUs() const {
+  if (flood) return 1e6 * kFrameEventBytes / kLineBytesPerSecond;
+  return 1e6 / (FrameStream::kFramesPerSecond * rateMultiplier);
+}
+
+ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
+  EmulatorOptions o;
+  bool rateGiven = false;
+  ParsedOptions result;
+  auto fail = [&result](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+
+  // Options that take a value: each parses and checks its own text.
+  using Setter = std::function<std::string(const std::string&)>;
+  auto number = [](double& target, double min, bool minIncluded, const char* what) -> Setter {
+    return [&target, min, minIncluded, what](const std::string& text) -> std::string {
+      const auto value = ParseNumber(text);
+      if (!value || (minIncluded ? *value < min : *value <= min)) {
+        return std::string("expects ") + what + ", got \"" + text + "\"";
+      }
+      target = *value;
+      return {};
+    };
+  };
+  const std::vector<std::pair<std::string, Setter>> valued = {
+      {"--link",
+       [&](const std::string& text) -> std::string {
+         if (text.empty()) return "expects a path";
+         o.linkPath = text;
+         return {};
+       }},
+      {"--seed",
+       [&](const std::string& text) -> std::string {
+         const auto value = ParseCount(text);
+         if (!value) return "expects a whole number >= 0, got \"" + text + "\"";
+         o.seed = *value;
+         return {};
+       }},
+      {"--inject-unknown",
+       number(o.streamFaults.injectUnknownRate, 0.0, true, "a chance per frame between 0 and 1")},
+      {"--drop-frame-every",
+       [&](const std::string& text) -> std::string {
+         const auto value = ParseCount(text);
+         if (!value || *value < 2 || *value > 0xFFFFFFFFull) {
+           return "expects a whole number >= 2, got \"" + text + "\"";
+         }
+         o.streamFaults.dropFrameEvery = uint32_t(*value);
+         return {};
+       }},
+      {"--silence-at", number(o.linkFaults.silenceAtS, 0.0, true, "seconds >= 0")},
+      {"--disconnect-at", number(o.linkFaults.disconnectAtS, 0.0, true, "seconds >= 0")},
+      {"--rate-multiplier",
+       [&](const std::string& text) -> std::string {
+         rateGiven = true;
+         return number(o.rateMultiplier, 0.0, false, "a factor > 0")(text);
+       }},
+      {"--write-capture",
+       [&](const std::string& text) -> std::string {
+         if (text.empty()) return "expects a file path";
+         o.capturePath = text;
+         return {};
+       }},
+      {"--duration", number(o.durationS, 0.0, false, "seconds > 0")},
+  };
+  const std::vector<std::pair<std::string, bool*>> flags = {
+      {"--split", &o.split}, {"--repeat-faults", &o.linkFaults.repeat}, {"--flood", &o.flood},
+      {"--quiet", &o.quiet}, {"--exit-with-parent", &o.exitWithParent}, {"--help", &o.help},
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    if (name == "-h") name = "--help";
+    bool known = false;
+    for (const auto& [flag, target] : flags) {
+      if (name != flag) continue;
+      if (value) return fail(name + " takes no value");
+      *target = true;
+      known = true;
+    }
+    for (const auto& [option, set] : valued) {
+      if (name != option) continue;
+      if (!value) {
+        if (i + 1 >= args.size()) return fail(name + " needs a value");
+        value = args[++i];
+      }
+      if (std::string message = set(*value); !message.empty()) return fail(name + " " + message);
+      known = true;
+    }
+    if (!known) return fail("unknown option \"" + args[i] + "\" (see --help)");
+  }
+
+  if (o.help) {
+    result.options = o;
+    return result;
+  }
+  if (o.streamFaults.injectUnknownRate > 1.0) {
+    return fail("--inject-unknown expects a chance per frame between 0 and 1");
+  }
+  if (o.flood && rateGiven) return fail("--flood and --rate-multiplier exclude each other");
+  if (!o.capturePath.empty()) {
+    if (o.durationS < 0.0) return fail("--write-capture needs --duration SECONDS");
+    if (!o.linkPath.empty() || o.split || o.flood || rateGiven || o.linkFaults.silenceAtS >= 0.0 ||
+        o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat || o.exitWithParent) {
+      return fail(
+          "--write-capture takes only --duration, --seed, --drop-frame-every, "
+          "--inject-unknown and --quiet");
+    }
+  } else if (o.durationS >= 0.0) {
+    return fail("--duration belongs to --write-capture");
+  }
+  result.options = o;
+  return result;
+}
+
+std::string EmulatorHelpText() {
+  return R"(Usage: kalven6-emulator [OPTIONS]
+
+Plays the Bluetooth module and the KALVEN6 device behind it on a pseudo-terminal. The first line
+on stdout is the terminal's path; open it as the station's serial port. Commands received and
+what the module does are logged on stderr. Stops on SIGINT or SIGTERM.
+
+Line:
+  --link PATH            also make PATH a symlink to the terminal (removed on exit)
+  --seed N               seed of the wearer's signals, timings and faults (default 1)
+  --rate-multiplier K    send frames K times faster than real time (default 1: 8 frames/s)
+  --flood                send frames as fast as the 256000-baud line allows (~984 frames/s)
+  --quiet                log nothing on stderr
+  --exit-with-parent     stop when the process that started the emulator ends
+
+Faults:
+  --split                write the byte stream in random small pieces with short pauses
+  --inject-unknown RATE  after a frame, with chance RATE (0-1), send a message the table lacks
+  --drop-frame-every N   lose every N-th frame: a gap in the frame sequence number
+  --silence-at SECONDS   that long after the stream starts, send nothing at all until a
+                         ble_cmd_system_reset arrives
+  --disconnect-at SECONDS
+                         that long after the stream starts, report the link lost
+                         (ble_evt_connection_disconnected, reason 0x0208) and stop the stream
+  --repeat-faults        re-arm --silence-at and --disconnect-at at every stream start
+                         (default: each fires once per run)
+
+Capture (no terminal):
+  --write-capture FILE   write the byte stream of a streaming device (attribute value events,
+                         with --drop-frame-every / --inject-unknown if given) into FILE
+  --duration SECONDS     recorded time to write (8 frames per second), as fast as possible
+
+  --help                 show this text
+)";
+}
+
+}  // namespace kalven6::emulator

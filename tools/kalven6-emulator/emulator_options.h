@@ -1,0 +1,40 @@
+// The emulator's command line: what it plays, how fast, which faults, and where it writes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "module_model.h"
+
+namespace kalven6::emulator {
+
+struct EmulatorOptions {
+  std::string linkPath;         // --link: symlink to the pseudo-terminal
+  uint64_t seed = 1;            // --seed
+  bool split = false;           // --split
+  StreamFaults streamFaults;    // --drop-frame-every, --inject-unknown
+  LinkFaults linkFaults;        // --silence-at, --disconnect-at, --repeat-faults
+  double rateMultiplier = 1.0;  // --rate-multiplier
+  bool flood = false;           // --flood
+  std::string capturePath;      // --write-capture
+  double durationS = -1.0;      // --duration
+  bool quiet = false;           // --quiet
+  bool exitWithParent = false;  // --exit-with-parent
+  bool help = false;            // --help
+
+  // Time between frames on the line.
+  double framePeriodUs() const;
+};
+
+struct ParsedOptions {
+  std::optional<EmulatorOptions> options;
+  std::string error;  // set when options is empty
+};
+
+ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args);
+
+std::string EmulatorHelpText();
+
+}  // namespace kalven6::emulator

@@ -1,0 +1,53 @@
+// The device's sample stream as the module delivers it: one attribute value event per frame of
+// two samples, encoded from the message table. The stream's own faults (lost frames, unknown
+// messages) are applied here, so the live module and the capture writer share them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "random_source.h"
+#include "wearer_signal.h"
+
+namespace kalven6::emulator {
+
+// The 17-byte value of one update: two samples (proximity big-endian, X/Y/Z little-endian) and
+// the frame sequence number in byte 8.
+using SampleFrame = std::array<uint8_t, 17>;
+SampleFrame PackSampleFrame(const WearerSample& a, const WearerSample& b, uint8_t frameSeq);
+
+struct StreamFaults {
+  uint32_t dropFrameEvery = 0;     // every n-th frame is lost on the air (0: none)
+  double injectUnknownRate = 0.0;  // chance per frame of an extra message the table lacks
+};
+
+class FrameStream {
+ public:
+  static constexpr double kFramesPerSecond = 8.0;
+  // The attribute that carries the frames, and the value event's type (notification).
+  static constexpr uint16_t kValueHandle = 0x0011;
+  static constexpr uint8_t kValueType = 1;
+
+  FrameStream(uint64_t seed, StreamFaults faults);
+
+  // Makes the next frame and appends what the module sends for it: its value event (unless the
+  // frame is lost), possibly followed by an unknown message.
+  void AppendNext(std::vector<uint8_t>& out);
+
+  uint64_t framesMade() const { return framesMade_; }
+  uint64_t framesLost() const { return framesLost_; }
+  uint64_t unknownSent() const { return unknownSent_; }
+
+ private:
+  void appendUnknown(std::vector<uint8_t>& out);
+
+  SleepingWearer wearer_;
+  RandomSource faultRng_;
+  StreamFaults faults_;
+  uint64_t framesMade_ = 0;
+  uint64_t framesLost_ = 0;
+  uint64_t unknownSent_ = 0;
+};
+
+}  // namespace kalven6::emulator

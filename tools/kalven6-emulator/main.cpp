@@ -1,0 +1,172 @@
+// kalven6-emulator: the Bluetooth module and the KALVEN6 device on a pseudo-terminal, or a
+// recorded byte stream written to a file. One thread, one poll loop; timers are the model's and
+// the line writer's due times, so the process sleeps whenever nothing is due.
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "capture_writer.h"
+#include "emulator_options.h"
+#include "line_writer.h"
+#include "module_model.h"
+#include "pseudo_terminal.h"
+
+namespace kalven6::emulator {
+namespace {
+
+volatile sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signo) {
+  g_stopSignal = signo;
+}
+
+int64_t NowUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kalven6-emulator: %s\n", message.c_str());
+  return 1;
+}
+
+int RunCapture(const EmulatorOptions& options) {
+  CaptureSummary summary;
+  std::string error;
+  if (!WriteCapture(options.capturePath, options.durationS, options.seed, options.streamFaults,
+                    summary, error)) {
+    return Fail(error);
+  }
+  if (!options.quiet) {
+    std::fprintf(stderr,
+                 "kalven6-emulator: %s: %llu frames (%llu lost, %llu unknown messages), %llu "
+                 "bytes\n",
+                 options.capturePath.c_str(), (unsigned long long)summary.frames,
+                 (unsigned long long)summary.framesLost, (unsigned long long)summary.unknownSent,
+                 (unsigned long long)summary.bytes);
+  }
+  return 0;
+}
+
+// Signals are blocked except while the loop waits in ppoll, so a stop request is never missed
+// between the check and the wait.
+bool InstallStopSignals(sigset_t& waitMask) {
+  sigset_t stopSet;
+  sigemptyset(&stopSet);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    if (sigaction(signo, &action, nullptr) != 0) return false;
+    sigaddset(&stopSet, signo);
+  }
+  if (sigprocmask(SIG_BLOCK, &stopSet, &waitMask) != 0) return false;
+  for (int signo : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitMask, signo);
+  return true;
+}
+
+int RunLine(const EmulatorOptions& options, pid_t parent) {
+  sigset_t waitMask;
+  if (!InstallStopSignals(waitMask)) return Fail(std::string("signals: ") + std::strerror(errno));
+  if (options.exitWithParent) {
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) {
+      return Fail(std::string("--exit-with-parent: ") + std::strerror(errno));
+    }
+    if (getppid() != parent) return 0;
+  }
+
+  std::string error;
+  std::optional<PseudoTerminal> pty = PseudoTerminal::Open(error);
+  if (!pty) return Fail(error);
+  if (!options.linkPath.empty() && !pty->CreateLink(options.linkPath, error)) return Fail(error);
+  std::printf("%s\n", pty->slavePath().c_str());
+  std::fflush(stdout);
+
+  const int64_t startUs = NowUs();
+  auto log = [&options, startUs](const std::string& line) {
+    if (options.quiet) return;
+    std::fprintf(stderr, "[%10.3f] %s\n", double(NowUs() - startUs) / 1e6, line.c_str());
+  };
+  log("module ready on " + pty->slavePath() +
+      (options.linkPath.empty() ? "" : " (link " + options.linkPath + ")"));
+
+  ModuleConfig config;
+  config.seed = options.seed;
+  config.framePeriodUs = options.framePeriodUs();
+  config.streamFaults = options.streamFaults;
+  config.linkFaults = options.linkFaults;
+  ModuleModel module(config, log);
+  LineWriter line(pty->masterFd(), options.split, options.seed);
+
+  std::vector<uint8_t> readBuffer(4096);
+  while (g_stopSignal == 0) {
+    int64_t now = NowUs();
+    module.Advance(now, line.busy());
+    const std::vector<uint8_t> out = module.TakeOutput();
+    line.Queue(out, now);
+    if (!line.Flush(now, error)) return Fail(error);
+
+    const int64_t due = std::min(module.NextDueUs(), line.NextDueUs());
+    pollfd fd{pty->masterFd(), short(POLLIN | (line.waitingForLine() ? POLLOUT : 0)), 0};
+    timespec timeout{};
+    const timespec* timeoutPtr = nullptr;
+    if (due != ModuleModel::kNever) {
+      const int64_t waitUs = std::max<int64_t>(0, due - now);
+      timeout.tv_sec = waitUs / 1000000;
+      timeout.tv_nsec = (waitUs % 1000000) * 1000;
+      timeoutPtr = &timeout;
+    }
+    const int ready = ppoll(&fd, 1, timeoutPtr, &waitMask);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return Fail(std::string("poll: ") + std::strerror(errno));
+    }
+    if (ready == 0) continue;
+    if ((fd.revents & POLLIN) != 0) {
+      for (;;) {
+        const ssize_t n = ::read(pty->masterFd(), readBuffer.data(), readBuffer.size());
+        if (n > 0) {
+          module.Receive(std::span(readBuffer.data(), size_t(n)), NowUs());
+          continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        return Fail(std::string("read from the pseudo-terminal failed: ") +
+                    (n == 0 ? "end of file" : std::strerror(errno)));
+      }
+    } else if ((fd.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 && (fd.revents & POLLOUT) == 0) {
+      return Fail("the pseudo-terminal failed");
+    }
+  }
+  log("stopping on signal " + std::to_string(int(g_stopSignal)) + " after " +
+      std::to_string(module.frames().framesMade()) + " frames");
+  return 0;
+}
+
+}  // namespace
+}  // namespace kalven6::emulator
+
+int main(int argc, char** argv) {
+  using namespace kalven6::emulator;
+  const pid_t parent = getppid();
+  const ParsedOptions parsed =
+      ParseEmulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.options) return Fail(parsed.error) + 1;
+  const EmulatorOptions& options = *parsed.options;
+  if (options.help) {
+    std::fputs(EmulatorHelpText().c_str(), stdout);
+    return 0;
+  }
+  if (!options.capturePath.empty()) return RunCapture(options);
+  return RunLine(options, parent);
+}

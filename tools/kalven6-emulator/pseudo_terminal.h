@@ -1,0 +1,38 @@
+// The emulated serial line: a pseudo-terminal whose slave side the station opens like a serial
+// port. The emulator keeps a slave descriptor of its own open, so the line survives the station
+// closing and re-opening its port. An optional symlink gives the line a fixed name.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kalven6::emulator {
+
+class PseudoTerminal {
+ public:
+  // Opens a raw pseudo-terminal; none with `error` set on failure.
+  static std::optional<PseudoTerminal> Open(std::string& error);
+
+  PseudoTerminal(PseudoTerminal&& other) noexcept;
+  PseudoTerminal& operator=(PseudoTerminal&&) = delete;
+  ~PseudoTerminal();
+
+  int masterFd() const { return master_; }
+  const std::string& slavePath() const { return slavePath_; }
+
+  // Creates `linkPath` → slave path; an existing symlink there is replaced, anything else is
+  // left alone and reported. The link is removed again on destruction.
+  bool CreateLink(const std::string& linkPath, std::string& error);
+  // Removes the link if it still points at this terminal (safe to call more than once).
+  void RemoveLink();
+
+ private:
+  PseudoTerminal() = default;
+
+  int master_ = -1;
+  int slave_ = -1;
+  std::string slavePath_;
+  std::string linkPath_;
+};
+
+}  // namespace kalven6::emulator
