@@ -1,0 +1,73 @@
+// A pseudo-terminal for tests: the code under test opens the slave path as its serial port; the
+// test plays the module on the master side.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kalven6::testing {
+
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    if (const char* name = ptsname(master_)) slavePath_ = name;
+  }
+  ~PseudoTerminal() {
+    if (master_ >= 0) ::close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool ok() const { return !slavePath_.empty(); }
+  const std::string& slavePath() const { return slavePath_; }
+
+  // Sends bytes to whoever has the slave open.
+  bool write(std::span<const uint8_t> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+      if (n > 0) done += size_t(n);
+    }
+    return true;
+  }
+
+  // Collects what the slave side writes until `atLeast` bytes have come, the slave is closed, or
+  // `timeoutMs` has passed.
+  std::vector<uint8_t> read(size_t atLeast, int timeoutMs) {
+    std::vector<uint8_t> got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (got.size() < atLeast) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, int(left.count())) <= 0) break;
+      uint8_t buf[256];
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n > 0) {
+        got.insert(got.end(), buf, buf + n);
+      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+        break;  // no slave open: nothing more can come
+      }
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  std::string slavePath_;
+};
+
+}  // namespace kalven6::testing
