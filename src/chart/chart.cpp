@@ -1,0 +1,39 @@
+#include "chart/chart.h"
+
+#include "chart/time_window.h"
+
+namespace kalven6 {
+
+size_t Chart::longestVisibleCount() const {
+  size_t longest = 0;
+  for (int p = 0; p < kSeriesCount; ++p)
+    if (visible[p] && series_[p].count() > longest) longest = series_[p].count();
+  return longest;
+}
+
+void Chart::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
+  series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
+  for (int p = 1; p < kSeriesCount; ++p) series_[p].append(values[p]);
+  ++dataRevision_;
+}
+
+void Chart::FollowNewest(int32_t n) {
+  kalven6::FollowNewest(*this, n);
+}
+
+void Chart::ClearAllSeries() {
+  for (ChartSeries& s : series_) s.clear();
+  ++dataRevision_;
+}
+
+std::optional<double> YValueAt(const Chart& chart, int position, int64_t i) {
+  if (i < 0) return std::nullopt;
+  return chart.series(position).yAt(size_t(i));
+}
+
+std::string OutOfRangeText(int64_t i, size_t count) {
+  return "Point index " + std::to_string(i) + " out of range (" + std::to_string(count) +
+         " points)";
+}
+
+}  // namespace kalven6

@@ -1,0 +1,117 @@
+// The chart's data and view state without a window: the sixteen series in list order, the bottom
+// and left axes, the window settings, visibility and selection of the list box, the cursor, paging
+// and playback. It is the station's SeriesSink: live samples are appended here and kept in view.
+// The operations on it live in time_window.h, chart_commands.h, interaction.h, cursor_readout.h,
+// paging.h, playback.h and scroll_bar.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_series.h"
+#include "chart/series_table.h"
+#include "shell/station_state.h"
+#include "signal/series_sink.h"
+
+namespace kalven6 {
+
+class OrientationSink;
+
+struct AxisRange {
+  double min = 0.0;
+  double max = 0.0;
+  bool operator==(const AxisRange&) const = default;
+};
+
+// `RadioGroup2` items in order.
+enum class CursorMode : uint8_t { ZoomX, ZoomXY, Move, Scale };
+
+// `ChartTool1`: the cross cursor, in axis units. It follows the mouse except during playback.
+struct ChartCursor {
+  double XValue = 0.0;
+  double YValue = 0.0;
+  bool followsMouse = true;
+};
+
+struct PagingState {
+  bool on = false;            // `N5` check mark
+  int32_t pointsPerPage = 0;  // 0: no paging
+  int32_t page = 1;           // 1-based
+  int32_t SavedWindowStart = 0;
+};
+
+// One step of the zoom history: the axes before a drag zoom.
+struct ZoomStep {
+  AxisRange bottom;
+  AxisRange left;
+};
+
+class Chart : public SeriesSink {
+ public:
+  static constexpr double kLeftAxisStartMax = 65537.0;
+
+  explicit Chart(StationState& state) : state_(state) {}
+
+  StationState& state() { return state_; }
+  const StationState& state() const { return state_; }
+
+  const ChartSeries& series(int position) const { return series_[position]; }
+  // Write access; every change through it counts as a data change for the painter.
+  ChartSeries& editSeries(int position) {
+    ++dataRevision_;
+    return series_[position];
+  }
+  // Changes whenever stored points change, so a view repaints only then.
+  uint64_t dataRevision() const { return dataRevision_; }
+
+  // Longest point count among the visible series (0 when none is visible).
+  size_t longestVisibleCount() const;
+
+  // Arrow direction for the cursor read-out and playback; may stay unset.
+  void setOrientationSink(OrientationSink* sink) { orientation_ = sink; }
+  OrientationSink* orientationSink() const { return orientation_; }
+
+  // SeriesSink: one live sample (Series16 carries the time label) and the keep-in-view rule.
+  void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
+  void FollowNewest(int32_t n) override;
+
+  // Empties all sixteen series (start-up).
+  void ClearAllSeries();
+
+  AxisRange bottom{0.0, 10.0};
+  AxisRange left{0.0, kLeftAxisStartMax};
+  int32_t SpinEdit6 = 360;  // "Видимая_зона_1": samples kept left of the newest
+  int32_t SpinEdit7 = 120;  // "Видимая_зона_2": free samples right of the newest
+  int32_t SpinEdit8 = 0;    // Redraw factor, in 1/10000
+  int32_t SpinEdit12 = 0;   // Redraw offset
+  int RadioGroup1 = 1;      // "30c."
+  CursorMode mode = CursorMode::ZoomX;
+  std::array<bool, kSeriesCount> visible = make_visible();
+  std::optional<int> selected;  // `ChartListBox1` selection
+  ChartCursor cursor;
+  PagingState paging;
+  bool playing = false;  // `Timer3` runs
+  std::vector<ZoomStep> zoomHistory;
+
+ private:
+  static constexpr std::array<bool, kSeriesCount> make_visible() {
+    std::array<bool, kSeriesCount> v{};
+    v.fill(true);
+    return v;
+  }
+
+  StationState& state_;
+  std::array<ChartSeries, kSeriesCount> series_;
+  uint64_t dataRevision_ = 0;
+  OrientationSink* orientation_ = nullptr;
+};
+
+// Bounds-tested read of point i of the series at `position`: nullopt when 0 <= i < count fails.
+std::optional<double> YValueAt(const Chart& chart, int position, int64_t i);
+// The operator's words for a failed read or write.
+std::string OutOfRangeText(int64_t i, size_t count);
+
+}  // namespace kalven6

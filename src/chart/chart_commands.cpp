@@ -1,0 +1,58 @@
+#include "chart/chart_commands.h"
+
+#include <algorithm>
+
+namespace kalven6 {
+
+namespace {
+
+constexpr std::array<int, 3> kKeptOnClear = {PosSeries13, PosSeries15, PosSeries16};
+
+int VisibleCount(const Chart& chart) {
+  int m = 0;
+  for (bool v : chart.visible) m += v ? 1 : 0;
+  return m;
+}
+
+}  // namespace
+
+void ClearChart(Chart& chart, StationLogs& logs) {
+  logs.in.clear();
+  logs.status.clear();
+  logs.out.clear();
+  chart.state().GlobalDataLen = 0;
+  for (int p = 0; p < kSeriesCount; ++p) {
+    const bool kept = std::find(kKeptOnClear.begin(), kKeptOnClear.end(), p) != kKeptOnClear.end();
+    if (!kept) chart.editSeries(p).clear();
+  }
+}
+
+void ClearSeries8(Chart& chart) {
+  chart.editSeries(PosSeries8).clear();
+}
+
+int ClearFromStart(Chart& chart) {
+  const int m = VisibleCount(chart);
+  for (int i = 0; i < VisibleCount(chart); ++i) chart.editSeries(i).clear();
+  return m;
+}
+
+RedrawResult Redraw(Chart& chart) {
+  RedrawResult r;
+  r.k = double(chart.SpinEdit8) / 10000;
+  r.c = double(chart.SpinEdit12);
+  ChartSeries& out = chart.editSeries(PosSeries8);
+  out.clear();
+  const size_t n = chart.series(PosSeries16).count();
+  for (size_t i = 0; i < n; ++i) {
+    const std::optional<double> s11 = YValueAt(chart, PosSeries11, int64_t(i));
+    if (!s11) {
+      r.error = OutOfRangeText(int64_t(i), chart.series(PosSeries11).count());
+      return r;
+    }
+    out.append(chart.series(PosSeries16).y(i) * 1 / (1 - *s11 * r.k) + r.c);
+  }
+  return r;
+}
+
+}  // namespace kalven6

@@ -1,0 +1,47 @@
+#include "chart/chart_series.h"
+
+#include "shell/time_text.h"
+
+namespace kalven6 {
+
+void ChartSeries::append(double y) {
+  y_.push_back(y);
+  pyramid_.onAppend(y_);
+  if (labelKind_ != LabelKind::None) labels_.push_back(kNoLabel);
+}
+
+void ChartSeries::append(double y, LabelKind kind, int32_t label) {
+  if (labelKind_ == LabelKind::None && kind != LabelKind::None) {
+    labelKind_ = kind;
+    while (labels_.size() < y_.size()) labels_.push_back(kNoLabel);
+  }
+  y_.push_back(y);
+  pyramid_.onAppend(y_);
+  if (labelKind_ != LabelKind::None) labels_.push_back(label);
+}
+
+void ChartSeries::clear() {
+  y_.clear();
+  pyramid_.clear();
+  labels_.clear();
+  labelKind_ = LabelKind::None;
+}
+
+bool ChartSeries::setY(size_t i, double v) {
+  if (i >= y_.size()) return false;
+  y_[i] = v;
+  pyramid_.onRewrite(y_, i);
+  return true;
+}
+
+std::string ChartSeries::labelText(size_t i) const {
+  if (labelKind_ == LabelKind::None || i >= labels_.size() || labels_[i] == kNoLabel) return {};
+  if (labelKind_ == LabelKind::TimeOfDay) return FormatTimeOfDay(labels_[i]);
+  return std::to_string(labels_[i]);
+}
+
+size_t ChartSeries::bytesReserved() const {
+  return y_.bytesReserved() + pyramid_.bytesReserved() + labels_.bytesReserved();
+}
+
+}  // namespace kalven6

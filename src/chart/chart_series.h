@@ -1,0 +1,58 @@
+// One chart series: Y values whose X is the point index, the min/max decimation kept up to date on
+// every change, and optional compact point labels (a number per point, formatted only when shown).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "chart/chunked_column.h"
+#include "chart/decimation.h"
+
+namespace kalven6 {
+
+// What a series' label numbers mean: milliseconds of the day ("hh:nn:ss.zzz") or a plain number.
+enum class LabelKind : uint8_t { None, TimeOfDay, Number };
+
+class ChartSeries {
+ public:
+  size_t count() const { return y_.size(); }
+
+  void append(double y);
+  // A labelled point; the first labelled point fixes the series' label kind.
+  void append(double y, LabelKind kind, int32_t label);
+  void clear();
+
+  // Bounds-tested read; nullopt for a point that does not exist.
+  std::optional<double> yAt(size_t i) const {
+    return i < y_.size() ? std::optional<double>(y_[i]) : std::nullopt;
+  }
+  double y(size_t i) const { return y_[i]; }
+  // Bounds-tested rewrite in place; false for a point that does not exist.
+  bool setY(size_t i, double v);
+  // Rewrites every point as fn(y) and rebuilds the decimation once.
+  template <typename Fn>
+  void transform(Fn fn) {
+    for (size_t i = 0; i < y_.size(); ++i) y_[i] = fn(y_[i]);
+    pyramid_.rebuild(y_);
+  }
+
+  // Extremes of points [first, last).
+  MinMax range(size_t first, size_t last) const { return pyramid_.range(y_, first, last); }
+
+  bool hasLabels() const { return labelKind_ != LabelKind::None; }
+  // The label text of point i ("" when the point has none or does not exist).
+  std::string labelText(size_t i) const;
+
+  size_t bytesReserved() const;
+
+ private:
+  static constexpr int32_t kNoLabel = INT32_MIN;
+
+  ChunkedColumn<double> y_;
+  MinMaxPyramid pyramid_;
+  LabelKind labelKind_ = LabelKind::None;
+  ChunkedColumn<int32_t> labels_;  // empty until the first labelled point
+};
+
+}  // namespace kalven6

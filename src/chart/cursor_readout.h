@@ -1,0 +1,28 @@
+// The read-out under the cross cursor: position, the values of the sample under it and its time;
+// it also turns the orientation arrow. A point that does not exist shows nothing.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "chart/chart.h"
+
+namespace kalven6 {
+
+// Texts for the labels above the chart; a field left empty keeps its label as it was.
+struct CursorReadout {
+  std::string Label20;                 // "Х=x Y=y" (Cyrillic Ха)
+  std::optional<std::string> Label21;  // "VCNL=..."
+  std::optional<std::string> Label22;  // "ACC X=..."
+  std::optional<std::string> Label23;  // "ACC Y=..."
+  std::optional<std::string> Label24;  // "ACC Z=..."
+  std::optional<std::string> Label25;  // time of the sample
+};
+
+// Mouse move over the chart (the cursor already holds the mouse position). nullopt at X <= 0.
+std::optional<CursorReadout> ReadCursor(const Chart& chart);
+
+// Decimal in general format, up to 15 significant digits.
+std::string GeneralNumber(double v);
+
+}  // namespace kalven6

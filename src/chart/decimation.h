@@ -1,0 +1,65 @@
+// Min/max decimation of one series: a pyramid of per-block extremes, so that the extremes of any
+// point range cost a few dozen reads however long the range is. Level 0 holds one entry per 32
+// points, each higher level one entry per 16 entries below. Entries are floats rounded outward
+// (the minimum down, the maximum up), so a drawn envelope never cuts a stored point.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "chart/chunked_column.h"
+
+namespace kalven6 {
+
+// Extremes of a point range; empty when lo > hi.
+struct MinMax {
+  double lo = 1.0;
+  double hi = 0.0;
+  bool empty() const { return lo > hi; }
+  void add(double v) {
+    if (empty()) {
+      lo = hi = v;
+    } else {
+      if (v < lo) lo = v;
+      if (v > hi) hi = v;
+    }
+  }
+  void add(const MinMax& m) {
+    if (m.empty()) return;
+    add(m.lo);
+    add(m.hi);
+  }
+};
+
+class MinMaxPyramid {
+ public:
+  static constexpr size_t kBlock = 32;   // points per level-0 entry
+  static constexpr size_t kFanout = 16;  // entries per entry of the next level
+  static constexpr int kLevels = 4;
+
+  // Call after each append to `points`; amortised O(1): a level-0 entry is made when a block of
+  // points completes, a higher entry when its children complete.
+  void onAppend(const ChunkedColumn<double>& points);
+  // Call after point i was rewritten in place.
+  void onRewrite(const ChunkedColumn<double>& points, size_t i);
+  // Recomputes everything (after a whole series was rewritten).
+  void rebuild(const ChunkedColumn<double>& points);
+  void clear();
+
+  // Extremes of points [first, last) (clamped to the stored points).
+  MinMax range(const ChunkedColumn<double>& points, size_t first, size_t last) const;
+
+  size_t bytesReserved() const;
+
+ private:
+  struct Entry {
+    float lo, hi;
+  };
+  static size_t blockSize(int level);
+  void completeBlock(const ChunkedColumn<double>& points, int level, size_t index);
+
+  std::array<std::vector<Entry>, kLevels> levels_;
+};
+
+}  // namespace kalven6

@@ -1,0 +1,92 @@
+#include "chart/interaction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "chart/time_window.h"
+
+namespace kalven6 {
+
+bool DragZoomAllowed(CursorMode mode) {
+  return mode == CursorMode::ZoomX || mode == CursorMode::ZoomXY;
+}
+
+bool DragZoomsY(CursorMode mode) {
+  return mode == CursorMode::ZoomXY;
+}
+
+void MousePress(Chart& chart) {
+  chart.state().CursorYAtPress = int32_t(chart.cursor.YValue);
+}
+
+bool MouseRelease(Chart& chart) {
+  if (!chart.selected) return false;
+  if (chart.mode != CursorMode::Move && chart.mode != CursorMode::Scale) return false;
+  const double d = double(chart.state().CursorYAtPress) - double(int32_t(chart.cursor.YValue));
+  ChartSeries& s = chart.editSeries(*chart.selected);
+  if (chart.mode == CursorMode::Move) {
+    s.transform([d](double y) { return y - d; });
+    return true;
+  }
+  const double lo = chart.left.min;
+  const double hi = chart.left.max;
+  // An empty visible range gives no proportion to scale by.
+  if (hi == lo) return false;
+  const double c = lo + (hi - lo) / 2;
+  const double r = std::fabs(d / (hi - lo));
+  const double f = d > 0 ? 1 - r : 1 + r;
+  s.transform([c, f](double y) { return (y - c) * f + c; });
+  return true;
+}
+
+bool DragZoom(Chart& chart, double x0, double y0, double x1, double y1, int pixels) {
+  if (!DragZoomAllowed(chart.mode) || std::abs(pixels) < kMinZoomDragPixels) return false;
+  if (x1 < x0) {
+    if (chart.zoomHistory.empty()) {
+      Chart1UndoZoom(chart);
+    } else {
+      chart.bottom = chart.zoomHistory.back().bottom;
+      chart.left = chart.zoomHistory.back().left;
+      chart.zoomHistory.pop_back();
+    }
+    return true;
+  }
+  chart.zoomHistory.push_back({chart.bottom, chart.left});
+  SetTimeWindow(chart, x0, x1);
+  if (DragZoomsY(chart.mode)) chart.left = {std::min(y0, y1), std::max(y0, y1)};
+  return true;
+}
+
+void Pan(Chart& chart, double dx) {
+  SetTimeWindow(chart, chart.bottom.min + dx, chart.bottom.max + dx);
+}
+
+bool ApplyYRange(Chart& chart, YRangeCommand command) {
+  const double y = double(int32_t(chart.cursor.YValue));
+  AxisRange& left = chart.left;
+  switch (command) {
+    case YRangeCommand::N2:
+      if (y < left.min) return false;
+      left.max = y;
+      return true;
+    case YRangeCommand::N3:
+      if (y > left.max) return false;
+      left.min = y;
+      return true;
+    case YRangeCommand::Y1:
+      left = {0.0, kLeftAxisResetMax};
+      return true;
+    case YRangeCommand::Y2:
+      if (kLeftAxisResetMax < left.min) return false;
+      left.max = kLeftAxisResetMax;
+      return true;
+    case YRangeCommand::Y3:
+      if (0.0 > left.max) return false;
+      left.min = 0.0;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace kalven6

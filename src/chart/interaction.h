@@ -1,0 +1,48 @@
+// What the mouse and the popup menu do to the chart besides the read-out: press and release in
+// the cursor modes ("Move"/"Scale" of the selected series), drag zoom with its history, horizontal
+// panning and the left-axis range commands.
+#pragma once
+
+#include <array>
+
+#include "chart/chart.h"
+
+namespace kalven6 {
+
+// `RadioGroup2` "CursorMode" items in order.
+inline constexpr std::array<const char*, 4> kCursorModeCaptions = {"ZoomX", "ZoomXY", "Move",
+                                                                   "Scale"};
+
+// Whether a drag zooms in this mode, and whether it zooms Y too.
+bool DragZoomAllowed(CursorMode mode);
+bool DragZoomsY(CursorMode mode);
+
+// A drag shorter than this (pixels, along X) is not a zoom.
+inline constexpr int kMinZoomDragPixels = 12;
+
+// Any button pressed: `CursorYAtPress` := truncated cursor Y.
+void MousePress(Chart& chart);
+// Any button released: moves or scales the selected series in modes "Move" and "Scale".
+// Returns whether points changed.
+bool MouseRelease(Chart& chart);
+
+// A left-button drag from (x0, y0) to (x1, y1) in axis units, `pixels` long along X. Left to
+// right zooms into the rectangle (Y too in "ZoomXY"); right to left undoes the last zoom, or
+// shows all data when there is none. Returns whether the axes changed.
+bool DragZoom(Chart& chart, double x0, double y0, double x1, double y1, int pixels);
+
+// Right-button drag: shifts the window by dx samples.
+void Pan(Chart& chart, double dx);
+
+// `PopupMenu1` range items in order.
+enum class YRangeCommand { N2, N3, Y1, Y2, Y3 };
+inline constexpr std::array<const char*, 5> kYRangeCaptions = {
+    "Установить максимум оси Y", "Установить минимум оси Y", "Сброс оси Y", "Сброс максимума оси Y",
+    "Сброс минимума оси Y"};
+inline constexpr double kLeftAxisResetMax = 65535.0;
+
+// Applies a range command at the cursor's height; false when the axis refuses a maximum below
+// its minimum or a minimum above its maximum (the range then stays).
+bool ApplyYRange(Chart& chart, YRangeCommand command);
+
+}  // namespace kalven6

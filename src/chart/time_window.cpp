@@ -1,0 +1,67 @@
+#include "chart/time_window.h"
+
+#include <algorithm>
+
+#include "chart/paging.h"
+
+namespace kalven6 {
+
+namespace {
+
+// Multiples of `PointsPerMinute` for the presets "1м." .. "12ч.".
+constexpr std::array<int32_t, 12> kMinutes = {1, 2, 3, 5, 10, 20, 30, 60, 120, 240, 480, 720};
+
+}  // namespace
+
+int32_t TimeWindowLength(int index, int32_t pointsPerMinute, int32_t globalDataLen) {
+  if (index == 0) return pointsPerMinute / 4;
+  if (index == 1) return pointsPerMinute / 2;
+  if (index >= 2 && index < 2 + int(kMinutes.size())) return kMinutes[index - 2] * pointsPerMinute;
+  return globalDataLen;
+}
+
+void SetTimeWindow(Chart& chart, double first, double last) {
+  chart.bottom = {first, last};
+}
+
+void ApplyTimeWindow(Chart& chart, int index) {
+  const bool wasPaging = chart.paging.on;
+  if (wasPaging) SetPaging(chart, false);
+  StationState& s = chart.state();
+  const int32_t w = TimeWindowLength(index, s.PointsPerMinute, s.GlobalDataLen);
+  chart.RadioGroup1 = index;
+  chart.SpinEdit6 = (w / 4) * 3;
+  chart.SpinEdit7 = w / 4;
+  chart.bottom.max = double(int64_t(chart.bottom.min)) + w;
+  s.WindowPoints = w;
+  if (wasPaging) SetPaging(chart, true);
+}
+
+void FollowNewest(Chart& chart, int32_t n) {
+  const int64_t z1 = chart.SpinEdit6;
+  const int64_t z2 = chart.SpinEdit7;
+  if (z1 + z2 > n)
+    SetTimeWindow(chart, 0.0, double(z1 + z2));
+  else if (n > chart.bottom.max)
+    SetTimeWindow(chart, double(n - z1), double(n + z2));
+}
+
+void WheelScroll(Chart& chart, bool up) {
+  double lo = chart.bottom.min;
+  double hi = chart.bottom.max;
+  if (up) {
+    lo = std::max(lo - kWheelStep, 0.0);
+    hi = std::max(hi - kWheelStep, 0.0);
+  } else {
+    const double end = chart.state().GlobalDataLen;
+    lo = std::min(lo + kWheelStep, end);
+    hi = std::min(hi + kWheelStep, end);
+  }
+  SetTimeWindow(chart, lo, hi);
+}
+
+void Chart1UndoZoom(Chart& chart) {
+  SetTimeWindow(chart, 0.0, chart.state().GlobalDataLen);
+}
+
+}  // namespace kalven6

@@ -1,0 +1,75 @@
+#include "chart/decimation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "chart/chart_series.h"
+
+namespace kalven6 {
+namespace {
+
+MinMax BruteForce(const ChartSeries& s, size_t first, size_t last) {
+  MinMax m;
+  for (size_t i = first; i < std::min(last, s.count()); ++i) m.add(s.y(i));
+  return m;
+}
+
+// The decimated extremes enclose the exact ones and differ from them by at most a float step.
+void ExpectEnclosing(const ChartSeries& s, size_t first, size_t last) {
+  const MinMax exact = BruteForce(s, first, last);
+  const MinMax got = s.range(first, last);
+  ASSERT_EQ(exact.empty(), got.empty()) << first << ".." << last;
+  if (exact.empty()) return;
+  EXPECT_LE(got.lo, exact.lo) << first << ".." << last;
+  EXPECT_GE(got.hi, exact.hi) << first << ".." << last;
+  EXPECT_NEAR(got.lo, exact.lo, 0.01) << first << ".." << last;
+  EXPECT_NEAR(got.hi, exact.hi, 0.01) << first << ".." << last;
+}
+
+class DecimationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> value(0.0, 65535.0);
+    for (int i = 0; i < 300'000; ++i) s.append(value(rng) / 3.0);
+  }
+  void ExpectRandomRanges(int count) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<size_t> at(0, s.count() + 50);
+    for (int k = 0; k < count; ++k) {
+      size_t a = at(rng), b = at(rng);
+      if (a > b) std::swap(a, b);
+      ExpectEnclosing(s, a, b);
+    }
+  }
+  ChartSeries s;
+};
+
+TEST_F(DecimationTest, RangesOfAnyLengthMatchTheStoredPoints) {
+  ExpectRandomRanges(2000);
+  for (auto [a, b] : {std::pair<size_t, size_t>{0, 0},
+                      {0, 1},
+                      {31, 33},
+                      {0, 300'000},
+                      {8191, 139'265},
+                      {131'072, 262'144},
+                      {299'999, 400'000}})
+    ExpectEnclosing(s, a, b);
+}
+
+TEST_F(DecimationTest, RewritesKeepTheDecimationExact) {
+  ASSERT_TRUE(s.setY(140'000, 1e6));
+  ASSERT_TRUE(s.setY(5, -1e6));
+  EXPECT_FALSE(s.setY(s.count(), 0.0));
+  EXPECT_EQ(s.range(0, s.count()).hi, 1e6);
+  EXPECT_EQ(s.range(0, s.count()).lo, -1e6);
+  s.transform([](double y) { return y - 70000.0; });
+  ExpectRandomRanges(300);
+  s.clear();
+  EXPECT_TRUE(s.range(0, 10).empty());
+}
+
+}  // namespace
+}  // namespace kalven6
