@@ -1,11 +1,12 @@
 #include "shell/station.h"
 
+#include "connection/response_handlers.h"
 #include "link/message_table.h"
 #include "link/packet_output.h"
 
 namespace kalven6 {
 
-Station::Station(SerialPort& port) : port_(port) {}
+Station::Station(SerialPort& port) : port_(port) { BindConnectionHandlers(*this); }
 
 void Station::Start(int64_t wallMs) {
   ModuleOutput_ = [this](std::span<const uint8_t> fixed, std::span<const uint8_t> variable) {

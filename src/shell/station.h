@@ -34,8 +34,12 @@ class Station {
   // reset was written.
   bool ResetModuleOnClose();
 
-  // Characters-received event of the module port.
-  void OnRxChar(size_t count) { receiver_.OnRxChar(port_, count); }
+  // Characters-received event of the module port. While held (the reconnect sequence runs), the
+  // waiting bytes stay in the port for the sequence's closing purge.
+  void OnRxChar(size_t count) {
+    if (!receiveHeld_) receiver_.OnRxChar(port_, count);
+  }
+  void HoldReceive(bool held) { receiveHeld_ = held; }
 
  private:
   SerialPort& port_;
@@ -43,6 +47,7 @@ class Station {
   StationLogs logs_;
   Receiver receiver_{state_, logs_};
   ModuleOutput ModuleOutput_;
+  bool receiveHeld_ = false;
 };
 
 }  // namespace kalven6

@@ -1,0 +1,71 @@
+#include "connection/supervision.h"
+
+namespace kalven6 {
+
+Supervision::Supervision(Station& station, const Clock& clock, DeviceAddresses addresses)
+    : station_(station), clock_(clock), addresses_(addresses) {}
+
+void Supervision::SupervisionTick() {
+  if (actionRunning()) {
+    tickDeferred_ = true;
+    return;
+  }
+  if (!AutoConnect_) return;
+  StationState& state = station_.state();
+  if (state.LinkLost == 1) {
+    state.LinkLost = 0;
+    // The grace rate written when the sequence ends keeps the silence test below from firing
+    // in this tick.
+    start(true);
+    return;
+  }
+  if (state.ByteRate == 0.0) {
+    state.LinkLost = 1;
+    station_.logs().LogEvent("Reconnect(Speed=0)");
+  }
+}
+
+bool Supervision::LinkAction() {
+  if (actionRunning()) return false;
+  start(false);
+  return true;
+}
+
+bool Supervision::start(bool fromTick) {
+  startedByTick_ = fromTick;
+  station_.HoldReceive(true);
+  const bool running =
+      run_.Start(LinkActionSteps(AutoConnect_), clock_.monotonicMs(), station_, addresses_);
+  if (!running) finish();
+  return running;
+}
+
+void Supervision::RunDue() {
+  if (!actionRunning()) return;
+  if (!run_.RunDue(clock_.monotonicMs(), station_, addresses_)) finish();
+}
+
+void Supervision::finish() {
+  station_.HoldReceive(false);
+  const bool byTick = startedByTick_;
+  startedByTick_ = false;
+  const bool deferred = tickDeferred_;
+  tickDeferred_ = false;
+  if (byTick) {
+    station_.state().ByteRate = kGraceByteRate;
+    // Restarting the timer also drops a tick that fell due during the sequence.
+    if (onRestartTimer) onRestartTimer();
+  } else if (deferred) {
+    SupervisionTick();
+  }
+}
+
+bool Supervision::ConnectOnLaunch() {
+  SerialPort& port = station_.port();
+  const bool open = port.isOpen() || port.open();
+  if (open) SendModuleCommand(station_, ModuleCommand::ConnectManual, addresses_);
+  AutoConnect_ = true;
+  return open;
+}
+
+}  // namespace kalven6

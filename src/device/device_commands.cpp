@@ -1,0 +1,70 @@
+#include "device/device_commands.h"
+
+#include <charconv>
+
+#include "device/device_interface.h"
+#include "device/reported_send.h"
+#include "link/message_table.h"
+
+namespace kalven6 {
+
+const std::array<DeviceSpinDef, 5> kDeviceSpins = {{
+    {"SpinEdit13", "", 0, 200, 10, 200},  // LED current in mA, sent in tens
+    {"SpinEdit14", "", 0, 7, 1, 3},       // proximity rate code
+    {"SpinEdit15", "", 0, 3, 1, 0},       // frequency code
+    {"SpinEdit5", "TIMER Tune", 0, 255, 1, 96},
+    {"SpinEdit1", "", 0, 255, 1, 100},  // one raw byte, beside "LED ON"
+}};
+
+const std::array<DeviceCommandDef, 16> kDeviceCommands = {{
+    {"Button28", "LED ON", "CmdLedOn", 1, 0, nullptr, 1},
+    {"Button29", "LED OFF", "CmdLedOff", 2, 0, nullptr, 1},
+    {"Button18", "Вспышка0", "CmdFlash", 21, 0, nullptr, 1},
+    {"Button35", "Вспышка1", "CmdFlash", 21, 1, nullptr, 1},
+    {"Button36", "Вспышка3", "CmdFlash", 21, 3, nullptr, 1},
+    {"Button30", "mA", "CmdLedCurrent", 200, 0, "SpinEdit13", 10},
+    {"Button31", "me/s", "CmdProxRate", 211, 0, "SpinEdit14", 1},
+    {"Button34", "Frq", "CmdFrq", 223, 0, "SpinEdit15", 1},
+    {"Button32", "Init VCNL4010", "CmdVcnl", 230, 155, nullptr, 1},
+    {"Button39", "SleepVCNL", "CmdVcnl", 230, 133, nullptr, 1},
+    {"Button33", "Init LIS3DH", "CmdLis", 185, 234, nullptr, 1},
+    {"Button40", "SleepLIS3DH", "CmdLis", 185, 123, nullptr, 1},
+    {"Button37", "WORK=1", "CmdWorkOn", 125, 15, nullptr, 1},
+    {"Button38", "WORK=0", "CmdWorkOff", 183, 217, nullptr, 1},
+    {"SpinEdit5", "", "CmdTimerTune", 35, 0, "SpinEdit5", 1},
+    {"SpinEdit1", "", "CmdSingleByte", std::nullopt, 0, "SpinEdit1", 1},
+}};
+
+const DeviceCommandDef& CommandOfSpin(std::string_view spin) {
+  for (const DeviceCommandDef& def : kDeviceCommands)
+    if (def.spin && spin == def.spin) return def;
+  return kDeviceCommands.back();
+}
+
+const DeviceSpinDef& SpinDef(std::string_view spin) {
+  for (const DeviceSpinDef& def : kDeviceSpins)
+    if (spin == def.name) return def;
+  return kDeviceSpins.back();
+}
+
+int SpinValueFromText(std::string_view text, int minimum) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && at == end && !text.empty() ? value : minimum;
+}
+
+DeviceCommandBytes BuildDeviceCommand(const DeviceCommandDef& def, int spinValue) {
+  const uint8_t argument = def.spin ? uint8_t(spinValue / def.divisor) : def.fixedArgument;
+  DeviceCommandBytes command;
+  if (def.opcode) command.bytes[command.length++] = *def.opcode;
+  command.bytes[command.length++] = argument;
+  return command;
+}
+
+bool SendDeviceCommand(Station& station, std::string_view what, std::span<const uint8_t> bytes) {
+  return SendReported(station, what, RowAttclientAttributeWrite,
+                      {int64_t{kDeviceConnection}, int64_t{CommandHandle}, Bytes{bytes}});
+}
+
+}  // namespace kalven6

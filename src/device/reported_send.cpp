@@ -1,0 +1,20 @@
+#include "device/reported_send.h"
+
+namespace kalven6 {
+
+std::string RefusedWriteLine(std::string_view what, std::string_view reason) {
+  std::string line = "Error COM write (";
+  line += what;
+  line += "): ";
+  line += reason.empty() ? std::string_view("write refused") : reason;
+  return line;
+}
+
+bool SendReported(Station& station, std::string_view what, uint8_t row,
+                  std::initializer_list<CommandArg> args) {
+  if (station.Send(row, args)) return true;
+  station.logs().LogEvent(RefusedWriteLine(what, station.port().errorString()));
+  return false;
+}
+
+}  // namespace kalven6

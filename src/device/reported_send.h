@@ -1,0 +1,23 @@
+// Sending a module command from a control or a handler: a write that the port refuses is not
+// passed over in silence but logged in the status log with the port's reason.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "link/encoder.h"
+#include "shell/station.h"
+
+namespace kalven6 {
+
+// "Error COM write (<what>): <reason>".
+std::string RefusedWriteLine(std::string_view what, std::string_view reason);
+
+// Sends through the station; returns false, after logging RefusedWriteLine, when the port refused
+// the packet.
+bool SendReported(Station& station, std::string_view what, uint8_t row,
+                  std::initializer_list<CommandArg> args);
+
+}  // namespace kalven6

@@ -1,0 +1,271 @@
+#include "connection/supervision.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/hex.h"
+#include "shell/clock.h"
+#include "shell/station.h"
+#include "status_lines.h"
+#include "support/fake_serial_port.h"
+
+namespace kalven6 {
+namespace {
+
+// A fake port that writes a trace of what happens to it, stamped with the clock's time.
+class TracingPort : public testing::FakeSerialPort {
+ public:
+  explicit TracingPort(const Clock& clock) : clock_(clock) {}
+  std::vector<std::string> trace;
+
+  bool open() override {
+    const bool ok = FakeSerialPort::open();
+    note(ok ? "open" : "open failed");
+    return ok;
+  }
+  void close() override {
+    if (isOpen()) note("close");
+    FakeSerialPort::close();
+  }
+  bool write(std::span<const uint8_t> bytes) override {
+    if (bytes.empty()) return FakeSerialPort::write(bytes);
+    std::string hex;
+    AppendHex(hex, bytes);
+    note("write " + hex);
+    return FakeSerialPort::write(bytes);
+  }
+  void purge() override {
+    note("purge");
+    FakeSerialPort::purge();
+  }
+
+ private:
+  void note(const std::string& what) {
+    trace.push_back(std::to_string(clock_.monotonicMs()) + " " + what);
+  }
+  const Clock& clock_;
+};
+
+class SupervisionTest : public ::testing::Test {
+ protected:
+  SupervisionTest() {
+    station.Start(0);
+    supervision.onRestartTimer = [this] { ++timerRestarts; };
+  }
+  // Runs the sequence to its end, moving the clock to each step's time.
+  void RunSequence() {
+    while (std::optional<int64_t> at = supervision.nextStepAtMs()) {
+      clock.advance(*at - clock.monotonicMs());
+      supervision.RunDue();
+    }
+  }
+  std::vector<std::string> StatusLines() { return Lines(station.logs().status); }
+
+  ManualClock clock;
+  TracingPort port{clock};
+  Station station{port};
+  DeviceAddresses addresses{*ParseDeviceAddress("06:05:04:03:02:01"),
+                            *ParseDeviceAddress("16:15:14:13:12:11")};
+  Supervision supervision{station, clock, addresses};
+  int timerRestarts = 0;
+};
+
+TEST_F(SupervisionTest, ActionWithOpenPortSendsTheSequenceWithItsPauses) {
+  ASSERT_TRUE(port.open());
+  port.trace.clear();
+  supervision.SetAutoConnect(true);
+  ASSERT_TRUE(supervision.LinkAction());
+  RunSequence();
+  EXPECT_EQ(port.trace, (std::vector<std::string>{
+                            "200 write 0001000000",
+                            "400 close",
+                            "1900 open",
+                            "2900 write 000F0603111213141516000C000C002C010000",
+                            "3900 write 0005040500090001",
+                            "3900 write 02",
+                            "4400 purge",
+                        }));
+  EXPECT_EQ(timerRestarts, 0);
+  EXPECT_FALSE(supervision.actionRunning());
+}
+
+TEST_F(SupervisionTest, ActionOpensAClosedPortFirst) {
+  supervision.SetAutoConnect(true);
+  supervision.LinkAction();
+  RunSequence();
+  ASSERT_GE(port.trace.size(), 2u);
+  EXPECT_EQ(port.trace[0], "0 open");
+  EXPECT_EQ(port.trace[1], "200 write 0001000000");
+  EXPECT_EQ(port.trace.back(), "4400 purge");
+}
+
+TEST_F(SupervisionTest, ActionWithSupervisionOffClosesAndPauses) {
+  ASSERT_TRUE(port.open());
+  port.trace.clear();
+  supervision.LinkAction();
+  EXPECT_EQ(supervision.nextStepAtMs(), 500);
+  RunSequence();
+  EXPECT_EQ(port.trace, (std::vector<std::string>{"0 close"}));
+  EXPECT_EQ(clock.monotonicMs(), 500);
+}
+
+TEST_F(SupervisionTest, ActionWithAPortThatWillNotOpenLogsAndSendsNothing) {
+  port.openSucceeds = false;
+  supervision.SetAutoConnect(true);
+  supervision.LinkAction();
+  RunSequence();
+  EXPECT_EQ(port.trace, (std::vector<std::string>{"0 open failed"}));
+  EXPECT_EQ(clock.monotonicMs(), 200);
+  EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Error COM open (1)"}));
+}
+
+TEST_F(SupervisionTest, ReopenFailureStopsAfterLogging) {
+  ASSERT_TRUE(port.open());
+  supervision.SetAutoConnect(true);
+  supervision.LinkAction();
+  for (int step = 0; step < 2; ++step) {  // the reset, then closing the port
+    clock.advance(*supervision.nextStepAtMs() - clock.monotonicMs());
+    supervision.RunDue();
+  }
+  port.openSucceeds = false;
+  RunSequence();
+  EXPECT_EQ(clock.monotonicMs(), 1900);
+  EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Error COM open (2)"}));
+}
+
+TEST_F(SupervisionTest, BytesArrivingDuringTheSequenceAreHeldThenPurged) {
+  ASSERT_TRUE(port.open());
+  supervision.SetAutoConnect(true);
+  supervision.LinkAction();
+  const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
+  port.push(disconnected);
+  station.OnRxChar(disconnected.size());
+  EXPECT_EQ(station.state().LinkLost, 0);
+  RunSequence();
+  EXPECT_EQ(port.bytesWaiting(), 0u);
+  port.push(disconnected);
+  station.OnRxChar(disconnected.size());
+  EXPECT_EQ(station.state().LinkLost, 1);
+}
+
+// One row of the supervision state table: the state before, the event, the state after.
+struct StateCase {
+  const char* name;
+  bool autoConnect;
+  int linkLost;
+  double byteRate;
+  enum Event { Tick, Toggle, Disconnected } event;
+  bool autoConnectAfter;
+  int linkLostAfter;
+  bool actionRuns;
+  std::vector<std::string> lines;
+};
+
+class SupervisionStates : public SupervisionTest,
+                          public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(SupervisionStates, FollowTheTable) {
+  const StateCase& c = GetParam();
+  ASSERT_TRUE(port.open());
+  supervision.SetAutoConnect(c.autoConnect);
+  station.state().LinkLost = c.linkLost;
+  station.state().ByteRate = c.byteRate;
+  const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
+  switch (c.event) {
+    case StateCase::Tick:
+      supervision.SupervisionTick();
+      break;
+    case StateCase::Toggle:
+      supervision.ToggleAutoConnect();
+      break;
+    case StateCase::Disconnected:
+      port.push(disconnected);
+      station.OnRxChar(disconnected.size());
+      break;
+  }
+  EXPECT_EQ(supervision.AutoConnect(), c.autoConnectAfter);
+  EXPECT_EQ(station.state().LinkLost, c.linkLostAfter);
+  EXPECT_EQ(supervision.actionRunning(), c.actionRuns);
+  EXPECT_EQ(StatusLines(), c.lines);
+  RunSequence();
+  if (c.actionRuns) {
+    EXPECT_EQ(station.state().ByteRate, Supervision::kGraceByteRate);
+    EXPECT_EQ(timerRestarts, 1);
+  }
+}
+
+const std::vector<std::string> kDisconnectedLines = {
+    "Disconnected ['Link supervision timeout has expired.']", "Reconnect(Disconnected)"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SupervisionStates,
+    ::testing::Values(
+        StateCase{"OffToggleWatches", false, 0, 0.0, StateCase::Toggle, true, 0, false, {}},
+        StateCase{"OffDisconnectedIsOffLost", false, 0, 0.0, StateCase::Disconnected, false, 1,
+                  false, kDisconnectedLines},
+        StateCase{"OffTickDoesNothing", false, 1, 0.0, StateCase::Tick, false, 1, false, {}},
+        StateCase{"OffLostToggleIsPending", false, 1, 0.0, StateCase::Toggle, true, 1, false, {}},
+        StateCase{"WatchingSilentTickIsPending",
+                  true,
+                  0,
+                  0.0,
+                  StateCase::Tick,
+                  true,
+                  1,
+                  false,
+                  {"Reconnect(Speed=0)"}},
+        StateCase{"WatchingDisconnectedIsPending", true, 0, 300.0, StateCase::Disconnected, true, 1,
+                  false, kDisconnectedLines},
+        StateCase{
+            "WatchingGraceRateIsNotSilent", true, 0, 0.0001, StateCase::Tick, true, 0, false, {}},
+        StateCase{"PendingTickReconnectsWithoutSpeedLine",
+                  true,
+                  1,
+                  0.0,
+                  StateCase::Tick,
+                  true,
+                  0,
+                  true,
+                  {}},
+        StateCase{"PendingDisconnectedStaysPending", true, 1, 0.0, StateCase::Disconnected, true, 1,
+                  false, kDisconnectedLines},
+        StateCase{
+            "PendingToggleKeepsTheFlag", true, 1, 0.0, StateCase::Toggle, false, 1, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SupervisionTest, ToggleTwiceLeavesEverythingAsItWas) {
+  station.state().LinkLost = 1;
+  supervision.ToggleAutoConnect();
+  supervision.ToggleAutoConnect();
+  EXPECT_FALSE(supervision.AutoConnect());
+  EXPECT_EQ(station.state().LinkLost, 1);
+}
+
+TEST_F(SupervisionTest, ATickDuringAManualActionRunsWhenItEnds) {
+  ASSERT_TRUE(port.open());
+  supervision.SetAutoConnect(true);
+  station.state().ByteRate = 0.0;
+  supervision.LinkAction();
+  clock.advance(1000);
+  supervision.SupervisionTick();
+  EXPECT_TRUE(StatusLines().empty());
+  RunSequence();
+  EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Reconnect(Speed=0)"}));
+}
+
+TEST_F(SupervisionTest, ASecondActionIsRefusedWhileOneRuns) {
+  EXPECT_TRUE(supervision.LinkAction());
+  EXPECT_FALSE(supervision.LinkAction());
+}
+
+TEST_F(SupervisionTest, LaunchConnectOpensConnectsAndSwitchesSupervisionOn) {
+  EXPECT_TRUE(supervision.ConnectOnLaunch());
+  EXPECT_TRUE(supervision.AutoConnect());
+  EXPECT_EQ(port.trace,
+            (std::vector<std::string>{"0 open", "0 write 000F0603010203040506003C004C0064000000"}));
+}
+
+}  // namespace
+}  // namespace kalven6
