@@ -1,0 +1,339 @@
+// The device emulator driven as the station drives it: real encoded commands into its
+// pseudo-terminal, everything it sends cut and dispatched by the real receiver.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/encoder.h"
+#include "link/message_table.h"
+#include "link/receiver.h"
+#include "support/emulator_process.h"
+#include "support/fake_serial_port.h"
+
+namespace kalven6 {
+namespace {
+
+using testing::EmulatorProcess;
+using testing::RunProcess;
+
+const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
+const HwAddr kAddress{{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}};
+constexpr uint8_t kProcedureCompleted = 237;  // ble_evt_attclient_procedure_completed
+
+struct Received {
+  uint8_t row;
+  std::vector<uint8_t> payload;
+};
+
+uint16_t U16(const std::vector<uint8_t>& p, size_t at) {
+  return uint16_t(p[at] | p[at + 1] << 8);
+}
+
+// The station's end of the line: the terminal opened like a serial port, every byte through
+// the receiver, every dispatched packet recorded.
+class StationSide {
+ public:
+  explicit StationSide(const std::string& path) { open(path); }
+  ~StationSide() { close(); }
+
+  void open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    termios raw{};
+    if (fd_ >= 0 && tcgetattr(fd_, &raw) == 0) {
+      cfmakeraw(&raw);
+      tcsetattr(fd_, TCSANOW, &raw);
+    }
+    for (int row = kResponseBase; row < kEndRow; ++row) {
+      receiver.Bind(uint8_t(row), [this, row](std::span<const uint8_t> payload) {
+        got.push_back({uint8_t(row), {payload.begin(), payload.end()}});
+      });
+    }
+  }
+  void close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  bool isOpen() const { return fd_ >= 0; }
+
+  void Send(uint8_t row, std::initializer_list<CommandArg> args) {
+    const EncodedPacket packet = EncodeCommand(row, args);
+    std::vector<uint8_t> bytes(packet.fixedPiece().begin(), packet.fixedPiece().end());
+    bytes.insert(bytes.end(), packet.variable.begin(), packet.variable.end());
+    ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
+  void WriteAttribute(uint16_t handle, std::vector<uint8_t> value) {
+    Send(RowAttclientAttributeWrite, {int64_t{0}, int64_t{handle}, Bytes{value}});
+  }
+
+  // Reads and dispatches until `done` holds or `timeoutMs` has passed.
+  bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      uint8_t buf[4096];
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) continue;
+      port.push(std::span(buf, size_t(n)));
+      receiver.OnRxChar(port, port.bytesWaiting());
+    }
+    return true;
+  }
+  void Pump(int ms) {
+    PumpUntil([] { return false; }, ms);
+  }
+  size_t Count(uint8_t row) const {
+    return size_t(
+        std::count_if(got.begin(), got.end(), [row](const Received& r) { return r.row == row; }));
+  }
+  bool Has(uint8_t row) const { return Count(row) > 0; }
+  const Received& Last(uint8_t row) const {
+    return *std::find_if(got.rbegin(), got.rend(),
+                         [row](const Received& r) { return r.row == row; });
+  }
+  // FrameSeq of every value event, in arrival order.
+  std::vector<uint8_t> FrameSeqs() const {
+    std::vector<uint8_t> seqs;
+    for (const Received& r : got) {
+      if (r.row == RowEvtAttclientAttributeValue) seqs.push_back(r.payload.at(5 + 8));
+    }
+    return seqs;
+  }
+  size_t NotFoundLines() const {
+    size_t n = 0;
+    for (size_t i = 0; i < logs.in.size(); ++i) {
+      n += logs.in.line(i).rfind("ERROR: Message not found:", 0) == 0;
+    }
+    return n;
+  }
+
+  // Connects the way the station does and starts the stream.
+  void ConnectAndStream() {
+    const size_t statuses = Count(RowEvtConnectionStatus);
+    Send(RowGapConnectDirect,
+         {kAddress, int64_t{0}, int64_t{60}, int64_t{76}, int64_t{100}, int64_t{0}});
+    ASSERT_TRUE(PumpUntil([&] { return Count(RowEvtConnectionStatus) > statuses; }, 2000));
+    WriteAttribute(9, {2});
+  }
+
+  std::vector<Received> got;
+  StationState state;
+  StationLogs logs;
+  Receiver receiver{state, logs};
+  testing::FakeSerialPort port;
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(EmulatorE2e, AnswersCommandsAndStreamsFramesOfARestingWearer) {
+  EmulatorProcess emulator(kEmulator, {"--quiet", "--seed", "11", "--rate-multiplier", "8"});
+  ASSERT_TRUE(emulator.ok());
+  StationSide station(emulator.ptyPath());
+  ASSERT_TRUE(station.isOpen());
+
+  station.Send(RowSystemGetInfo, {});
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowRspSystemGetInfo); }, 2000));
+  EXPECT_EQ(station.Last(RowRspSystemGetInfo).payload,
+            (std::vector<uint8_t>{1, 0, 3, 0, 2, 0, 122, 0, 6, 0, 1, 3}));
+
+  station.Send(RowGapConnectDirect,
+               {kAddress, int64_t{0}, int64_t{60}, int64_t{76}, int64_t{100}, int64_t{0}});
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowEvtConnectionStatus); }, 2000));
+  EXPECT_EQ(station.Last(RowRspGapConnectDirect).payload, (std::vector<uint8_t>{0, 0, 0}));
+  const std::vector<uint8_t>& status = station.Last(RowEvtConnectionStatus).payload;
+  ASSERT_EQ(status.size(), 16u);
+  EXPECT_EQ(status[0], 0);
+  EXPECT_EQ(status[1], 5);
+  EXPECT_TRUE(std::equal(kAddress.bytes.begin(), kAddress.bytes.end(), status.begin() + 2));
+  EXPECT_EQ(status[8], 0);
+  EXPECT_EQ(U16(status, 9), 60);
+  EXPECT_EQ(U16(status, 11), 100);
+  EXPECT_EQ(U16(status, 13), 0);
+  EXPECT_EQ(status[15], 255);
+
+  station.WriteAttribute(9, {2});
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 24; }, 3000));
+  EXPECT_EQ(station.Last(RowRspAttclientAttributeWrite).payload, (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_TRUE(station.Has(kProcedureCompleted));
+  const std::vector<uint8_t> seqs = station.FrameSeqs();
+  for (size_t i = 0; i < seqs.size(); ++i) EXPECT_EQ(seqs[i], uint8_t(i + 1)) << i;
+  for (const Received& r : station.got) {
+    if (r.row != RowEvtAttclientAttributeValue) continue;
+    ASSERT_EQ(r.payload.size(), 22u);
+    EXPECT_EQ(r.payload[4], 17);
+    for (size_t at : {5u, 14u}) {  // sample A, sample B
+      const int proximity = r.payload[at] << 8 | r.payload[at + 1];
+      EXPECT_GT(proximity, 15000);
+      EXPECT_LT(proximity, 45000);
+      double g2 = 0.0;
+      for (size_t axis = 0; axis < 3; ++axis) {
+        const double a = int16_t(U16(r.payload, at + 2 + 2 * axis));
+        g2 += a * a;
+      }
+      EXPECT_NEAR(std::sqrt(g2), 16384.0, 1500.0);  // at rest: gravity alone
+    }
+  }
+
+  station.WriteAttribute(8, {1, 0});
+  station.WriteAttribute(9, {0});
+  ASSERT_TRUE(
+      station.PumpUntil([&] { return station.Count(RowRspAttclientAttributeWrite) == 3; }, 2000));
+  const size_t framesAtStop = station.FrameSeqs().size();
+  station.Pump(300);
+  EXPECT_EQ(station.FrameSeqs().size(), framesAtStop);
+
+  station.Send(RowConnectionDisconnect, {int64_t{0}});
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowEvtConnectionDisconnected); }, 2000));
+  EXPECT_EQ(station.Last(RowRspConnectionDisconnect).payload, (std::vector<uint8_t>{0, 0, 0}));
+  EXPECT_EQ(station.Last(RowEvtConnectionDisconnected).payload,
+            (std::vector<uint8_t>{0, 0x16, 0x02}));
+  EXPECT_EQ(station.NotFoundLines(), 0u);
+  EXPECT_EQ(size_t(station.state.RxPacketCount), station.got.size());
+  EXPECT_EQ(emulator.Stop(), 0);
+}
+
+TEST(EmulatorE2e, SplitWritesLostFramesAndUnknownMessagesKeepTheFraming) {
+  EmulatorProcess emulator(kEmulator, {"--quiet", "--rate-multiplier", "16", "--split",
+                                       "--drop-frame-every", "5", "--inject-unknown", "0.3"});
+  ASSERT_TRUE(emulator.ok());
+  StationSide station(emulator.ptyPath());
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 40; }, 4000));
+
+  const std::vector<uint8_t> seqs = station.FrameSeqs();
+  EXPECT_EQ(seqs.front(), 1);
+  for (size_t i = 1; i < seqs.size(); ++i) {
+    const uint8_t expected = uint8_t(seqs[i - 1] + ((seqs[i - 1] + 1) % 5 == 0 ? 2 : 1));
+    EXPECT_EQ(seqs[i], expected) << "after " << int(seqs[i - 1]);
+  }
+  for (const Received& r : station.got) {
+    if (r.row == RowEvtAttclientAttributeValue) {
+      EXPECT_EQ(r.payload.size(), 22u);
+    }
+  }
+  EXPECT_GT(station.NotFoundLines(), 3u);
+}
+
+TEST(EmulatorE2e, LinkLossStopsTheStreamAndResetReconnectsOverAReopenedPort) {
+  const std::string link = ::testing::TempDir() + "kalven6-emulator-link";
+  EmulatorProcess emulator(
+      kEmulator, {"--quiet", "--rate-multiplier", "8", "--disconnect-at", "0.3", "--link", link});
+  ASSERT_TRUE(emulator.ok());
+  StationSide station(link);
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowEvtConnectionDisconnected); }, 3000));
+  EXPECT_EQ(station.Last(RowEvtConnectionDisconnected).payload,
+            (std::vector<uint8_t>{0, 0x08, 0x02}));
+  const size_t framesAtLoss = station.FrameSeqs().size();
+  EXPECT_GT(framesAtLoss, 5u);
+
+  // The station's reconnect: reset, close and re-open the port, connect, start the stream.
+  station.Send(RowSystemReset, {int64_t{0}});
+  station.Pump(50);
+  station.close();
+  station.open(link);
+  station.got.clear();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowEvtSystemBoot); }, 2000));
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 40; }, 3000));
+  EXPECT_FALSE(station.Has(RowEvtConnectionDisconnected)) << "the fault fires once per run";
+  // The device kept counting: the sequence goes on from before the loss.
+  EXPECT_EQ(station.FrameSeqs().front(), uint8_t(framesAtLoss + 1));
+
+  EXPECT_EQ(emulator.Stop(), 0);
+  struct stat st {};
+  EXPECT_NE(lstat(link.c_str(), &st), 0) << "the link is removed on exit";
+}
+
+TEST(EmulatorE2e, SilentModuleAnswersNothingUntilReset) {
+  EmulatorProcess emulator(kEmulator, {"--quiet", "--rate-multiplier", "8", "--silence-at", "0.3"});
+  ASSERT_TRUE(emulator.ok());
+  StationSide station(emulator.ptyPath());
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 5; }, 2000));
+  station.Pump(400);
+  station.got.clear();
+  station.Send(RowSystemGetInfo, {});
+  station.Pump(300);
+  EXPECT_TRUE(station.got.empty());
+
+  station.Send(RowSystemReset, {int64_t{0}});
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowEvtSystemBoot); }, 2000));
+  station.Send(RowSystemGetInfo, {});
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowRspSystemGetInfo); }, 2000));
+  station.ConnectAndStream();
+  EXPECT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 10; }, 2000));
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
+  const std::string path = ::testing::TempDir() + "kalven6-emulator-capture.bin";
+  auto capture = [&](const char* seed) {
+    const auto result = RunProcess(kEmulator, {"--write-capture", path, "--duration", "12.5",
+                                               "--drop-frame-every", "10", "--seed", seed});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    return ReadFile(path);
+  };
+  const std::vector<uint8_t> bytes = capture("4");
+  // 12.5 s = 100 frames, every tenth lost: 90 events of 26 bytes.
+  ASSERT_EQ(bytes.size(), 90u * 26u);
+
+  StationState state;
+  StationLogs logs;
+  Receiver receiver(state, logs);
+  std::vector<uint8_t> seqs;
+  receiver.Bind(RowEvtAttclientAttributeValue,
+                [&](std::span<const uint8_t> payload) { seqs.push_back(payload[5 + 8]); });
+  testing::FakeSerialPort port;
+  port.push(bytes);
+  receiver.OnRxChar(port, port.bytesWaiting());
+  EXPECT_EQ(state.RxPacketCount, 90);
+  ASSERT_EQ(seqs.size(), 90u);
+  EXPECT_EQ(seqs[8], 9);
+  EXPECT_EQ(seqs[9], 11);
+  EXPECT_EQ(seqs.back(), 99);
+  EXPECT_FALSE(receiver.headerPending());
+
+  EXPECT_EQ(capture("4"), bytes) << "one seed, one stream";
+  EXPECT_NE(capture("5"), bytes);
+}
+
+TEST(EmulatorE2e, BadOptionsAreRefusedInWords) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"--rate-multiplier", "0"}, "--rate-multiplier expects a factor > 0"},
+      {{"--drop-frame-every", "1"}, "--drop-frame-every expects a whole number >= 2"},
+      {{"--silence-at"}, "--silence-at needs a value"},
+      {{"--flood", "--rate-multiplier", "2"}, "exclude each other"},
+      {{"--write-capture", "/tmp/x"}, "--write-capture needs --duration"},
+  };
+  for (const auto& [args, message] : cases) {
+    const auto result = RunProcess(kEmulator, args);
+    EXPECT_EQ(result.exitCode, 2) << message;
+    EXPECT_NE(result.errors.find(message), std::string::npos) << result.errors;
+  }
+  const auto help = RunProcess(kEmulator, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--disconnect-at"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kalven6

@@ -1,0 +1,165 @@
+// The built device emulator as a child process of a test: started with its options, its
+// pseudo-terminal path read from the first line it prints, and always ended when the test object
+// goes (SIGTERM, then SIGKILL). Header-only; POSIX only.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace kalven6::testing {
+
+struct ProcessResult {
+  int exitCode = -1;   // -1: killed or not started
+  std::string output;  // stdout
+  std::string errors;  // stderr
+};
+
+namespace detail {
+
+inline pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int stdoutFd,
+                   int stderrFd) {
+  std::vector<std::string> all{program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+  if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Reads what `fd` delivers into `out` until it ends or `deadline`; false on the deadline.
+inline bool Drain(int fd, std::string& out, std::chrono::steady_clock::time_point deadline,
+                  bool stopAtNewline = false) {
+  char buf[4096];
+  for (;;) {
+    if (stopAtNewline && out.find('\n') != std::string::npos) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, int(left.count())) <= 0) continue;
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n <= 0) return !stopAtNewline;
+    out.append(buf, size_t(n));
+  }
+}
+
+// Waits for `pid` up to `graceMs`, then kills it; returns the exit code or -1.
+inline int Reap(pid_t pid, int graceMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace detail
+
+// Runs a program to its end (killed after `timeoutMs`), collecting stdout and stderr.
+inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                                int timeoutMs = 10000) {
+  ProcessResult result;
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return result;
+  if (::pipe2(err, O_CLOEXEC) != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return result;
+  }
+  const pid_t pid = detail::Spawn(program, args, out[1], err[1]);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (pid > 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    detail::Drain(err[0], result.errors, deadline);
+    detail::Drain(out[0], result.output, deadline);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    result.exitCode = detail::Reap(pid, std::max<int>(0, int(left.count())));
+  }
+  ::close(out[0]);
+  ::close(err[0]);
+  return result;
+}
+
+class EmulatorProcess {
+ public:
+  // Starts `program` (normally KALVEN6_BUILD_DIR "/kalven6-emulator") with `args`; the emulator
+  // is told to end with the test process. Its stderr goes to `stderrPath` when given, else to
+  // the test's stderr.
+  EmulatorProcess(const std::string& program, std::vector<std::string> args,
+                  const std::string& stderrPath = "", int timeoutMs = 5000) {
+    args.push_back("--exit-with-parent");
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return;
+    int err = -1;
+    if (!stderrPath.empty()) {
+      err = ::open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
+    pid_ = detail::Spawn(program, args, out[1], err);
+    ::close(out[1]);
+    if (err >= 0) ::close(err);
+    stdout_ = out[0];
+    if (pid_ <= 0) return;
+    std::string line;
+    detail::Drain(stdout_, line,
+                  std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs), true);
+    if (const size_t end = line.find('\n'); end != std::string::npos) {
+      ptyPath_ = line.substr(0, end);
+    }
+  }
+  ~EmulatorProcess() { Stop(); }
+  EmulatorProcess(const EmulatorProcess&) = delete;
+  EmulatorProcess& operator=(const EmulatorProcess&) = delete;
+
+  bool ok() const { return pid_ > 0 && !ptyPath_.empty(); }
+  const std::string& ptyPath() const { return ptyPath_; }
+  pid_t pid() const { return pid_; }
+
+  // Asks it to stop (SIGTERM), kills it after `graceMs`; returns its exit code, or -1.
+  int Stop(int graceMs = 2000) {
+    int code = -1;
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      code = detail::Reap(pid_, graceMs);
+      pid_ = -1;
+    }
+    if (stdout_ >= 0) ::close(stdout_);
+    stdout_ = -1;
+    return code;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int stdout_ = -1;
+  std::string ptyPath_;
+};
+
+}  // namespace kalven6::testing
