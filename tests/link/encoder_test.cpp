@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct SendCase {
   Bytes8 variable;  // second write
   std::string line;
 };
+
+void PrintTo(const SendCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class SendCommandTest : public ::testing::TestWithParam<SendCase> {};
 

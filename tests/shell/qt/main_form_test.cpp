@@ -1,0 +1,108 @@
+// The main window offscreen: its state right after start-up, the calibration window behind the
+// menu, and the module reset that closing sends over a pseudo-terminal.
+#include "shell/qt/main_form.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calibration/qt/calibration_form.h"
+#include "support/qt/pseudo_terminal.h"
+#include "support/qt/test_application.h"
+
+namespace kalven6 {
+namespace {
+
+using Bytes8 = std::vector<uint8_t>;
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApplication();
+    ASSERT_TRUE(pty.ok());
+    options.port = pty.slavePath();
+  }
+
+  testing::PseudoTerminal pty;
+  LaunchOptions options;
+};
+
+TEST_F(MainFormTest, StartsWithCaptionReadoutsAndEmptyLogs) {
+  TForm1 form(options);
+  form.show();
+  form.RefreshView();
+
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("KALVEN6 v.2019.01.10 (16Hz)"));
+  EXPECT_EQ(form.Label21->text(), QStringLiteral("VCNL=00000"));
+  EXPECT_EQ(form.Label22->text(), QStringLiteral("ACC X=00000"));
+  EXPECT_EQ(form.Label23->text(), QStringLiteral("ACC Y=00000"));
+  EXPECT_EQ(form.Label24->text(), QStringLiteral("ACC Z=00000"));
+  EXPECT_EQ(form.Label25->text(), QStringLiteral("00:00:00.000"));
+  EXPECT_EQ(form.Label27->text(), QStringLiteral("GLOBAL_DATA_LEN"));
+  for (LogView* log : {form.ListBox1, form.ListBox3, form.ListBox4})
+    EXPECT_EQ(log->model().rowCount(), 0) << log->objectName().toStdString();
+  EXPECT_FALSE(form.ComPort1().isOpen());
+
+  const StationState& s = form.station().state();
+  EXPECT_EQ(s.GlobalDataLen, 0);
+  EXPECT_EQ(s.RxByteCount, 0);
+  EXPECT_EQ(s.RxPacketCount, 0);
+  EXPECT_EQ(s.PointsPerMinute, 960);
+  EXPECT_EQ(s.WindowPoints, 480);
+  EXPECT_NE(s.RateStartTime, 0);
+
+  EXPECT_FALSE(form.Form2().isVisible());
+  form.N6->trigger();
+  EXPECT_TRUE(form.Form2().isVisible());
+  form.setClosePauseMs(0);
+}
+
+struct CloseCase {
+  const char* what;
+  bool portOpen;
+  Bytes8 written;
+  std::vector<std::string> outLines;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class MainFormCloseTest : public MainFormTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(MainFormCloseTest, ResetsTheModuleOnlyWhenThePortIsOpen) {
+  const CloseCase& c = GetParam();
+  TForm1 form(options);
+  form.setClosePauseMs(1);
+  form.show();
+  ASSERT_TRUE(form.ComPort1().open()) << form.ComPort1().errorString();
+  if (!c.portOpen) form.ComPort1().close();
+
+  EXPECT_TRUE(form.close());
+
+  EXPECT_EQ(pty.read(c.written.size(), 5000), c.written);
+  EXPECT_EQ(pty.read(1, 100), Bytes8{}) << "nothing more";
+  const LogStore& out = form.station().logs().out;
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < out.size(); ++i) lines.push_back(out.line(i));
+  EXPECT_EQ(lines, c.outLines);
+  form.RefreshView();
+  ASSERT_EQ(form.ListBox4->model().rowCount(), int(c.outLines.size()));
+  if (!c.outLines.empty()) {
+    EXPECT_EQ(form.ListBox4->model().data(form.ListBox4->model().index(0), Qt::DisplayRole),
+              QString::fromStdString(c.outLines[0]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Port, MainFormCloseTest,
+                         ::testing::Values(CloseCase{"open",
+                                                     true,
+                                                     {0x00, 0x01, 0x00, 0x00, 0x00},
+                                                     {"0001000000 [5]  [0]"}},
+                                           CloseCase{"closed", false, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace kalven6
