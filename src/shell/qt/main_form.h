@@ -11,6 +11,7 @@
 
 #include "link/qt/log_view.h"
 #include "link/qt/qt_serial_port.h"
+#include "orientation/qt/orientation_view.h"
 #include "shell/launch_options.h"
 #include "shell/station.h"
 
@@ -21,6 +22,7 @@ class QCheckBox;
 namespace kalven6 {
 
 class TForm2;
+class ConnectionPanel;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -45,6 +47,7 @@ class TForm1 : public QMainWindow {
   QLabel* Label24 = nullptr;
   QLabel* Label25 = nullptr;
   QLabel* Label27 = nullptr;
+  OrientationView* GLSceneViewer1 = nullptr;
   LogView* ListBox1 = nullptr;
   LogView* ListBox3 = nullptr;
   LogView* ListBox4 = nullptr;
@@ -70,13 +73,12 @@ class TForm1 : public QMainWindow {
   void buildMenus();
   void buildLayout();
   void FormCreate();
-  void showComLed(bool open);
-  void reportPortError(const QString& what);
 
   LaunchOptions options_;
   QtSerialPort ComPort1_;
   Station station_{ComPort1_};
   std::unique_ptr<TForm2> Form2_;
+  ConnectionPanel* connectionPanel_ = nullptr;
   QTimer displayTimer_;
   QVBoxLayout* chartColumn_ = nullptr;
   QVBoxLayout* controlColumn_ = nullptr;

@@ -1,0 +1,97 @@
+#include "orientation/qt/orientation_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+
+#include "orientation/camera_view.h"
+#include "shell/qt/main_form.h"
+
+namespace kalven6 {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_orientation_qt";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  return *static_cast<QApplication*>(QApplication::instance());
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Whether the pixel where a scene point lands differs from the background.
+bool DrawnAt(const QImage& image, const QColor& background, Vec3 point) {
+  const auto at = ProjectToViewer(SceneCamera(image.width(), image.height()), point, image.width(),
+                                  image.height());
+  return at && image.pixelColor(int(at->at.x), int(at->at.y)) != background;
+}
+
+TEST(OrientationView, SitsOnTheMainWindowWithItsHint) {
+  App();
+  TForm1 form{LaunchOptions{}};
+  form.setClosePauseMs(0);
+  OrientationView* view = form.GLSceneViewer1;
+  ASSERT_NE(view, nullptr);
+  EXPECT_GE(form.controlColumn()->indexOf(view), 0);
+  EXPECT_EQ(view->objectName(), QStringLiteral("GLSceneViewer1"));
+  EXPECT_EQ(view->toolTip(), QStringLiteral("OpenGL: X-синяя, Y-зеленая, Z-красная; ACC(X,-Z,Y) "));
+  EXPECT_EQ(view->sizeHint(), QSize(123, 130));
+}
+
+TEST(OrientationView, ArrowFollowsDirectionsInTheDrawing) {
+  App();
+  TForm1 form{LaunchOptions{}};
+  form.setClosePauseMs(0);
+  form.show();
+  OrientationView& view = *form.GLSceneViewer1;
+  OrientationSink& sink = view;
+  const QColor background = view.palette().color(QPalette::Window);
+
+  const QImage start = view.grab().toImage();
+  ASSERT_FALSE(start.isNull());
+  EXPECT_TRUE(DrawnAt(start, background, {0, 0, 0.9f}));   // the head, along +z
+  EXPECT_TRUE(DrawnAt(start, background, {0, 0, 1.2f}));   // the +z sphere
+  EXPECT_TRUE(DrawnAt(start, background, {0, -1.2f, 0}));  // the -y box
+
+  sink.SetArrowDirection(1000, 0, 0);
+  EXPECT_EQ(view.arrowPose().direction, (Vec3{1, 0, 0}));
+  const QImage alongX = view.grab().toImage();
+  EXPECT_NE(alongX, start);
+  EXPECT_TRUE(DrawnAt(alongX, background, {0.9f, 0, 0}));
+
+  sink.SetArrowDirection(0, 0, 0);
+  EXPECT_EQ(view.arrowPose().direction, (Vec3{0, 0, 1}));
+  EXPECT_EQ(view.grab().toImage(), start);
+  form.close();
+}
+
+TEST(OrientationView, ManyDirectionsBetweenFramesCostOnePaint) {
+  App();
+  OrientationView view;
+  view.resize(view.sizeHint());
+  view.show();
+  QApplication::processEvents();
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  for (int i = 0; i < 100; ++i) view.SetArrowDirection(float(i), -1.0f, float(100 - i));
+  EXPECT_EQ(counter.paints, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
+  EXPECT_EQ(view.arrowPose().direction, PointArrow({99, -1, 1}).direction);
+}
+
+}  // namespace
+}  // namespace kalven6
