@@ -116,7 +116,7 @@ int RunLine(const EmulatorOptions& options, pid_t parent) {
     line.Queue(out, now);
     if (!line.Flush(now, error)) return Fail(error);
 
-    const int64_t due = std::min(module.NextDueUs(), line.NextDueUs());
+    const int64_t due = std::min(module.NextDueUs(line.busy()), line.NextDueUs());
     pollfd fd{pty->masterFd(), short(POLLIN | (line.waitingForLine() ? POLLOUT : 0)), 0};
     timespec timeout{};
     const timespec* timeoutPtr = nullptr;

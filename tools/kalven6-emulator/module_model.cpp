@@ -325,7 +325,11 @@ void ModuleModel::Advance(int64_t nowUs, bool lineBusy) {
 
   // Frames up to the moment of a link fault go out before it.
   const int64_t faultDueUs = std::min(silenceDueUs_, disconnectDueUs_);
-  if (streaming_ && lineBusy && nextFrameDueUs() <= nowUs) {
+  if (lineBusy) {
+    heldBack_ = true;
+  } else if (heldBack_) {
+    // The line is free again: the device's clock starts over instead of catching up.
+    heldBack_ = false;
     streamEpochUs_ = nowUs;
     framesSinceEpoch_ = 0;
   }
@@ -340,8 +344,9 @@ void ModuleModel::Advance(int64_t nowUs, bool lineBusy) {
   if (faultDueUs <= nowUs && nextFrameDueUs() >= faultDueUs) fireFault();
 }
 
-int64_t ModuleModel::NextDueUs() const {
-  int64_t next = std::min({nextFrameDueUs(), silenceDueUs_, disconnectDueUs_});
+int64_t ModuleModel::NextDueUs(bool lineBusy) const {
+  const int64_t frame = lineBusy ? kNever : nextFrameDueUs();
+  int64_t next = std::min({frame, silenceDueUs_, disconnectDueUs_});
   for (const Timed& t : timed_) next = std::min(next, t.dueUs);
   return next;
 }

@@ -52,8 +52,9 @@ class ModuleModel {
   // Does whatever is due at `nowUs`. While `lineBusy` the device holds its frames back and the
   // stream's clock restarts when the line is free again.
   void Advance(int64_t nowUs, bool lineBusy);
-  // When Advance next has work; kNever when only a command can wake the model.
-  int64_t NextDueUs() const;
+  // When Advance next has work; kNever when only a command (or, while `lineBusy`, a free line)
+  // can wake the model.
+  int64_t NextDueUs(bool lineBusy) const;
 
   // What the module has sent since the last call.
   std::vector<uint8_t> TakeOutput();
@@ -102,6 +103,7 @@ class ModuleModel {
   bool streaming_ = false;
   int64_t streamEpochUs_ = 0;
   uint64_t framesSinceEpoch_ = 0;
+  bool heldBack_ = false;
   bool silent_ = false;
 
   bool silenceArmed_ = false;
