@@ -3,6 +3,7 @@
 #include "connection/response_handlers.h"
 #include "link/message_table.h"
 #include "link/packet_output.h"
+#include "signal/linearize.h"
 
 namespace kalven6 {
 
@@ -22,6 +23,9 @@ void Station::Start(int64_t wallMs) {
   state_.WindowPoints = 480;
   state_.RateStartTime = wallMs;
   state_.PointsPerMinute = 960;
+  SetUpLinTable(state_.linTable);
+  pipeline_.setStatusLine([this](std::string line) { logs_.LogEvent(std::move(line)); });
+  BindSamplePipeline(receiver_, pipeline_);
 }
 
 bool Station::ResetModuleOnClose() {

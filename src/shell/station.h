@@ -9,6 +9,7 @@
 #include "link/receiver.h"
 #include "link/serial_port.h"
 #include "shell/station_state.h"
+#include "signal/sample_pipeline.h"
 
 namespace kalven6 {
 
@@ -21,6 +22,14 @@ class Station {
   Receiver& receiver() { return receiver_; }
   SerialPort& port() { return port_; }
   const ModuleOutput& output() const { return ModuleOutput_; }
+  // The sample chain of the attribute value event; its state lives for the whole run.
+  SamplePipeline& pipeline() { return pipeline_; }
+  SignalSettings& signalSettings() { return pipeline_.settings(); }
+  // Where processed samples and the arrow direction go (null: nowhere), and the clock of the
+  // time labels (null: 00:00:00.000).
+  void setSeriesSink(SeriesSink* sink) { pipeline_.setSeriesSink(sink); }
+  void setOrientationSink(OrientationSink* sink) { pipeline_.setOrientationSink(sink); }
+  void setClock(const Clock* clock) { pipeline_.setClock(clock); }
 
   // Creation steps of the main window that need no window.
   void Start(int64_t wallMs);
@@ -46,6 +55,7 @@ class Station {
   StationState state_;
   StationLogs logs_;
   Receiver receiver_{state_, logs_};
+  SamplePipeline pipeline_{state_};
   ModuleOutput ModuleOutput_;
   bool receiveHeld_ = false;
 };

@@ -1,0 +1,137 @@
+#include "signal/sample_pipeline.h"
+
+#include <cmath>
+
+#include "link/hex.h"
+#include "shell/time_text.h"
+#include "signal/linearize.h"
+
+namespace kalven6 {
+
+namespace {
+
+class NullSeriesSink : public SeriesSink {
+ public:
+  void AppendSample(const SampleValues&, int32_t) override {}
+};
+
+class NullOrientationSink : public OrientationSink {
+ public:
+  void SetArrowDirection(float, float, float) override {}
+};
+
+NullSeriesSink gNullSeries;
+NullOrientationSink gNullOrientation;
+const ManualClock gMidnight;
+
+}  // namespace
+
+SamplePipeline::SamplePipeline(StationState& state)
+    : state_(state), series_(&gNullSeries), orientation_(&gNullOrientation), clock_(&gMidnight) {}
+
+void SamplePipeline::setSeriesSink(SeriesSink* sink) {
+  series_ = sink ? sink : &gNullSeries;
+}
+
+void SamplePipeline::setOrientationSink(OrientationSink* sink) {
+  orientation_ = sink ? sink : &gNullOrientation;
+}
+
+void SamplePipeline::setClock(const Clock* clock) {
+  clock_ = clock ? clock : &gMidnight;
+}
+
+void SamplePipeline::LogStatus(std::string line, int32_t msOfDay) const {
+  if (!statusLine_) return;
+  line += " (";
+  AppendTimeOfDay(line, msOfDay);
+  line.push_back(')');
+  statusLine_(std::move(line));
+}
+
+void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters) {
+  const std::optional<SampleFrame> frame = DecodeSampleFrame(parameters);
+  if (!frame) {
+    // Too short to hold both samples: nothing of it is processed or counted.
+    std::string line = "Short frame: ";
+    AppendDecimal(line, ReceivedValueLength(parameters));
+    line += " bytes";
+    LogStatus(std::move(line), clock_->timeOfDayMs());
+    return;
+  }
+  const int32_t n0 = state_.GlobalDataLen;
+  const int32_t label = clock_->timeOfDayMs();
+  for (const Sample& sample : frame->samples) ProcessSample(sample, n0, label);
+
+  const std::array<int16_t, 3>& b = frame->samples[1].acc;
+  orientation_->SetArrowDirection(float(b[0]), float(-double(b[2])), float(b[1]));
+
+  const int32_t seq = frame->FrameSeq;
+  if (seq - 1 != LastFrameSeq && !(LastFrameSeq == 255 && seq == 0)) {
+    std::string line = "SyncError ";
+    AppendHex2(line, uint8_t(LastFrameSeq));
+    line.push_back(' ');
+    AppendHex2(line, uint8_t(seq));
+    LogStatus(std::move(line), clock_->timeOfDayMs());
+  }
+  LastFrameSeq = seq;
+  state_.GlobalDataLen += 2;
+}
+
+void SamplePipeline::ProcessSample(const Sample& sample, int32_t n0, int32_t label) {
+  FirFilter& fx = filters_.FiltrAccLowPass[0];
+  FirFilter& fy = filters_.FiltrAccLowPass[1];
+  FirFilter& fz = filters_.FiltrAccLowPass[2];
+  FirFilter& vcnlLow = filters_.FiltrVcnlLowPass;
+  FirFilter& rem = filters_.FiltrRemLowPass;
+  FirFilter& s14 = filters_.FiltrLinS14;
+  // Every FIR instance is stepped once in this sample; the parts of the steps that only read the
+  // earlier inputs run together, each with its own accumulator and order.
+  std::array<double, 6> h;
+  HistorySums<6>({&fx, &fy, &fz, &vcnlLow, &rem, &s14}, h);
+
+  SampleValues v;
+  const double raw = sample.proximity;
+  v[PosSeries16] = raw;
+  const double lin = Linearize(state_.linTable, float(sample.proximity));
+  v[PosSeries13] = lin;
+  const double delayed = delay_.Exchange(lin);
+  v[PosSeries1] = delayed;
+
+  const double acc[3] = {double(sample.acc[0]), double(sample.acc[1]), double(sample.acc[2])};
+  const double low[3] = {fx.Push(h[0], acc[0]), fy.Push(h[1], acc[1]), fz.Push(h[2], acc[2])};
+  v[PosSeries2] = acc[0] + SeriesOffset;
+  v[PosSeries3] = acc[1] + SeriesOffset;
+  v[PosSeries4] = acc[2] + SeriesOffset;
+  v[PosSeries6] = low[0] + SeriesOffset;
+  v[PosSeries7] = low[1] + SeriesOffset;
+  v[PosSeries8] = low[2] + SeriesOffset;
+
+  const bool moving = IsMoving(acc, low, settings_.MotionThreshold);
+  LowPassLevel = vcnlLow.Push(h[3], delayed);
+  v[PosSeries5] = LowPassLevel;
+
+  const DetectorOutput d = detector_.Step(moving, delayed, LowPassLevel);
+  v[PosSeries15] = d.moveDetect;
+  v[PosSeries9] = d.delMov;
+  const double s10 = filters_.FiltrVcnlHiPass.Step(d.delMov) + SeriesOffset;
+  v[PosSeries10] = s10;
+
+  const double s11 = std::fabs(s10 - SeriesOffset) * 10.0;
+  v[PosSeries11] = s11;
+  v[PosSeries12] = 2.0 * rem.Push(h[4], s11);
+
+  delay_.Advance();
+  v[PosSeries14] = s14.Push(h[5], raw);
+
+  series_->AppendSample(v, label);
+  series_->FollowNewest(n0);
+}
+
+void BindSamplePipeline(Receiver& receiver, SamplePipeline& pipeline) {
+  receiver.Bind(RowEvtAttclientAttributeValue, [&pipeline](std::span<const uint8_t> payload) {
+    pipeline.ProcessSampleFrame(payload);
+  });
+}
+
+}  // namespace kalven6
