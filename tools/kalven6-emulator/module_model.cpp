@@ -14,8 +14,8 @@ namespace kalven6::emulator {
 
 namespace {
 
-// What the module reports about itself (get_info and the boot event share the layout).
-// major, minor, patch, build, link-layer version, protocol version, hardware
+// What the module reports about itself in get_info and the boot event (one layout): major,
+// minor, patch, build, link-layer version, protocol version, hardware.
 constexpr std::array<int64_t, 7> kVersion = {1, 3, 2, 122, 6, 1, 3};
 constexpr uint8_t kConnectionHandle = 0;
 constexpr uint8_t kStatusConnected = 5;  // connected, connection completed
