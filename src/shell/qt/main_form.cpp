@@ -112,6 +112,7 @@ void TForm1::buildLayout() {
   controlColumn_->addWidget(Label27);
   GLSceneViewer1 = new OrientationView(controlSide);
   controlColumn_->addWidget(GLSceneViewer1);
+  station_.setOrientationSink(GLSceneViewer1);
 
   auto* logs = new QSplitter(Qt::Vertical, controlSide);
   auto addLog = [&](const QString& caption, const LogStore& store) {

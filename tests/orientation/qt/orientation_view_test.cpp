@@ -8,6 +8,7 @@
 
 #include "orientation/camera_view.h"
 #include "shell/qt/main_form.h"
+#include "signal/sample_frame.h"
 
 namespace kalven6 {
 namespace {
@@ -76,6 +77,36 @@ TEST(OrientationView, ArrowFollowsDirectionsInTheDrawing) {
   EXPECT_EQ(view.arrowPose().direction, (Vec3{0, 0, 1}));
   EXPECT_EQ(view.grab().toImage(), start);
   form.close();
+}
+
+// The live frame handler turns the window's arrow toward the second sample's acceleration.
+TEST(OrientationView, LiveFramesTurnTheArrow) {
+  App();
+  TForm1 form{LaunchOptions{}};
+  form.setClosePauseMs(0);
+  const struct {
+    std::array<int16_t, 3> accB;  // X, Y, Z
+    Vec3 direction;
+  } cases[] = {
+      {{1000, 0, 0}, {1, 0, 0}},       {{0, 0, 1000}, {0, -1, 0}}, {{0, 1000, 0}, {0, 0, 1}},
+      {{-3, 0, 4}, {-0.6f, -0.8f, 0}}, {{0, 0, 0}, {0, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.accB[0] << ", " << c.accB[1] << ", " << c.accB[2]);
+    form.GLSceneViewer1->SetArrowDirection(0.3f, 0.3f, 0.3f);
+    SampleFrame frame;
+    frame.samples[0].acc = {-500, 700, 900};  // the first sample does not count
+    frame.samples[1].acc = c.accB;
+    std::vector<uint8_t> parameters(kSampleFrameOffset, 0);
+    parameters.back() = uint8_t(kSampleFrameSize);
+    const auto value = EncodeSampleFrame(frame);
+    parameters.insert(parameters.end(), value.begin(), value.end());
+    form.station().pipeline().ProcessSampleFrame(parameters);
+    const Vec3 d = form.GLSceneViewer1->arrowPose().direction;
+    EXPECT_NEAR(d.x, c.direction.x, 1e-6f);
+    EXPECT_NEAR(d.y, c.direction.y, 1e-6f);
+    EXPECT_NEAR(d.z, c.direction.z, 1e-6f);
+  }
 }
 
 TEST(OrientationView, ManyDirectionsBetweenFramesCostOnePaint) {
