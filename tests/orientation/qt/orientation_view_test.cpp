@@ -9,17 +9,10 @@
 #include "orientation/camera_view.h"
 #include "shell/qt/main_form.h"
 #include "signal/sample_frame.h"
+#include "support/qt/test_application.h"
 
 namespace kalven6 {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_orientation_qt";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);
-  return *static_cast<QApplication*>(QApplication::instance());
-}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
@@ -41,7 +34,7 @@ bool DrawnAt(const QImage& image, const QColor& background, Vec3 point) {
 }
 
 TEST(OrientationView, SitsOnTheMainWindowWithItsHint) {
-  App();
+  testing::TestApplication();
   TForm1 form{LaunchOptions{}};
   form.setClosePauseMs(0);
   OrientationView* view = form.GLSceneViewer1;
@@ -53,7 +46,7 @@ TEST(OrientationView, SitsOnTheMainWindowWithItsHint) {
 }
 
 TEST(OrientationView, ArrowFollowsDirectionsInTheDrawing) {
-  App();
+  testing::TestApplication();
   TForm1 form{LaunchOptions{}};
   form.setClosePauseMs(0);
   form.show();
@@ -81,7 +74,7 @@ TEST(OrientationView, ArrowFollowsDirectionsInTheDrawing) {
 
 // The live frame handler turns the window's arrow toward the second sample's acceleration.
 TEST(OrientationView, LiveFramesTurnTheArrow) {
-  App();
+  testing::TestApplication();
   TForm1 form{LaunchOptions{}};
   form.setClosePauseMs(0);
   const struct {
@@ -92,7 +85,7 @@ TEST(OrientationView, LiveFramesTurnTheArrow) {
       {{-3, 0, 4}, {-0.6f, -0.8f, 0}}, {{0, 0, 0}, {0, 0, 1}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.accB[0] << ", " << c.accB[1] << ", " << c.accB[2]);
+    SCOPED_TRACE(::testing::Message() << c.accB[0] << ", " << c.accB[1] << ", " << c.accB[2]);
     form.GLSceneViewer1->SetArrowDirection(0.3f, 0.3f, 0.3f);
     SampleFrame frame;
     frame.samples[0].acc = {-500, 700, 900};  // the first sample does not count
@@ -110,7 +103,7 @@ TEST(OrientationView, LiveFramesTurnTheArrow) {
 }
 
 TEST(OrientationView, ManyDirectionsBetweenFramesCostOnePaint) {
-  App();
+  testing::TestApplication();
   OrientationView view;
   view.resize(view.sizeHint());
   view.show();
