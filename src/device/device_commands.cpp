@@ -1,7 +1,5 @@
 #include "device/device_commands.h"
 
-#include <charconv>
-
 #include "device/device_interface.h"
 #include "device/reported_send.h"
 #include "link/message_table.h"
@@ -35,23 +33,10 @@ const std::array<DeviceCommandDef, 16> kDeviceCommands = {{
     {"SpinEdit1", "", "CmdSingleByte", std::nullopt, 0, "SpinEdit1", 1},
 }};
 
-const DeviceCommandDef& CommandOfSpin(std::string_view spin) {
-  for (const DeviceCommandDef& def : kDeviceCommands)
-    if (def.spin && spin == def.spin) return def;
-  return kDeviceCommands.back();
-}
-
 const DeviceSpinDef& SpinDef(std::string_view spin) {
   for (const DeviceSpinDef& def : kDeviceSpins)
     if (spin == def.name) return def;
   return kDeviceSpins.back();
-}
-
-int SpinValueFromText(std::string_view text, int minimum) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && at == end && !text.empty() ? value : minimum;
 }
 
 DeviceCommandBytes BuildDeviceCommand(const DeviceCommandDef& def, int spinValue) {

@@ -36,12 +36,7 @@ struct DeviceCommandDef {
 extern const std::array<DeviceSpinDef, 5> kDeviceSpins;
 extern const std::array<DeviceCommandDef, 16> kDeviceCommands;
 
-// The command a spin edit's change sends (the row whose argument it supplies).
-const DeviceCommandDef& CommandOfSpin(std::string_view spin);
 const DeviceSpinDef& SpinDef(std::string_view spin);
-
-// A spin edit's text read as a decimal integer; text that is not a number gives `minimum`.
-int SpinValueFromText(std::string_view text, int minimum);
 
 // The bytes written to `CommandHandle`: opcode and argument, or the argument alone. The argument
 // is the spin value divided by the row's divisor, its low 8 bits.

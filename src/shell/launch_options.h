@@ -3,10 +3,14 @@
 
 #include <string>
 
+#include "device/device_address.h"
+
 namespace kalven6 {
 
 struct LaunchOptions {
   std::string port = "COM3";  // module port: a COM name or a serial device path
+  DeviceAddresses addresses = DefaultDeviceAddresses();  // ConnectAddress and ActionAddress
+  bool connect = false;  // open the port, connect to ConnectAddress, switch supervision on
 };
 
 }  // namespace kalven6

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <cstdio>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include "shell/qt/main_form.h"
 
@@ -16,10 +19,39 @@ int main(int argc, char** argv) {
       QStringLiteral("port"), QStringLiteral("Module serial port (a COM name or device path)."),
       QStringLiteral("NAME"), QStringLiteral("COM3"));
   parser.addOption(portOption);
+  const QCommandLineOption connectOption(
+      QStringLiteral("connect"),
+      QStringLiteral("Open the port, connect to the device and switch link supervision on."));
+  parser.addOption(connectOption);
+  const QCommandLineOption connectAddressOption(
+      QStringLiteral("connect-address"),
+      QStringLiteral("Device address of the manual connect (hex bytes, most significant first)."),
+      QStringLiteral("AA:BB:CC:DD:EE:FF"));
+  parser.addOption(connectAddressOption);
+  const QCommandLineOption actionAddressOption(
+      QStringLiteral("action-address"),
+      QStringLiteral("Device address of the reconnect sequence (hex bytes, most significant "
+                     "first)."),
+      QStringLiteral("AA:BB:CC:DD:EE:FF"));
+  parser.addOption(actionAddressOption);
   parser.process(app);
 
   kalven6::LaunchOptions options;
   options.port = parser.value(portOption).toStdString();
+  options.connect = parser.isSet(connectOption);
+  for (const auto& [option, address] :
+       {std::pair{&connectAddressOption, &options.addresses.ConnectAddress},
+        std::pair{&actionAddressOption, &options.addresses.ActionAddress}}) {
+    if (!parser.isSet(*option)) continue;
+    const std::optional<kalven6::HwAddr> parsed =
+        kalven6::ParseDeviceAddress(parser.value(*option).toStdString());
+    if (!parsed) {
+      std::fprintf(stderr, "kalven6-station: --%s wants six hex bytes like D4:6B:A1:0E:3C:61\n",
+                   qPrintable(option->names().constFirst()));
+      return 1;
+    }
+    *address = *parsed;
+  }
 
   try {
     kalven6::TForm1 form(options);

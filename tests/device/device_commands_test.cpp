@@ -66,20 +66,24 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SpinEdit5", "", 96, Write2(0x23, 96)},
         CommandCase{"SpinEdit1", "", 300, {0x00, 0x05, 0x04, 0x05, 0x00, 0x08, 0x00, 0x01, 44}}));
 
-TEST(DeviceSpins, ChangesSendTheRowTheySupply) {
-  EXPECT_STREQ(CommandOfSpin("SpinEdit13").control, "Button30");
-  EXPECT_STREQ(CommandOfSpin("SpinEdit14").control, "Button31");
-  EXPECT_STREQ(CommandOfSpin("SpinEdit15").control, "Button34");
-  EXPECT_STREQ(CommandOfSpin("SpinEdit5").command, "CmdTimerTune");
-  EXPECT_STREQ(CommandOfSpin("SpinEdit1").command, "CmdSingleByte");
+TEST(DeviceSpins, EachFieldSuppliesOneCommand) {
+  const std::vector<std::pair<const char*, const char*>> expected = {{"SpinEdit13", "Button30"},
+                                                                     {"SpinEdit14", "Button31"},
+                                                                     {"SpinEdit15", "Button34"},
+                                                                     {"SpinEdit5", "SpinEdit5"},
+                                                                     {"SpinEdit1", "SpinEdit1"}};
+  for (const auto& [spin, control] : expected) {
+    int rows = 0;
+    for (const DeviceCommandDef& def : kDeviceCommands) {
+      if (def.spin && std::string_view(def.spin) == spin) {
+        EXPECT_STREQ(def.control, control);
+        ++rows;
+      }
+    }
+    EXPECT_EQ(rows, 1) << spin;
+  }
   EXPECT_EQ(SpinDef("SpinEdit13").defaultValue, 200);
   EXPECT_EQ(SpinDef("SpinEdit13").step, 10);
-}
-
-TEST(DeviceSpins, TextThatIsNoNumberGivesTheMinimum) {
-  EXPECT_EQ(SpinValueFromText("205", 0), 205);
-  EXPECT_EQ(SpinValueFromText("", 0), 0);
-  EXPECT_EQ(SpinValueFromText("1a", 0), 0);
 }
 
 TEST(DeviceCommands, ARefusedWriteIsLoggedUnderTheCaption) {

@@ -11,6 +11,9 @@
 #include <QThread>
 
 #include "calibration/qt/calibration_form.h"
+#include "connection/qt/connection_panel.h"
+#include "connection/qt/throughput_panel.h"
+#include "device/qt/device_panel.h"
 
 namespace kalven6 {
 
@@ -30,7 +33,6 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   settings.name = QString::fromStdString(options_.port);
   ComPort1_.setSettings(settings);
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
-  connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::showComLed);
 
   buildMenus();
   buildLayout();
@@ -87,26 +89,13 @@ void TForm1::buildLayout() {
   auto* controlSide = new QWidget(splitter);
   controlColumn_ = new QVBoxLayout(controlSide);
 
-  auto* portBox = new QGroupBox(QStringLiteral("Module port"), controlSide);
-  auto* portRow = new QHBoxLayout(portBox);
-  ComLed1 = new QLabel(portBox);
-  ComLed1->setFixedSize(14, 14);
-  showComLed(false);
-  Button1 = new QPushButton(QStringLiteral("Connect"), portBox);
-  Button10 = new QPushButton(QStringLiteral("ClearBuffer"), portBox);
-  portRow->addWidget(ComLed1);
-  portRow->addWidget(Button1);
-  portRow->addWidget(Button10);
-  portRow->addStretch();
-  controlColumn_->addWidget(portBox);
-  connect(Button1, &QPushButton::clicked, this, [this] {
-    if (ComPort1_.isOpen()) {
-      ComPort1_.close();
-    } else if (!ComPort1_.open()) {
-      reportPortError(QStringLiteral("Error COM open"));
-    }
-  });
-  connect(Button10, &QPushButton::clicked, this, [this] { ComPort1_.purge(); });
+  connectionPanel_ = new ConnectionPanel(station_, ComPort1_, options_, controlSide);
+  controlColumn_->addWidget(connectionPanel_);
+  Button1 = connectionPanel_->Button1;
+  Button10 = connectionPanel_->Button10;
+  ComLed1 = connectionPanel_->ComLed1;
+  controlColumn_->addWidget(new ThroughputPanel(station_, controlSide));
+  controlColumn_->addWidget(new DevicePanel(station_, controlSide));
 
   Label27 = new QLabel(QStringLiteral("GLOBAL_DATA_LEN"), controlSide);
   controlColumn_->addWidget(Label27);
@@ -136,19 +125,6 @@ void TForm1::buildLayout() {
   splitter->setStretchFactor(1, 1);
 }
 
-void TForm1::showComLed(bool open) {
-  ComLed1->setStyleSheet(open ? QStringLiteral("background:#e00000;border-radius:7px;")
-                              : QStringLiteral("background:#500000;border-radius:7px;"));
-  ComLed1->setToolTip(open ? QStringLiteral("open") : QStringLiteral("closed"));
-}
-
-void TForm1::reportPortError(const QString& what) {
-  const QString text = what + QStringLiteral(" (") + ComPort1_.settings().name +
-                       QStringLiteral("): ") + QString::fromStdString(ComPort1_.errorString());
-  station_.logs().LogEvent(text.toStdString());
-  statusBar()->showMessage(text, 10000);
-}
-
 void TForm1::RefreshView() {
   const StationState& s = station_.state();
   if (s.GlobalDataLen != 0 || Label27->text() != QStringLiteral("GLOBAL_DATA_LEN"))
@@ -156,6 +132,7 @@ void TForm1::RefreshView() {
   ListBox1->refresh();
   ListBox3->refresh();
   ListBox4->refresh();
+  connectionPanel_->refresh();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,7 @@ class QCheckBox;
 namespace kalven6 {
 
 class TForm2;
+class ConnectionPanel;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -72,13 +73,12 @@ class TForm1 : public QMainWindow {
   void buildMenus();
   void buildLayout();
   void FormCreate();
-  void showComLed(bool open);
-  void reportPortError(const QString& what);
 
   LaunchOptions options_;
   QtSerialPort ComPort1_;
   Station station_{ComPort1_};
   std::unique_ptr<TForm2> Form2_;
+  ConnectionPanel* connectionPanel_ = nullptr;
   QTimer displayTimer_;
   QVBoxLayout* chartColumn_ = nullptr;
   QVBoxLayout* controlColumn_ = nullptr;

@@ -1,0 +1,208 @@
+#include "connection/qt/connection_panel.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "connection/module_commands.h"
+#include "connection/qt/port_settings_dialog.h"
+
+namespace kalven6 {
+
+ConnectionPanel::ConnectionPanel(Station& station, QtSerialPort& port, const LaunchOptions& options,
+                                 QWidget* parent)
+    : QGroupBox(QStringLiteral("Module port"), parent),
+      station_(station),
+      port_(port),
+      supervision_(station, clock_, options.addresses) {
+  setObjectName(QStringLiteral("ConnectionPanel"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 4);
+  buildPortRow();
+  buildSupervisionRow();
+  buildCommandButtons();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(kSupervisionPeriodMs);
+  connect(Timer1, &QTimer::timeout, this, &ConnectionPanel::tick);
+  Timer1->start();
+  stepTimer_.setSingleShot(true);
+  connect(&stepTimer_, &QTimer::timeout, this, &ConnectionPanel::runDueSteps);
+  supervision_.onRestartTimer = [this] { Timer1->start(); };
+
+  connect(&port_, &QtSerialPort::openChanged, this, &ConnectionPanel::showComLed);
+  showComLed(port_.isOpen());
+  if (options.connect) {
+    // After the window is up, so the operator sees the connect happen.
+    QTimer::singleShot(0, this, [this] {
+      if (!supervision_.ConnectOnLaunch()) reportOpenFailure(QStringLiteral("Error COM open"));
+      refresh();
+    });
+  }
+}
+
+void ConnectionPanel::buildPortRow() {
+  auto* row = new QHBoxLayout;
+  ComLed1 = new QLabel(this);
+  ComLed1->setObjectName(QStringLiteral("ComLed1"));
+  ComLed1->setFixedSize(14, 14);
+  row->addWidget(ComLed1);
+  auto add = [&](const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    row->addWidget(button);
+    return button;
+  };
+  Button1 = add("Button1", "Connect");
+  Button19 = add("Button19", "Close");
+  Button20 = add("Button20", "Open");
+  Button9 = add("Button9", "Set");
+  Button10 = add("Button10", "ClearBuffer");
+  row->addStretch();
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    if (port_.isOpen()) {
+      port_.close();
+    } else {
+      openPort(QStringLiteral("Error COM open"));
+    }
+  });
+  connect(Button19, &QPushButton::clicked, this, [this] { port_.close(); });
+  connect(Button20, &QPushButton::clicked, this, [this] {
+    if (port_.isOpen() || port_.open()) return;
+    reportOpenFailure(QStringLiteral("Ошибка Открытия COM порта 1"));
+    auto* box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(),
+                        QStringLiteral("Ошибка Открытия COM порта 1"), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("OpenFailureBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+  });
+  connect(Button9, &QPushButton::clicked, this, &ConnectionPanel::openSettings);
+  connect(Button10, &QPushButton::clicked, this, [this] { port_.purge(); });
+}
+
+void ConnectionPanel::buildCommandButtons() {
+  auto* grid = new QGridLayout;
+  int at = 0;
+  for (const ModuleButtonDef& def : kModuleButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(def.caption), this);
+    button->setObjectName(QString::fromLatin1(def.control));
+    grid->addWidget(button, at / 2, at % 2);
+    ++at;
+    connect(button, &QPushButton::clicked, this,
+            [this, &def] { RunModuleButton(station_, def, supervision_.addresses()); });
+  }
+  static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+}
+
+void ConnectionPanel::buildSupervisionRow() {
+  auto* row = new QHBoxLayout;
+  Button21 = new QPushButton(QStringLiteral("Connect yes/no"), this);
+  Button21->setObjectName(QStringLiteral("Button21"));
+  CheckBox1 = new QCheckBox(QStringLiteral("CheckBox1"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setEnabled(false);
+  CheckBox2 = new QCheckBox(QStringLiteral("Reconnect"), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  Button22 = new QPushButton(QStringLiteral("Action"), this);
+  Button22->setObjectName(QStringLiteral("Button22"));
+  Button13 = new QPushButton(QStringLiteral("1 раз в 20 сек"), this);
+  Button13->setObjectName(QStringLiteral("Button13"));
+  Button13->hide();
+  for (QWidget* w : {static_cast<QWidget*>(Button21), static_cast<QWidget*>(CheckBox1),
+                     static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(Button22)})
+    row->addWidget(w);
+  row->addStretch();
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+
+  connect(Button21, &QPushButton::clicked, this, [this] {
+    supervision_.ToggleAutoConnect();
+    refresh();
+  });
+  connect(Button22, &QPushButton::clicked, this, &ConnectionPanel::action);
+  connect(Button13, &QPushButton::clicked, this, &ConnectionPanel::tick);
+}
+
+void ConnectionPanel::setTimeScale(int scale) {
+  clock_.setScale(scale);
+  Timer1->setInterval(kSupervisionPeriodMs / clock_.scale());
+  scheduleSteps();
+}
+
+void ConnectionPanel::refresh() {
+  CheckBox1->setChecked(supervision_.AutoConnect());
+  // Only a change of the flag moves the box: a click on it stands until then.
+  const int linkLost = station_.state().LinkLost;
+  if (linkLost != shownLinkLost_) {
+    CheckBox2->setChecked(linkLost == 1);
+    shownLinkLost_ = linkLost;
+  }
+  Button22->setEnabled(!supervision_.actionRunning());
+}
+
+void ConnectionPanel::showComLed(bool open) {
+  ComLed1->setStyleSheet(open ? QStringLiteral("background:#e00000;border-radius:7px;")
+                              : QStringLiteral("background:#500000;border-radius:7px;"));
+  ComLed1->setToolTip(open ? QStringLiteral("open") : QStringLiteral("closed"));
+}
+
+void ConnectionPanel::openPort(const QString& failureTitle) {
+  if (!port_.open()) reportOpenFailure(failureTitle);
+}
+
+void ConnectionPanel::reportOpenFailure(const QString& title) {
+  const QString text = title + QStringLiteral(" (") + port_.settings().name +
+                       QStringLiteral("): ") + QString::fromStdString(port_.errorString());
+  station_.logs().LogEvent(text.toStdString());
+  if (auto* main = qobject_cast<QMainWindow*>(window()))
+    main->statusBar()->showMessage(text, 10000);
+}
+
+void ConnectionPanel::openSettings() {
+  auto* dialog = new PortSettingsDialog(port_.settings(), supervision_.addresses(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    supervision_.setAddresses(dialog->addresses());
+    port_.setSettings(dialog->settings());
+    // An open port takes the new settings at once.
+    if (port_.isOpen()) {
+      port_.close();
+      openPort(QStringLiteral("Error COM open"));
+    }
+  });
+  dialog->open();
+}
+
+void ConnectionPanel::tick() {
+  supervision_.SupervisionTick();
+  scheduleSteps();
+  refresh();
+}
+
+void ConnectionPanel::action() {
+  supervision_.LinkAction();
+  scheduleSteps();
+  refresh();
+}
+
+void ConnectionPanel::runDueSteps() {
+  supervision_.RunDue();
+  scheduleSteps();
+  refresh();
+}
+
+void ConnectionPanel::scheduleSteps() {
+  if (const std::optional<int64_t> at = supervision_.nextStepAtMs()) {
+    stepTimer_.start(clock_.realMsUntil(*at));
+  } else {
+    stepTimer_.stop();
+  }
+}
+
+}  // namespace kalven6

@@ -1,0 +1,62 @@
+#include "connection/qt/throughput_panel.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace kalven6 {
+
+namespace {
+
+// The locale's decimal separator when it is one character of ASCII, else a point.
+char DecimalSeparator() {
+  const QString point = QLocale().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 0x80 ? char(point[0].unicode()) : '.';
+}
+
+}  // namespace
+
+ThroughputPanel::ThroughputPanel(Station& station, QWidget* parent)
+    : QGroupBox(parent), throughput_(station.state(), station.logs(), DecimalSeparator()) {
+  setObjectName(QStringLiteral("ThroughputPanel"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 4, 4, 4);
+  Label4 = new QLabel(QStringLiteral("Скорость: 0000.0 байт/сек."), this);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->setToolTip(QStringLiteral("Скорость передачи по RS232 от Bluetooth модуля в компьютер"));
+  Label11 = new QLabel(QStringLiteral("Скорость: 000 пакетов/сек."), this);
+  Label11->setObjectName(QStringLiteral("Label11"));
+  Label39 = new QLabel(QStringLiteral("Средняя: 0.000000 пак/сек"), this);
+  Label39->setObjectName(QStringLiteral("Label39"));
+  Button41 = new QPushButton(QStringLiteral("Сброс скорости"), this);
+  Button41->setObjectName(QStringLiteral("Button41"));
+  Button41->setToolTip(QStringLiteral("Сброс счетчика средней скорости"));
+  Button24 = new QPushButton(QStringLiteral("1 раз в 1 сек"), this);
+  Button24->setObjectName(QStringLiteral("Button24"));
+  Button24->hide();
+  for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label11),
+                     static_cast<QWidget*>(Label39), static_cast<QWidget*>(Button41)})
+    column->addWidget(w);
+
+  connect(Button41, &QPushButton::clicked, this,
+          [this] { throughput_.ResetRate(QDateTime::currentMSecsSinceEpoch()); });
+  connect(Button24, &QPushButton::clicked, this, &ThroughputPanel::ThroughputTick);
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2->setInterval(kTickMs);
+  connect(Timer2, &QTimer::timeout, this, &ThroughputPanel::ThroughputTick);
+  Timer2->start();
+}
+
+void ThroughputPanel::setTimeScale(int scale) {
+  Timer2->setInterval(kTickMs / std::max(scale, 1));
+}
+
+void ThroughputPanel::ThroughputTick() {
+  const ThroughputTexts texts = throughput_.ThroughputTick(QDateTime::currentMSecsSinceEpoch());
+  Label4->setText(QString::fromStdString(texts.byteRate));
+  Label11->setText(QString::fromStdString(texts.packetRate));
+  Label39->setText(QString::fromStdString(texts.averageRate));
+}
+
+}  // namespace kalven6
