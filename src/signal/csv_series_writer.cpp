@@ -1,0 +1,52 @@
+#include "signal/csv_series_writer.h"
+
+#include <charconv>
+
+#include "link/hex.h"
+#include "shell/time_text.h"
+
+namespace kalven6 {
+
+namespace {
+
+constexpr size_t kFlushAt = 1 << 20;
+
+}  // namespace
+
+CsvSeriesWriter::CsvSeriesWriter(std::FILE* out) : out_(out) {
+  buffer_.reserve(kFlushAt + 4096);
+  buffer_ += "sample,time";
+  for (const SeriesDef& def : kSeriesTable) {
+    buffer_.push_back(',');
+    buffer_ += def.title;
+  }
+  buffer_.push_back('\n');
+}
+
+CsvSeriesWriter::~CsvSeriesWriter() {
+  Flush();
+}
+
+void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
+  AppendDecimal(buffer_, rows_++);
+  buffer_.push_back(',');
+  AppendTimeOfDay(buffer_, labelMsOfDay);
+  char text[32];
+  for (double v : values) {
+    buffer_.push_back(',');
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    buffer_.append(text, r.ptr);
+  }
+  buffer_.push_back('\n');
+  if (buffer_.size() >= kFlushAt) Flush();
+}
+
+bool CsvSeriesWriter::Flush() {
+  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), out_) != buffer_.size()) {
+    failed_ = true;
+  }
+  buffer_.clear();
+  return !failed_ && std::fflush(out_) == 0;
+}
+
+}  // namespace kalven6
