@@ -1,0 +1,108 @@
+// The station's connection end to end: the real main window offscreen on the emulator's
+// pseudo-terminal, started with the launch connect. Supervision and throughput run ten times
+// faster than real time, so a silent or dropped link is noticed and reconnected in seconds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "connection/qt/connection_panel.h"
+#include "connection/qt/throughput_panel.h"
+#include "shell/qt/main_form.h"
+#include "support/emulator_process.h"
+#include "support/qt/test_application.h"
+
+namespace kalven6 {
+namespace {
+
+const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
+constexpr int kTimeScale = 10;
+
+// OUT lines of the reconnect sequence with the default ActionAddress (D4:6B:A1:0E:3C:62).
+constexpr const char* kResetLine = "0001000000 [5]  [0]";
+constexpr const char* kActionConnectLine = "000F0603623C0EA16BD4000C000C002C010000 [19]  [0]";
+constexpr const char* kDataConfigLine = "0005040500090001 [8] 02 [1]";
+
+class ConnectionEndToEnd : public ::testing::Test {
+ protected:
+  void Start(std::vector<std::string> faults) {
+    testing::TestApplication();
+    faults.push_back("--quiet");
+    emulator = std::make_unique<testing::EmulatorProcess>(kEmulator, faults);
+    ASSERT_TRUE(emulator->ok());
+    LaunchOptions options;
+    options.port = emulator->ptyPath();
+    options.connect = true;
+    form = std::make_unique<TForm1>(options);
+    form->setClosePauseMs(0);
+    form->findChild<ConnectionPanel*>()->setTimeScale(kTimeScale);
+    form->findChild<ThroughputPanel*>()->setTimeScale(kTimeScale);
+  }
+  void TearDown() override {
+    form.reset();
+    emulator.reset();
+  }
+
+  Station& station() { return form->station(); }
+  // Index of the first line at or after `from` equal to `line`, or -1.
+  static int Find(const LogStore& log, const std::string& line, size_t from = 0) {
+    for (size_t i = from; i < log.size(); ++i)
+      if (log.line(i) == line) return int(i);
+    return -1;
+  }
+  bool WaitFor(const LogStore& log, const std::string& line, int timeoutMs, size_t from = 0) {
+    return testing::SpinUntil([&] { return Find(log, line, from) >= 0; }, timeoutMs);
+  }
+  // Waits for the sample stream to carry at least `samples` more samples.
+  bool StreamGrows(int samples, int timeoutMs) {
+    const int32_t from = station().state().GlobalDataLen;
+    return testing::SpinUntil([&] { return station().state().GlobalDataLen >= from + samples; },
+                              timeoutMs);
+  }
+  // After `trigger` appears in the status log: the sequence's commands in order, then the stream.
+  void ExpectReconnectAfter(const std::string& trigger) {
+    const LogStore& out = station().logs().out;
+    ASSERT_TRUE(WaitFor(station().logs().status, trigger, 15000));
+    const size_t before = out.size();
+    ASSERT_TRUE(WaitFor(out, kDataConfigLine, 15000, before));
+    const int reset = Find(out, kResetLine, before);
+    const int connect = Find(out, kActionConnectLine, before);
+    const int dataConfig = Find(out, kDataConfigLine, before);
+    EXPECT_GE(reset, 0);
+    EXPECT_GT(connect, reset);
+    EXPECT_GT(dataConfig, connect);
+    auto* panel = form->findChild<ConnectionPanel*>();
+    ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); }, 5000));
+    EXPECT_EQ(station().state().LinkLost, 0);
+    EXPECT_TRUE(StreamGrows(16, 5000));
+  }
+
+  std::unique_ptr<testing::EmulatorProcess> emulator;
+  std::unique_ptr<TForm1> form;
+};
+
+TEST_F(ConnectionEndToEnd, LaunchConnectStartsTheStream) {
+  Start({});
+  const StationLogs& logs = station().logs();
+  ASSERT_TRUE(WaitFor(logs.out, kDataConfigLine, 5000));
+  EXPECT_EQ(logs.out.line(0).rfind("000F0603613C0EA16BD4003C004C0064000000", 0), 0u);
+  EXPECT_GE(Find(logs.status, "CONNECT"), 0);
+  EXPECT_GE(Find(logs.status, "STATUS"), 0);
+  EXPECT_TRUE(StreamGrows(16, 5000));
+  EXPECT_TRUE(form->findChild<ConnectionPanel*>()->CheckBox1->isChecked());
+}
+
+TEST_F(ConnectionEndToEnd, ASilentLinkIsReconnected) {
+  Start({"--silence-at", "1"});
+  ExpectReconnectAfter("Reconnect(Speed=0)");
+}
+
+TEST_F(ConnectionEndToEnd, ADroppedLinkIsReconnected) {
+  Start({"--disconnect-at", "1"});
+  ASSERT_TRUE(WaitFor(station().logs().status,
+                      "Disconnected ['Link supervision timeout has expired.']", 10000));
+  ExpectReconnectAfter("Reconnect(Disconnected)");
+}
+
+}  // namespace
+}  // namespace kalven6
