@@ -11,6 +11,7 @@ struct LaunchOptions {
   std::string port = "COM3";  // module port: a COM name or a serial device path
   DeviceAddresses addresses = DefaultDeviceAddresses();  // ConnectAddress and ActionAddress
   bool connect = false;  // open the port, connect to ConnectAddress, switch supervision on
+  std::string record;    // capture file of every byte read from the module port (empty: none)
 };
 
 }  // namespace kalven6

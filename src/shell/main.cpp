@@ -34,11 +34,18 @@ int main(int argc, char** argv) {
                      "first)."),
       QStringLiteral("AA:BB:CC:DD:EE:FF"));
   parser.addOption(actionAddressOption);
+  const QCommandLineOption recordOption(
+      QStringLiteral("record"),
+      QStringLiteral("Write every byte read from the module port to FILE (a capture for "
+                     "kalven6-replay)."),
+      QStringLiteral("FILE"));
+  parser.addOption(recordOption);
   parser.process(app);
 
   kalven6::LaunchOptions options;
   options.port = parser.value(portOption).toStdString();
   options.connect = parser.isSet(connectOption);
+  options.record = parser.value(recordOption).toStdString();
   for (const auto& [option, address] :
        {std::pair{&connectAddressOption, &options.addresses.ConnectAddress},
         std::pair{&actionAddressOption, &options.addresses.ActionAddress}}) {

@@ -64,7 +64,9 @@ bool QtSerialPort::write(std::span<const uint8_t> bytes) {
 
 size_t QtSerialPort::read(std::span<uint8_t> bytes) {
   const qint64 n = port_.read(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size()));
-  return n > 0 ? size_t(n) : 0;
+  const size_t got = n > 0 ? size_t(n) : 0;
+  if (readTap_ && got != 0) readTap_(bytes.first(got));
+  return got;
 }
 
 void QtSerialPort::purge() {

@@ -28,6 +28,8 @@ class QtSerialPort : public QObject, public SerialPort {
   const PortSettings& settings() const { return settings_; }
   // Called on the window thread with the number of waiting bytes.
   void setOnBytesWaiting(std::function<void(size_t)> callback) { onBytes_ = std::move(callback); }
+  // Sees every byte read from the port, in order (the capture recorder).
+  void setReadTap(std::function<void(std::span<const uint8_t>)> tap) { readTap_ = std::move(tap); }
 
   bool open() override;
   void close() override;
@@ -48,6 +50,7 @@ class QtSerialPort : public QObject, public SerialPort {
   PortSettings settings_;
   QString error_;
   std::function<void(size_t)> onBytes_;
+  std::function<void(std::span<const uint8_t>)> readTap_;
 };
 
 }  // namespace kalven6

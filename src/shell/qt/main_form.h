@@ -14,6 +14,7 @@
 #include "orientation/qt/orientation_view.h"
 #include "shell/launch_options.h"
 #include "shell/station.h"
+#include "signal/capture_recorder.h"
 
 class QAction;
 class QMenu;
@@ -75,6 +76,7 @@ class TForm1 : public QMainWindow {
   void FormCreate();
 
   LaunchOptions options_;
+  CaptureRecorder recorder_;  // --record: every byte read from ComPort1
   QtSerialPort ComPort1_;
   Station station_{ComPort1_};
   std::unique_ptr<TForm2> Form2_;
