@@ -34,6 +34,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   settings.name = QString::fromStdString(options_.port);
   ComPort1_.setSettings(settings);
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
+  station_.setClock(&labelClock_);
   if (!options_.record.empty()) {
     if (!recorder_.Open(options_.record)) throw std::runtime_error(recorder_.error());
     ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { recorder_.Append(bytes); });

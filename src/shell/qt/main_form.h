@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "connection/qt/scaled_clock.h"
 #include "link/qt/log_view.h"
 #include "link/qt/qt_serial_port.h"
 #include "orientation/qt/orientation_view.h"
@@ -77,6 +78,7 @@ class TForm1 : public QMainWindow {
 
   LaunchOptions options_;
   CaptureRecorder recorder_;  // --record: every byte read from ComPort1
+  ScaledClock labelClock_;    // time of day of the frames' labels and the status lines
   QtSerialPort ComPort1_;
   Station station_{ComPort1_};
   std::unique_ptr<TForm2> Form2_;
