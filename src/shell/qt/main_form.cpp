@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QSplitter>
-#include <QStatusBar>
 #include <QThread>
 #include <stdexcept>
 
