@@ -72,7 +72,9 @@ bool LinkActionRun::RunDue(int64_t nowMs, Station& station, const DeviceAddresse
         SendModuleCommand(station, step.command, addresses);
         break;
       case K::Purge:
+        // The module was reset: a header read before the sequence will never get its payload.
         port.purge();
+        station.receiver().DiscardPendingHeader();
         break;
     }
   }

@@ -37,6 +37,9 @@ class Receiver {
   void OnRxChar(SerialPort& port, size_t count);
 
   bool headerPending() const { return RxHeaderPending; }
+  // Forgets a header whose payload can no longer arrive (the port's buffers were purged after the
+  // module was reset), so the next bytes are read as a new header.
+  void DiscardPendingHeader() { RxHeaderPending = false; }
 
  private:
   void dispatch();

@@ -150,6 +150,22 @@ TEST_F(SupervisionTest, BytesArrivingDuringTheSequenceAreHeldThenPurged) {
   EXPECT_EQ(station.state().LinkLost, 1);
 }
 
+TEST_F(SupervisionTest, AHeaderCutOffByTheSequenceDoesNotShiftLaterFraming) {
+  ASSERT_TRUE(port.open());
+  const std::vector<uint8_t> headerOnly = {0x80, 0x03, 0x03, 0x04};
+  port.push(headerOnly);
+  station.OnRxChar(headerOnly.size());
+  ASSERT_TRUE(station.receiver().headerPending());
+  supervision.SetAutoConnect(true);
+  supervision.LinkAction();
+  RunSequence();
+  EXPECT_FALSE(station.receiver().headerPending());
+  const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
+  port.push(disconnected);
+  station.OnRxChar(disconnected.size());
+  EXPECT_EQ(station.state().LinkLost, 1);
+}
+
 // One row of the supervision state table: the state before, the event, the state after.
 struct StateCase {
   const char* name;
