@@ -1,5 +1,7 @@
 #include "chart/chart_series.h"
 
+#include <cmath>
+
 #include "shell/time_text.h"
 
 namespace kalven6 {
@@ -32,6 +34,25 @@ bool ChartSeries::setY(size_t i, double v) {
   y_[i] = v;
   pyramid_.onRewrite(y_, i);
   return true;
+}
+
+void ChartSeries::columnExtents(double x0, double perColumn, std::span<MinMax> columns) const {
+  size_t snap = 1;
+  for (int level = 0; level < MinMaxPyramid::kLevels; ++level)
+    if (double(MinMaxPyramid::blockSize(level)) * 4 <= perColumn)
+      snap = MinMaxPyramid::blockSize(level);
+  const auto edge = [&](size_t c) -> size_t {
+    const double x = std::ceil(x0 + double(c) * perColumn);
+    if (x <= 0) return 0;
+    if (x >= double(y_.size())) return y_.size();
+    return (size_t(x) + snap / 2) / snap * snap;
+  };
+  size_t from = edge(0);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const size_t to = edge(c + 1);
+    columns[c] = from < to ? pyramid_.range(y_, from, to) : MinMax{};
+    from = to;
+  }
 }
 
 std::string ChartSeries::labelText(size_t i) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "chart/chunked_column.h"
@@ -39,6 +40,11 @@ class ChartSeries {
 
   // Extremes of points [first, last).
   MinMax range(size_t first, size_t last) const { return pyramid_.range(y_, first, last); }
+
+  // Extremes per pixel column: column c covers X [x0 + c * perColumn, x0 + (c + 1) * perColumn).
+  // With many points per column the column edges snap to decimation blocks of at most a quarter
+  // column, so a column costs a few reads of block extremes and never a scan of points.
+  void columnExtents(double x0, double perColumn, std::span<MinMax> columns) const;
 
   bool hasLabels() const { return labelKind_ != LabelKind::None; }
   // The label text of point i ("" when the point has none or does not exist).

@@ -31,12 +31,6 @@ MinMax ScanPoints(const ChunkedColumn<double>& points, size_t first, size_t last
 
 }  // namespace
 
-size_t MinMaxPyramid::blockSize(int level) {
-  size_t size = kBlock;
-  for (int l = 0; l < level; ++l) size *= kFanout;
-  return size;
-}
-
 void MinMaxPyramid::completeBlock(const ChunkedColumn<double>& points, int level, size_t index) {
   MinMax m;
   if (level == 0) {
@@ -58,7 +52,7 @@ void MinMaxPyramid::onAppend(const ChunkedColumn<double>& points) {
   const size_t count = points.size();
   for (int level = 0; level < kLevels; ++level) {
     const size_t size = blockSize(level);
-    if (count % size != 0) return;
+    if ((count & (size - 1)) != 0) return;
     completeBlock(points, level, count / size - 1);
   }
 }

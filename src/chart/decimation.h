@@ -1,7 +1,8 @@
 // Min/max decimation of one series: a pyramid of per-block extremes, so that the extremes of any
 // point range cost a few dozen reads however long the range is. Level 0 holds one entry per 32
-// points, each higher level one entry per 16 entries below. Entries are floats rounded outward
-// (the minimum down, the maximum up), so a drawn envelope never cuts a stored point.
+// points, each higher level one entry per 4 entries below (up to 131072 points). Entries are floats
+// rounded outward (the minimum down, the maximum up), so a drawn envelope never cuts a stored
+// point.
 #pragma once
 
 #include <array>
@@ -34,9 +35,11 @@ struct MinMax {
 
 class MinMaxPyramid {
  public:
-  static constexpr size_t kBlock = 32;   // points per level-0 entry
-  static constexpr size_t kFanout = 16;  // entries per entry of the next level
-  static constexpr int kLevels = 4;
+  static constexpr int kBlockBits = 5;   // 32 points per level-0 entry
+  static constexpr int kFanoutBits = 2;  // 4 entries per entry of the next level
+  static constexpr size_t kBlock = size_t{1} << kBlockBits;
+  static constexpr size_t kFanout = size_t{1} << kFanoutBits;
+  static constexpr int kLevels = 7;
 
   // Call after each append to `points`; amortised O(1): a level-0 entry is made when a block of
   // points completes, a higher entry when its children complete.
@@ -52,11 +55,15 @@ class MinMaxPyramid {
 
   size_t bytesReserved() const;
 
+  // Points covered by one entry of a level.
+  static constexpr size_t blockSize(int level) {
+    return size_t{1} << (kBlockBits + kFanoutBits * level);
+  }
+
  private:
   struct Entry {
     float lo, hi;
   };
-  static size_t blockSize(int level);
   void completeBlock(const ChunkedColumn<double>& points, int level, size_t index);
 
   std::array<std::vector<Entry>, kLevels> levels_;

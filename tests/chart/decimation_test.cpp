@@ -73,3 +73,29 @@ TEST_F(DecimationTest, RewritesKeepTheDecimationExact) {
 
 }  // namespace
 }  // namespace kalven6
+
+namespace kalven6 {
+namespace {
+
+TEST_F(DecimationTest, ColumnExtentsCoverTheWindowWithinASnappedBlock) {
+  for (double perColumn : {0.4, 30.0, 720.0, 20000.0}) {
+    std::vector<MinMax> columns(size_t(double(s.count()) / perColumn) + 2);
+    s.columnExtents(0.0, perColumn, columns);
+    MinMax all;
+    for (size_t c = 0; c < columns.size(); ++c) {
+      all.add(columns[c]);
+      if (columns[c].empty()) continue;
+      // Edges move by at most a quarter column.
+      const double from = std::max(0.0, c * perColumn - perColumn / 4 - 1);
+      const double to = (c + 1) * perColumn + perColumn / 4 + 1;
+      const MinMax wide = s.range(size_t(from), size_t(to));
+      EXPECT_GE(columns[c].lo, wide.lo) << perColumn << " column " << c;
+      EXPECT_LE(columns[c].hi, wide.hi) << perColumn << " column " << c;
+    }
+    EXPECT_EQ(all.lo, s.range(0, s.count()).lo) << perColumn;
+    EXPECT_EQ(all.hi, s.range(0, s.count()).hi) << perColumn;
+  }
+}
+
+}  // namespace
+}  // namespace kalven6

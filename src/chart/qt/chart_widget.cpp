@@ -1,0 +1,148 @@
+#include "chart/qt/chart_widget.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "chart/interaction.h"
+#include "chart/qt/chart_painter.h"
+#include "chart/time_window.h"
+
+namespace kalven6 {
+
+namespace {
+
+// A right click that moved less than this opens the popup menu instead of panning.
+constexpr int kClickSlopPixels = 3;
+
+}  // namespace
+
+ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart) {
+  setObjectName(QStringLiteral("Chart1"));
+  setMouseTracking(true);
+  setCursor(Qt::CrossCursor);
+  setMinimumSize(200, 120);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  buildPopupMenu();
+}
+
+void ChartWidget::buildPopupMenu() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction** items[] = {&N2, &N3, &Y1, &Y2, &Y3};
+  const char* names[] = {"N2", "N3", "Y1", "Y2", "Y3"};
+  for (int i = 0; i < 5; ++i) {
+    *items[i] = PopupMenu1->addAction(QString::fromUtf8(kYRangeCaptions[i]));
+    (*items[i])->setObjectName(QString::fromLatin1(names[i]));
+    connect(*items[i], &QAction::triggered, this, [this, i] { applyRange(i); });
+  }
+  FullScreen1 = PopupMenu1->addAction(QStringLiteral("Full Screen"));
+  FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
+  FullScreen1->setCheckable(true);
+}
+
+void ChartWidget::applyRange(int command) {
+  if (ApplyYRange(chart_, YRangeCommand(command))) {
+    emit viewChanged();
+    update();
+  }
+}
+
+ChartWidget::ViewKey ChartWidget::currentKey() const {
+  return {chart_.dataRevision(), chart_.bottom, chart_.left, chart_.visible, size()};
+}
+
+void ChartWidget::refresh() {
+  if (!(currentKey() == cachedKey_)) update();
+}
+
+void ChartWidget::paintEvent(QPaintEvent*) {
+  const ViewKey key = currentKey();
+  if (!(key == cachedKey_) || cache_.size() != size()) {
+    if (cache_.size() != size()) cache_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter cp(&cache_);
+    PaintChart(cp, cache_.rect(), chart_);
+    cachedKey_ = key;
+    ++renderCount_;
+  }
+  QPainter p(this);
+  p.drawImage(0, 0, cache_);
+  const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+  p.setClipRect(g.plot);
+  p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+  const double cx = g.xToPixel(chart_.cursor.XValue);
+  const double cy = g.yToPixel(chart_.cursor.YValue);
+  p.drawLine(QPointF(cx, g.plot.top()), QPointF(cx, g.plot.bottom()));
+  p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
+  if (zoomFrom_) {
+    p.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    QRectF r(*zoomFrom_, zoomTo_);
+    if (!DragZoomsY(chart_.mode)) r = QRectF(r.left(), g.plot.top(), r.width(), g.plot.height());
+    p.drawRect(r.normalized());
+  }
+}
+
+void ChartWidget::moveCursorTo(const QPointF& pos) {
+  if (!chart_.cursor.followsMouse) return;
+  const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+  chart_.cursor.XValue = g.pixelToX(pos.x());
+  chart_.cursor.YValue = g.pixelToY(pos.y());
+  if (const std::optional<CursorReadout> r = ReadCursor(chart_)) emit readoutChanged(*r);
+}
+
+void ChartWidget::mousePressEvent(QMouseEvent* event) {
+  moveCursorTo(event->position());
+  MousePress(chart_);
+  if (event->button() == Qt::LeftButton && DragZoomAllowed(chart_.mode)) {
+    zoomFrom_ = event->position();
+    zoomTo_ = event->position();
+  } else if (event->button() == Qt::RightButton) {
+    panFromX_ = event->position().x();
+    rightPressAt_ = event->position();
+  }
+  update();
+}
+
+void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
+  moveCursorTo(event->position());
+  if (zoomFrom_) zoomTo_ = event->position();
+  if (panFromX_) {
+    const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+    Pan(chart_, (*panFromX_ - event->position().x()) * g.samplesPerPixel());
+    panFromX_ = event->position().x();
+    emit viewChanged();
+  }
+  update();
+}
+
+void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
+  moveCursorTo(event->position());
+  const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+  if (event->button() == Qt::LeftButton && zoomFrom_) {
+    const QPointF from = *zoomFrom_;
+    const QPointF to = event->position();
+    zoomFrom_.reset();
+    if (DragZoom(chart_, g.pixelToX(from.x()), g.pixelToY(from.y()), g.pixelToX(to.x()),
+                 g.pixelToY(to.y()), int(to.x() - from.x())))
+      emit viewChanged();
+  }
+  const bool rightClick = event->button() == Qt::RightButton &&
+                          (event->position() - rightPressAt_).manhattanLength() < kClickSlopPixels;
+  if (event->button() == Qt::RightButton) panFromX_.reset();
+  MouseRelease(chart_);
+  update();
+  if (rightClick) PopupMenu1->popup(event->globalPosition().toPoint());
+}
+
+void ChartWidget::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) return;
+  WheelScroll(chart_, delta > 0);
+  emit viewChanged();
+  update();
+  event->accept();
+}
+
+}  // namespace kalven6
