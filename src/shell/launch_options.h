@@ -12,6 +12,7 @@ struct LaunchOptions {
   DeviceAddresses addresses = DefaultDeviceAddresses();  // ConnectAddress and ActionAddress
   bool connect = false;  // open the port, connect to ConnectAddress, switch supervision on
   std::string record;    // capture file of every byte read from the module port (empty: none)
+  std::string replay;    // capture file replayed into the chart at start (empty: none)
 };
 
 }  // namespace kalven6

@@ -40,12 +40,18 @@ int main(int argc, char** argv) {
                      "kalven6-replay)."),
       QStringLiteral("FILE"));
   parser.addOption(recordOption);
+  const QCommandLineOption replayOption(
+      QStringLiteral("replay"),
+      QStringLiteral("Replay a recorded module capture through the station into the chart."),
+      QStringLiteral("CAPTURE"));
+  parser.addOption(replayOption);
   parser.process(app);
 
   kalven6::LaunchOptions options;
   options.port = parser.value(portOption).toStdString();
   options.connect = parser.isSet(connectOption);
   options.record = parser.value(recordOption).toStdString();
+  options.replay = parser.value(replayOption).toStdString();
   for (const auto& [option, address] :
        {std::pair{&connectAddressOption, &options.addresses.ConnectAddress},
         std::pair{&actionAddressOption, &options.addresses.ActionAddress}}) {

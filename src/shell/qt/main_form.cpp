@@ -6,10 +6,13 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QThread>
 #include <stdexcept>
 
 #include "calibration/qt/calibration_form.h"
+#include "chart/qt/chart_controls.h"
+#include "chart/qt/replay_loader.h"
 #include "connection/qt/connection_panel.h"
 #include "connection/qt/throughput_panel.h"
 #include "device/qt/device_panel.h"
@@ -40,7 +43,16 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
 
   buildMenus();
   buildLayout();
+  chartPanel_ = new ChartPanel(*this, chartColumn_->parentWidget());
+  chartColumn_->addWidget(chartPanel_, 1);
   FormCreate();
+  if (!options_.replay.empty()) {
+    QTimer::singleShot(0, chartPanel_, [this] {
+      ReplayLoader& replay = chartPanel_->replay();
+      if (!replay.start(QString::fromStdString(options_.replay)))
+        statusBar()->showMessage(replay.error());
+    });
+  }
   Form2_ = std::make_unique<TForm2>(this);
 
   connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);

@@ -25,6 +25,7 @@ namespace kalven6 {
 
 class TForm2;
 class ConnectionPanel;
+class ChartPanel;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -67,6 +68,8 @@ class TForm1 : public QMainWindow {
   // Where subsystems place their panels.
   QVBoxLayout* chartColumn() { return chartColumn_; }
   QVBoxLayout* controlColumn() { return controlColumn_; }
+  // The chart with its controls (Chart1, ChartListBox1, RadioGroup1 ...).
+  ChartPanel* chartPanel() { return chartPanel_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -83,6 +86,7 @@ class TForm1 : public QMainWindow {
   Station station_{ComPort1_};
   std::unique_ptr<TForm2> Form2_;
   ConnectionPanel* connectionPanel_ = nullptr;
+  ChartPanel* chartPanel_ = nullptr;
   QTimer displayTimer_;
   QVBoxLayout* chartColumn_ = nullptr;
   QVBoxLayout* controlColumn_ = nullptr;

@@ -1,0 +1,312 @@
+#include "chart/qt/chart_controls.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <climits>
+
+#include "chart/chart_commands.h"
+#include "chart/interaction.h"
+#include "chart/paging.h"
+#include "chart/playback.h"
+#include "chart/qt/replay_loader.h"
+#include "chart/scroll_bar.h"
+#include "chart/time_window.h"
+#include "shell/qt/main_form.h"
+
+namespace kalven6 {
+
+namespace {
+
+constexpr int kRefreshMs = 33;
+constexpr int kListBoxWidth = 170;
+
+QSpinBox* NewSpinEdit(const char* name, const QString& hint, int value, QWidget* parent) {
+  auto* s = new QSpinBox(parent);
+  s->setObjectName(QString::fromLatin1(name));
+  s->setRange(INT_MIN, INT_MAX);  // no limits
+  s->setValue(value);
+  s->setToolTip(hint);
+  return s;
+}
+
+QPushButton* NewButton(const char* name, const QString& caption, QWidget* parent) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(QString::fromLatin1(name));
+  return b;
+}
+
+template <size_t N>
+QGroupBox* NewRadioGroup(const char* name, const QString& title,
+                         const std::array<const char*, N>& captions, int checked,
+                         QButtonGroup*& buttons, QWidget* parent) {
+  auto* box = new QGroupBox(title, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(4, 2, 4, 2);
+  buttons = new QButtonGroup(box);
+  for (size_t i = 0; i < N; ++i) {
+    auto* r = new QRadioButton(QString::fromUtf8(captions[i]), box);
+    buttons->addButton(r, int(i));
+    row->addWidget(r);
+  }
+  buttons->button(checked)->setChecked(true);
+  return box;
+}
+
+}  // namespace
+
+ChartPanel::ChartPanel(TForm1& form, QWidget* parent)
+    : QWidget(parent), form_(form), chart_(form.station().state()) {
+  setObjectName(QStringLiteral("ChartPanel"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  Chart1 = new ChartWidget(chart_, this);
+  buildTopRow();
+  buildChartRow();
+  buildBottomRows();
+  wireMenus();
+  chart_.setOrientationSink(form.GLSceneViewer1);
+  form.station().setSeriesSink(&chart_);
+  replay_ = new ReplayLoader(form, chart_, this);
+  connect(replay_, &ReplayLoader::finished, this, [this] {
+    RadioGroup1Buttons->button(chart_.RadioGroup1)->setChecked(true);
+    syncSpinEdits();
+  });
+
+  Timer3.setObjectName(QStringLiteral("Timer3"));
+  Timer3.setInterval(kPlaybackIntervalMs);
+  connect(&Timer3, &QTimer::timeout, this, [this] {
+    const PlaybackStepResult r = PlaybackStep(chart_);
+    if (r.stopped) showPlayback();
+    if (r.error) showError(*r.error);
+  });
+  connect(&refreshTimer_, &QTimer::timeout, this, &ChartPanel::refresh);
+  refreshTimer_.start(kRefreshMs);
+  refresh();
+}
+
+ChartPanel::~ChartPanel() {
+  form_.station().setSeriesSink(nullptr);
+}
+
+void ChartPanel::buildTopRow() {
+  auto* row = new QHBoxLayout;
+  Label20 = new QLabel(this);
+  Label20->setObjectName(QStringLiteral("Label20"));
+  Label20->setMinimumWidth(120);
+  row->addWidget(Label20);
+  RadioGroup2 = NewRadioGroup("RadioGroup2", QStringLiteral("CursorMode"), kCursorModeCaptions, 0,
+                              RadioGroup2Buttons, this);
+  row->addWidget(RadioGroup2);
+  connect(RadioGroup2Buttons, &QButtonGroup::idClicked, this,
+          [this](int id) { chart_.mode = CursorMode(id); });
+
+  SpinEdit6 = NewSpinEdit("SpinEdit6", QStringLiteral("Видимая_зона_1"), chart_.SpinEdit6, this);
+  SpinEdit7 = NewSpinEdit("SpinEdit7", QStringLiteral("Видимая_зона_2"), chart_.SpinEdit7, this);
+  SpinEdit8 = NewSpinEdit("SpinEdit8", QString(), chart_.SpinEdit8, this);
+  SpinEdit12 = NewSpinEdit("SpinEdit12", QString(), chart_.SpinEdit12, this);
+  connect(SpinEdit6, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit6 = v; });
+  connect(SpinEdit7, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit7 = v; });
+
+  Button7 = NewButton("Button7", QStringLiteral("CLEAR"), this);
+  Button8 = NewButton("Button8", QStringLiteral("Clear"), this);
+  Button25 = NewButton("Button25", QStringLiteral("Button25"), this);
+  Button27 = NewButton("Button27", QStringLiteral("Redraw"), this);
+  Label13 = new QLabel(this);
+  Label36 = new QLabel(this);
+  Label37 = new QLabel(this);
+  Label13->setObjectName(QStringLiteral("Label13"));
+  Label36->setObjectName(QStringLiteral("Label36"));
+  Label37->setObjectName(QStringLiteral("Label37"));
+  connect(Button7, &QPushButton::clicked, this,
+          [this] { ClearChart(chart_, form_.station().logs()); });
+  connect(Button8, &QPushButton::clicked, this, [this] { ClearSeries8(chart_); });
+  connect(Button25, &QPushButton::clicked, this,
+          [this] { Label13->setText(QString::number(ClearFromStart(chart_))); });
+  const auto redraw = [this] {
+    chart_.SpinEdit8 = SpinEdit8->value();
+    chart_.SpinEdit12 = SpinEdit12->value();
+    const RedrawResult r = Redraw(chart_);
+    Label36->setText(QString::fromStdString(GeneralNumber(r.k)));
+    Label37->setText(QString::fromStdString(GeneralNumber(r.c)));
+    if (r.error) showError(*r.error);
+  };
+  connect(Button27, &QPushButton::clicked, this, redraw);
+  connect(SpinEdit8, &QSpinBox::valueChanged, this, redraw);
+  connect(SpinEdit12, &QSpinBox::valueChanged, this, redraw);
+
+  Button45 = NewButton("Button45", QStringLiteral("Play/Stop"), this);
+  connect(Button45, &QPushButton::clicked, this, [this] {
+    TogglePlayback(chart_);
+    showPlayback();
+  });
+
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button7, Button25, Button8, Button27,
+                                       SpinEdit8, SpinEdit12, Label36, Label37, Label13, Button45})
+    row->addWidget(w);
+  row->addStretch();
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void ChartPanel::buildChartRow() {
+  chartRow_ = new QSplitter(Qt::Horizontal, this);
+  chartRow_->addWidget(Chart1);
+  ChartListBox1 = new QListWidget(chartRow_);
+  ChartListBox1->setObjectName(QStringLiteral("ChartListBox1"));
+  ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  ChartListBox1->setMaximumWidth(kListBoxWidth);
+  for (const SeriesDef& def : kSeriesTable) {
+    auto* item = new QListWidgetItem(QString::fromUtf8(def.title), ChartListBox1);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+  }
+  connect(ChartListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    chart_.visible[ChartListBox1->row(item)] = item->checkState() == Qt::Checked;
+  });
+  connect(ChartListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> sel = ChartListBox1->selectedItems();
+    chart_.selected.reset();
+    if (!sel.isEmpty()) chart_.selected = ChartListBox1->row(sel.front());
+  });
+  chartRow_->setStretchFactor(0, 1);
+  static_cast<QVBoxLayout*>(layout())->addWidget(chartRow_, 1);
+
+  connect(Chart1, &ChartWidget::readoutChanged, this, &ChartPanel::showReadout);
+  connect(Chart1, &ChartWidget::viewChanged, this, &ChartPanel::refresh);
+  connect(Chart1->FullScreen1, &QAction::toggled, this, &ChartPanel::setFullScreen);
+}
+
+void ChartPanel::buildBottomRows() {
+  auto* v = static_cast<QVBoxLayout*>(layout());
+  ChartScrollBar1 = new QScrollBar(Qt::Horizontal, this);
+  ChartScrollBar1->setObjectName(QStringLiteral("ChartScrollBar1"));
+  ChartScrollBar1->setSingleStep(kScrollSmallChange);
+  connect(ChartScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
+    if (value == ScrollBarFor(chart_).value) return;
+    ScrollTo(chart_, value);
+    refresh();
+  });
+  v->addWidget(ChartScrollBar1);
+
+  RadioGroup1 = NewRadioGroup("RadioGroup1", QString(), kTimeWindowCaptions, chart_.RadioGroup1,
+                              RadioGroup1Buttons, this);
+  connect(RadioGroup1Buttons, &QButtonGroup::idClicked, this, [this](int id) {
+    ApplyTimeWindow(chart_, id);
+    syncSpinEdits();
+    refresh();
+  });
+  v->addWidget(RadioGroup1);
+
+  auto* row = new QHBoxLayout;
+  ChartPageNavigator1 = new QWidget(this);
+  ChartPageNavigator1->setObjectName(QStringLiteral("ChartPageNavigator1"));
+  auto* nav = new QHBoxLayout(ChartPageNavigator1);
+  nav->setContentsMargins(0, 0, 0, 0);
+  const std::array<std::pair<QToolButton**, PageButton>, 4> buttons = {
+      {{&PageFirst, PageButton::First},
+       {&PagePrevious, PageButton::Previous},
+       {&PageNext, PageButton::Next},
+       {&PageLast, PageButton::Last}}};
+  const std::array<QString, 4> arrows = {QStringLiteral("|<"), QStringLiteral("<"),
+                                         QStringLiteral(">"), QStringLiteral(">|")};
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto* b = new QToolButton(ChartPageNavigator1);
+    b->setText(arrows[i]);
+    *buttons[i].first = b;
+    nav->addWidget(b);
+    const PageButton which = buttons[i].second;
+    connect(b, &QToolButton::clicked, this, [this, which] {
+      NavigatePage(chart_, which);
+      refresh();
+    });
+  }
+  row->addWidget(ChartPageNavigator1);
+  Label33 = new QLabel(QStringLiteral("Page 9999 of 9999"), this);
+  Label33->setObjectName(QStringLiteral("Label33"));
+  Label33->setVisible(false);
+  row->addWidget(Label33);
+  row->addStretch();
+  v->addLayout(row);
+}
+
+void ChartPanel::wireMenus() {
+  N5 = form_.N4->addAction(QStringLiteral("разбить на страницы"));
+  N5->setObjectName(QStringLiteral("N5"));
+  N5->setCheckable(true);
+  connect(N5, &QAction::toggled, this, [this](bool on) {
+    SetPaging(chart_, on);
+    Label33->setVisible(on);
+    refresh();
+  });
+  ReplayCaptureItem = form_.N1->addAction(QStringLiteral("Открыть запись модуля..."));
+  ReplayCaptureItem->setObjectName(QStringLiteral("ReplayCapture1"));
+  connect(ReplayCaptureItem, &QAction::triggered, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, ReplayCaptureItem->text());
+    if (!path.isEmpty() && !replay_->start(path)) showError(replay_->error().toStdString());
+  });
+}
+
+void ChartPanel::refresh() {
+  Chart1->refresh();
+  const ScrollBarView v = ScrollBarFor(chart_);
+  if (ChartScrollBar1->minimum() != v.minimum || ChartScrollBar1->maximum() != v.maximum ||
+      ChartScrollBar1->pageStep() != v.pageStep || ChartScrollBar1->value() != v.value) {
+    const QSignalBlocker block(ChartScrollBar1);
+    ChartScrollBar1->setRange(v.minimum, v.maximum);
+    ChartScrollBar1->setPageStep(v.pageStep);
+    ChartScrollBar1->setValue(v.value);
+  }
+  ChartPageNavigator1->setEnabled(chart_.paging.on);
+  if (chart_.paging.on) Label33->setText(QString::fromStdString(PageLabel(chart_)));
+  if (Timer3.isActive() != chart_.playing) showPlayback();
+}
+
+void ChartPanel::syncSpinEdits() {
+  const QSignalBlocker b6(SpinEdit6), b7(SpinEdit7);
+  SpinEdit6->setValue(chart_.SpinEdit6);
+  SpinEdit7->setValue(chart_.SpinEdit7);
+}
+
+void ChartPanel::showReadout(const CursorReadout& r) {
+  Label20->setText(QString::fromStdString(r.Label20));
+  const std::array<std::pair<QLabel*, const std::optional<std::string>*>, 5> fields = {
+      {{form_.Label21, &r.Label21},
+       {form_.Label22, &r.Label22},
+       {form_.Label23, &r.Label23},
+       {form_.Label24, &r.Label24},
+       {form_.Label25, &r.Label25}}};
+  for (const auto& [label, text] : fields)
+    if (*text) label->setText(QString::fromStdString(**text));
+}
+
+void ChartPanel::showPlayback() {
+  if (chart_.playing)
+    Timer3.start();
+  else
+    Timer3.stop();
+  Button45->setText(QString::fromLatin1(PlaybackCaption(chart_)));
+}
+
+void ChartPanel::showError(const std::string& text) {
+  form_.statusBar()->showMessage(QString::fromStdString(text), 5000);
+}
+
+void ChartPanel::setFullScreen(bool on) {
+  if (on) {
+    QWidget* area = form_.centralWidget();
+    Chart1->setParent(area);
+    Chart1->setGeometry(area->rect());
+    Chart1->show();
+    Chart1->raise();
+  } else {
+    chartRow_->insertWidget(0, Chart1);
+    Chart1->show();
+  }
+}
+
+}  // namespace kalven6

@@ -1,0 +1,88 @@
+// The chart column of the main window: `Chart1` with its list box, scroll bar, time-window and
+// cursor-mode groups, spin edits, chart buttons, read-out, page navigator and playback. Every
+// control turns its event into a core operation on the chart; refresh() (at display pace) pulls
+// the core state back into the controls and repaints the chart only when it changed.
+#pragma once
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include "chart/chart.h"
+#include "chart/qt/chart_widget.h"
+
+namespace kalven6 {
+
+class TForm1;
+class ReplayLoader;
+
+class ChartPanel : public QWidget {
+  Q_OBJECT
+ public:
+  ChartPanel(TForm1& form, QWidget* parent);
+  ~ChartPanel() override;
+
+  Chart& chart() { return chart_; }
+  ReplayLoader& replay() { return *replay_; }
+
+  // Pulls the core state into the controls; the chart repaints only when it changed.
+  void refresh();
+
+  ChartWidget* Chart1 = nullptr;
+  QListWidget* ChartListBox1 = nullptr;
+  QScrollBar* ChartScrollBar1 = nullptr;
+  QGroupBox* RadioGroup1 = nullptr;
+  QButtonGroup* RadioGroup1Buttons = nullptr;
+  QGroupBox* RadioGroup2 = nullptr;
+  QButtonGroup* RadioGroup2Buttons = nullptr;
+  QSpinBox* SpinEdit6 = nullptr;
+  QSpinBox* SpinEdit7 = nullptr;
+  QSpinBox* SpinEdit8 = nullptr;
+  QSpinBox* SpinEdit12 = nullptr;
+  QLabel* Label13 = nullptr;
+  QLabel* Label20 = nullptr;
+  QLabel* Label33 = nullptr;
+  QLabel* Label36 = nullptr;
+  QLabel* Label37 = nullptr;
+  QPushButton* Button7 = nullptr;
+  QPushButton* Button8 = nullptr;
+  QPushButton* Button25 = nullptr;
+  QPushButton* Button27 = nullptr;
+  QPushButton* Button45 = nullptr;
+  QWidget* ChartPageNavigator1 = nullptr;
+  QToolButton* PageFirst = nullptr;
+  QToolButton* PagePrevious = nullptr;
+  QToolButton* PageNext = nullptr;
+  QToolButton* PageLast = nullptr;
+  QAction* N5 = nullptr;  // "разбить на страницы" in "Настройка"
+  QAction* ReplayCaptureItem = nullptr;  // open a recorded module capture
+  QTimer Timer3;
+
+ private:
+  void buildTopRow();
+  void buildChartRow();
+  void buildBottomRows();
+  void wireMenus();
+  void showReadout(const CursorReadout& r);
+  void showPlayback();
+  void showError(const std::string& text);
+  void setFullScreen(bool on);
+  void syncSpinEdits();
+
+  TForm1& form_;
+  Chart chart_;
+  ReplayLoader* replay_ = nullptr;
+  QSplitter* chartRow_ = nullptr;
+  QTimer refreshTimer_;
+};
+
+}  // namespace kalven6

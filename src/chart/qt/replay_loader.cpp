@@ -1,0 +1,81 @@
+#include "chart/qt/replay_loader.h"
+
+#include <QElapsedTimer>
+#include <QProgressDialog>
+
+#include "chart/time_window.h"
+#include "shell/qt/main_form.h"
+
+namespace kalven6 {
+
+namespace {
+
+// Bytes released per feed call and time spent per event-loop turn: the window stays responsive
+// and repaints while a day of data goes through.
+constexpr size_t kChunkBytes = 16 * 1024;
+constexpr int kTurnMs = 40;
+constexpr int kProgressSteps = 1000;
+// "Мах." in the time-window group.
+constexpr int kWholeDataPreset = 14;
+
+}  // namespace
+
+ReplayLoader::ReplayLoader(TForm1& form, Chart& chart, QObject* parent)
+    : QObject(parent), form_(form), chart_(chart) {
+  pump_.setInterval(0);
+  connect(&pump_, &QTimer::timeout, this, &ReplayLoader::step);
+}
+
+ReplayLoader::~ReplayLoader() = default;
+
+bool ReplayLoader::start(const QString& path) {
+  if (running()) {
+    error_ = QStringLiteral("A capture is already being replayed");
+    return false;
+  }
+  if (form_.ComPort1().isOpen()) {
+    error_ = QStringLiteral("Close the module port before replaying a capture");
+    return false;
+  }
+  CaptureFile file = ReadCaptureFile(path.toStdString());
+  if (!file.error.empty()) {
+    error_ = QString::fromStdString(file.error);
+    return false;
+  }
+  error_.clear();
+  feed_ = std::make_unique<CaptureFeed>(std::move(file.bytes));
+  form_.Button1->setEnabled(false);
+  progress_ = new QProgressDialog(QStringLiteral("Replaying ") + path, QStringLiteral("Cancel"), 0,
+                                  kProgressSteps, &form_);
+  // Not modal: a modal dialog would run the event loop inside every progress update.
+  progress_->setWindowModality(Qt::NonModal);
+  progress_->setMinimumDuration(300);
+  connect(progress_, &QProgressDialog::canceled, this, &ReplayLoader::finish);
+  pump_.start();
+  return true;
+}
+
+void ReplayLoader::step() {
+  if (!feed_) return;
+  QElapsedTimer turn;
+  turn.start();
+  while (!feed_->done() && turn.elapsed() < kTurnMs)
+    feed_->FeedChunk(form_.station().receiver(), kChunkBytes);
+  if (feed_->total() > 0)
+    progress_->setValue(int(double(feed_->fed()) / double(feed_->total()) * kProgressSteps));
+  if (feed_->done()) finish();
+}
+
+void ReplayLoader::finish() {
+  if (!feed_) return;
+  pump_.stop();
+  feed_.reset();
+  progress_->deleteLater();
+  progress_ = nullptr;
+  form_.Button1->setEnabled(true);
+  ApplyTimeWindow(chart_, kWholeDataPreset);
+  Chart1UndoZoom(chart_);
+  emit finished();
+}
+
+}  // namespace kalven6

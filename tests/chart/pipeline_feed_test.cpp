@@ -1,0 +1,80 @@
+// Frames of a module capture through the real receive path and sample pipeline into the chart.
+#include <gtest/gtest.h>
+
+#include "chart/capture_feed.h"
+#include "chart/chart.h"
+#include "shell/clock.h"
+#include "shell/station.h"
+#include "support/fake_serial_port.h"
+
+namespace kalven6 {
+namespace {
+
+// One attribute value event carrying a sample frame: proximity big-endian, acceleration
+// little-endian, the sequence number in byte 8.
+void AppendFrameEvent(std::vector<uint8_t>& out, int frame) {
+  const uint8_t header[] = {0x80, 22, 4, 5};
+  const uint8_t params[] = {0, 0x08, 0x00, 1, 17};
+  out.insert(out.end(), std::begin(header), std::end(header));
+  out.insert(out.end(), std::begin(params), std::end(params));
+  for (int s = 0; s < 2; ++s) {
+    const int k = frame * 2 + s;
+    const uint16_t prox = uint16_t(1000 + k);
+    const int16_t x = int16_t(-k), y = int16_t(2 * k), z = int16_t(100);
+    out.push_back(uint8_t(prox >> 8));
+    out.push_back(uint8_t(prox));
+    for (int16_t a : {x, y, z}) {
+      out.push_back(uint8_t(uint16_t(a)));
+      out.push_back(uint8_t(uint16_t(a) >> 8));
+    }
+    if (s == 0) out.push_back(uint8_t(frame + 1));
+  }
+}
+
+TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
+  testing::FakeSerialPort port;
+  Station station(port);
+  station.Start(0);
+  ManualClock clock;
+  clock.setTimeOfDay((13 * 3600 + 5 * 60) * 1000 + 250);
+  station.setClock(&clock);
+  Chart chart(station.state());
+  station.setSeriesSink(&chart);
+
+  constexpr int kFrames = 600;
+  std::vector<uint8_t> bytes;
+  for (int f = 0; f < kFrames; ++f) AppendFrameEvent(bytes, f);
+  CaptureFeed feed(bytes);
+  while (!feed.done()) feed.FeedChunk(station.receiver(), 1000);  // packets straddle no chunk
+
+  EXPECT_EQ(station.state().GlobalDataLen, 2 * kFrames);
+  const ChartSeries& raw = chart.series(PosSeries16);
+  ASSERT_EQ(raw.count(), size_t(2 * kFrames));
+  for (int k : {0, 1, 777, 2 * kFrames - 1}) {
+    EXPECT_EQ(raw.y(k), 1000 + k);
+    EXPECT_EQ(chart.series(PosSeries2).y(k), -k + 32768);
+    EXPECT_EQ(chart.series(PosSeries3).y(k), 2 * k + 32768);
+  }
+  EXPECT_EQ(raw.labelText(5), "13:05:00.250");
+  EXPECT_EQ(station.logs().in.size(), size_t(kFrames) % StationLogs::kInLimit);
+  // Jumps of 122 samples from [0, 480]: the last frame (n = 1198) left [732, 1212].
+  EXPECT_EQ(chart.bottom, (AxisRange{732, 1212}));
+}
+
+TEST(PipelineFeedTest, ChunksReleaseWholePacketsOnly) {
+  testing::FakeSerialPort port;
+  Station station(port);
+  station.Start(0);
+  std::vector<uint8_t> bytes;
+  for (int f = 0; f < 3; ++f) AppendFrameEvent(bytes, f);
+  bytes.push_back(0x80);  // a trailing piece of a header
+  CaptureFeed feed(bytes);
+  EXPECT_EQ(feed.FeedChunk(station.receiver(), 1), 26u);
+  EXPECT_EQ(station.state().GlobalDataLen, 2);
+  EXPECT_EQ(feed.FeedChunk(station.receiver(), 100), 53u);
+  EXPECT_TRUE(feed.done());
+  EXPECT_EQ(station.state().GlobalDataLen, 6);
+}
+
+}  // namespace
+}  // namespace kalven6
