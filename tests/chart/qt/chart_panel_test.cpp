@@ -1,0 +1,220 @@
+// The chart column of a real main window, offscreen: mouse and wheel events sent to `Chart1`,
+// clicks on its controls, and the core state checked afterwards.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryFile>
+#include <QWheelEvent>
+
+#include "chart/qt/chart_controls.h"
+#include "chart/qt/chart_painter.h"
+#include "chart/qt/replay_loader.h"
+#include "shell/qt/main_form.h"
+#include "support/qt/test_application.h"
+
+namespace kalven6 {
+namespace {
+
+using testing::SpinUntil;
+
+class ChartPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApplication();
+    form = std::make_unique<TForm1>(LaunchOptions{});
+    form->show();
+    panel = form->chartPanel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(SpinUntil([&] { return panel->Chart1->width() > 300; }));
+  }
+  void TearDown() override {
+    form->setClosePauseMs(0);
+    form->close();
+  }
+
+  Chart& chart() { return panel->chart(); }
+  // n live-like samples: Series16 = 1000 + k, acceleration series 30000 + k.
+  void Fill(int n) {
+    for (int k = 0; k < n; ++k) {
+      SampleValues v{};
+      v.fill(30000.0 + k);
+      v[PosSeries16] = 1000.0 + k;
+      chart().AppendSample(v, k * 62);
+      ++chart().state().GlobalDataLen;
+    }
+  }
+  QPointF At(double x, double y) {
+    const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart());
+    return {g.xToPixel(x), g.yToPixel(y)};
+  }
+  void Mouse(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent e(type, pos, panel->Chart1->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel->Chart1, &e);
+  }
+  void Drag(QPointF from, QPointF to, Qt::MouseButton button) {
+    Mouse(QEvent::MouseButtonPress, from, button, button);
+    Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, button);
+    Mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+  }
+  void Wheel(int delta) {
+    const QPointF pos(200, 200);
+    QWheelEvent e(pos, panel->Chart1->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(panel->Chart1, &e);
+  }
+
+  std::unique_ptr<TForm1> form;
+  ChartPanel* panel = nullptr;
+};
+
+TEST_F(ChartPanelTest, MouseMoveShowsTheReadoutAndNothingBeyondTheData) {
+  Fill(1000);
+  chart().bottom = {0, 480};
+  Mouse(QEvent::MouseMove, At(100.5, 20000), Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(panel->Label20->text().startsWith(QStringLiteral("Х=100 Y=")));
+  EXPECT_EQ(form->Label21->text(), QStringLiteral("VCNL=1100"));
+  EXPECT_EQ(form->Label22->text(), QStringLiteral("ACC X=30100"));
+  EXPECT_EQ(form->Label25->text(), QStringLiteral("00:00:06.200"));
+
+  chart().editSeries(PosSeries3).clear();  // a point that does not exist: no box, labels stay
+  Mouse(QEvent::MouseMove, At(200.5, 20000), Qt::NoButton, Qt::NoButton);
+  EXPECT_TRUE(panel->Label20->text().startsWith(QStringLiteral("Х=200 ")));
+  EXPECT_EQ(form->Label21->text(), QStringLiteral("VCNL=1100"));
+  EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+TEST_F(ChartPanelTest, WheelScrollsTwentySamples) {
+  Fill(590);
+  chart().bottom = {0, 480};
+  Wheel(120);
+  EXPECT_EQ(chart().bottom, (AxisRange{0, 460}));
+  chart().bottom = {100, 580};
+  Wheel(-120);
+  EXPECT_EQ(chart().bottom, (AxisRange{120, 590}));
+  EXPECT_EQ(panel->ChartScrollBar1->value(), 120);
+}
+
+TEST_F(ChartPanelTest, LeftDragZoomsAndDragBackUndoes) {
+  Fill(1000);
+  chart().bottom = {0, 480};
+  const QPointF from = At(100, 30000), to = At(300, 10000);
+  Drag(from, to, Qt::LeftButton);
+  const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart());
+  EXPECT_NEAR(chart().bottom.min, 100, 0.5);
+  EXPECT_NEAR(chart().bottom.max, 300, 0.5);
+  EXPECT_EQ(chart().left, (AxisRange{0, Chart::kLeftAxisStartMax}));  // "ZoomX": X only
+  Drag(g.plot.center() + QPointF(50, 0), g.plot.center() - QPointF(50, 0), Qt::LeftButton);
+  EXPECT_EQ(chart().bottom, (AxisRange{0, 480}));
+}
+
+TEST_F(ChartPanelTest, MoveModeDragsTheSelectedSeries) {
+  Fill(10);
+  chart().bottom = {0, 480};
+  panel->RadioGroup2Buttons->button(int(CursorMode::Move))->click();
+  panel->ChartListBox1->setCurrentRow(PosSeries16);
+  const QPointF press = At(5, 30000);
+  const QPointF release = At(5, 31000);
+  Drag(press, release, Qt::LeftButton);
+  const double d = chart().state().CursorYAtPress - int32_t(chart().cursor.YValue);
+  EXPECT_NEAR(d, -1000, 70);  // within a pixel of the drag
+  EXPECT_EQ(chart().series(PosSeries16).y(3), 1003.0 - d);
+  EXPECT_EQ(chart().series(PosSeries13).y(3), 30003.0);
+  EXPECT_EQ(chart().bottom, (AxisRange{0, 480}));  // no zoom in "Move"
+}
+
+TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
+  Fill(10);
+  const QPointF at = At(5, 40000);
+  Mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+  EXPECT_TRUE(panel->Chart1->PopupMenu1->isVisible());
+  panel->Chart1->PopupMenu1->hide();
+  const double y = int32_t(chart().cursor.YValue);
+  panel->Chart1->N2->trigger();
+  EXPECT_EQ(chart().left, (AxisRange{0, y}));
+  panel->Chart1->Y1->trigger();
+  EXPECT_EQ(chart().left, (AxisRange{0, 65535}));
+}
+
+TEST_F(ChartPanelTest, TimeWindowPagingAndPlaybackControls) {
+  Fill(2000);
+  chart().bottom = {1000, 1480};
+  panel->RadioGroup1Buttons->button(2)->click();  // "1м."
+  EXPECT_EQ(chart().bottom, (AxisRange{1000, 1960}));
+  EXPECT_EQ(panel->SpinEdit6->value(), 720);
+  EXPECT_EQ(chart().state().WindowPoints, 960);
+
+  panel->N5->trigger();
+  EXPECT_TRUE(panel->Label33->isVisible());
+  EXPECT_EQ(panel->Label33->text(), QStringLiteral("Page 2 of 3"));
+  panel->PageNext->click();
+  EXPECT_EQ(panel->Label33->text(), QStringLiteral("Page 3 of 3"));
+  panel->N5->trigger();
+  EXPECT_FALSE(panel->Label33->isVisible());
+  EXPECT_EQ(chart().bottom, (AxisRange{1920, 2880}));
+
+  chart().bottom = {0, 480};
+  EXPECT_EQ(panel->Button45->text(), QStringLiteral("Play/Stop"));
+  panel->Button45->click();
+  EXPECT_TRUE(panel->Timer3.isActive());
+  EXPECT_EQ(panel->Timer3.interval(), 125);
+  EXPECT_EQ(panel->Button45->text(), QStringLiteral("Stop"));
+  ASSERT_TRUE(SpinUntil([&] { return chart().bottom.min >= 4; }));
+  panel->Button45->click();
+  EXPECT_FALSE(panel->Timer3.isActive());
+  EXPECT_EQ(panel->Button45->text(), QStringLiteral("Play"));
+}
+
+TEST_F(ChartPanelTest, AFloodOfSamplesRepaintsAtDisplayPaceOnly) {
+  ASSERT_TRUE(SpinUntil([&] { return panel->Chart1->renderCount() > 0; }));
+  const int before = panel->Chart1->renderCount();
+  for (int burst = 0; burst < 5; ++burst) {
+    for (int k = 0; k < 2000; ++k) {
+      SampleValues v{};
+      chart().AppendSample(v, 0);
+      chart().FollowNewest(chart().state().GlobalDataLen++);
+    }
+    SpinUntil([] { return false; }, 40);
+  }
+  const int renders = panel->Chart1->renderCount() - before;
+  EXPECT_GE(renders, 1);
+  EXPECT_LE(renders, 10);  // 10000 samples, a handful of frames
+}
+
+TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
+  QTemporaryFile capture;
+  ASSERT_TRUE(capture.open());
+  constexpr int kFrames = 3000;
+  for (int f = 0; f < kFrames; ++f) {
+    const uint8_t event[26] = {
+        0x80, 22, 4, 5, 0, 8, 0, 1, 17, 0x03, 0xE8, 0, 0, 0, 0, 0, 0, uint8_t(f + 1), 0x03, 0xE9};
+    capture.write(reinterpret_cast<const char*>(event), sizeof event);
+  }
+  capture.flush();
+  ASSERT_TRUE(panel->replay().start(capture.fileName()));
+  EXPECT_FALSE(form->Button1->isEnabled());
+  ASSERT_TRUE(SpinUntil([&] { return !panel->replay().running(); }, 20000));
+  EXPECT_EQ(chart().state().GlobalDataLen, 2 * kFrames);
+  EXPECT_EQ(chart().series(PosSeries16).y(0), 1000.0);
+  EXPECT_EQ(chart().series(PosSeries16).y(1), 1001.0);
+  EXPECT_EQ(chart().bottom, (AxisRange{0, 2 * kFrames}));
+  EXPECT_FALSE(form->ComPort1().isOpen());
+  EXPECT_TRUE(form->Button1->isEnabled());
+  EXPECT_FALSE(panel->replay().start(QStringLiteral("/nonexistent/capture")));
+}
+
+TEST_F(ChartPanelTest, FullScreenCoversTheWindowAndReturns) {
+  QWidget* home = panel->Chart1->parentWidget();
+  panel->Chart1->FullScreen1->trigger();
+  EXPECT_EQ(panel->Chart1->parentWidget(), form->centralWidget());
+  EXPECT_EQ(panel->Chart1->size(), form->centralWidget()->size());
+  panel->Chart1->FullScreen1->trigger();
+  EXPECT_EQ(panel->Chart1->parentWidget(), home);
+  EXPECT_FALSE(panel->Chart1->FullScreen1->isChecked());
+}
+
+}  // namespace
+}  // namespace kalven6
