@@ -44,6 +44,8 @@ bool ReplayLoader::start(const QString& path) {
   }
   error_.clear();
   feed_ = std::make_unique<CaptureFeed>(std::move(file.bytes));
+  clock_ = std::make_unique<RecordingClock>(form_.station().state());
+  form_.station().setClock(clock_.get());
   form_.Button1->setEnabled(false);
   progress_ = new QProgressDialog(QStringLiteral("Replaying ") + path, QStringLiteral("Cancel"), 0,
                                   kProgressSteps, &form_);
@@ -70,6 +72,8 @@ void ReplayLoader::finish() {
   if (!feed_) return;
   pump_.stop();
   feed_.reset();
+  form_.station().setClock(&form_.labelClock());
+  clock_.reset();
   progress_->deleteLater();
   progress_ = nullptr;
   form_.Button1->setEnabled(true);

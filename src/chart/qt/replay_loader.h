@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "chart/capture_feed.h"
+#include "signal/recording_clock.h"
 
 class QProgressDialog;
 
@@ -40,6 +41,7 @@ class ReplayLoader : public QObject {
   TForm1& form_;
   Chart& chart_;
   std::unique_ptr<CaptureFeed> feed_;
+  std::unique_ptr<RecordingClock> clock_;
   QProgressDialog* progress_ = nullptr;
   QTimer pump_;
   QString error_;

@@ -35,6 +35,8 @@ class TForm1 : public QMainWindow {
 
   Station& station() { return station_; }
   QtSerialPort& ComPort1() { return ComPort1_; }
+  // The clock of live time labels (a replay swaps in the recording's own time meanwhile).
+  const Clock& labelClock() const { return labelClock_; }
   TForm2& Form2() { return *Form2_; }
 
   // Pulls core state into the labels and logs; runs at display pace (and on demand in tests).

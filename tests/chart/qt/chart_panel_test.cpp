@@ -200,6 +200,9 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_EQ(chart().state().GlobalDataLen, 2 * kFrames);
   EXPECT_EQ(chart().series(PosSeries16).y(0), 1000.0);
   EXPECT_EQ(chart().series(PosSeries16).y(1), 1001.0);
+  // Labels read as the recording's own time: 125 ms per frame from 00:00:00.000.
+  EXPECT_EQ(chart().series(PosSeries16).labelText(1), "00:00:00.000");
+  EXPECT_EQ(chart().series(PosSeries16).labelText(2 * 480), "00:01:00.000");
   EXPECT_EQ(chart().bottom, (AxisRange{0, 2 * kFrames}));
   EXPECT_FALSE(form->ComPort1().isOpen());
   EXPECT_TRUE(form->Button1->isEnabled());
