@@ -52,13 +52,16 @@ struct ArrowShape {
 inline constexpr ArrowShape kArrowShape{1.0f, 0.1f, 0.5f, 0.2f};
 
 // The perspective camera, aimed at the anchor; the field of view spans the viewer's smaller side.
+// Its lens has a focal length of 50 mm; on a 96-dpi screen that is 189 pixels, which across the
+// viewer's 123 pixels gives 2 * atan(61.5 / 189) = 36.05 degrees. (Reading the 50 as pixels gives
+// 101.78 degrees, at which the whole scene shrinks to a speck of a dozen pixels.)
 struct CameraSetup {
   const char* target;
   double fieldOfViewDeg;
   float focalLength;
   float depthOfView;  // the far clipping distance
 };
-inline constexpr CameraSetup kCameraSetup{"GLDummyCube1", 101.777214050293, 50.0f, 100.0f};
+inline constexpr CameraSetup kCameraSetup{"GLDummyCube1", 36.0536617, 50.0f, 100.0f};
 
 // The point light: no spot cone, constant attenuation only, default (white) colours.
 struct LightSetup {

@@ -29,6 +29,8 @@ QSpinBox* NewSpinEdit(const char* name, const QString& hint, int value, QWidget*
   s->setObjectName(QString::fromLatin1(name));
   s->setRange(INT_MIN, INT_MAX);  // no limits
   s->setValue(value);
+  // Sized for the values in use, not for the widest the range allows.
+  s->setMaximumWidth(s->fontMetrics().horizontalAdvance(QStringLiteral("-00000000")) + 30);
   s->setToolTip(hint);
   return s;
 }
@@ -145,11 +147,21 @@ void ChartPanel::buildTopRow() {
     showPlayback();
   });
 
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button7, Button25, Button8, Button27,
-                                       SpinEdit8, SpinEdit12, Label36, Label37, Label13, Button45})
-    row->addWidget(w);
-  row->addStretch();
+  // Two rows: the window and playback controls beside the cursor mode, the series commands below,
+  // so the chart column stays narrow enough for a laptop screen.
+  auto* window = new QVBoxLayout;
+  auto* windowRow = new QHBoxLayout;
+  auto* commandRow = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button45})
+    windowRow->addWidget(w);
+  windowRow->addStretch();
+  for (QWidget* w : std::initializer_list<QWidget*>{Button7, Button25, Button8, Button27, SpinEdit8,
+                                                    SpinEdit12, Label36, Label37, Label13})
+    commandRow->addWidget(w);
+  commandRow->addStretch();
+  window->addLayout(windowRow);
+  window->addLayout(commandRow);
+  row->addLayout(window, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 

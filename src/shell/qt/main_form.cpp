@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
@@ -102,7 +103,13 @@ void TForm1::buildLayout() {
   readout->addStretch();
   chartColumn_->addLayout(readout);
 
-  auto* controlSide = new QWidget(splitter);
+  // Controls above, logs below; the controls scroll so the window fits a laptop screen.
+  auto* rightSide = new QSplitter(Qt::Vertical, splitter);
+  auto* controlScroll = new QScrollArea(rightSide);
+  controlScroll->setWidgetResizable(true);
+  controlScroll->setFrameShape(QFrame::NoFrame);
+  auto* controlSide = new QWidget(controlScroll);
+  controlScroll->setWidget(controlSide);
   controlColumn_ = new QVBoxLayout(controlSide);
 
   connectionPanel_ = new ConnectionPanel(station_, ComPort1_, options_, controlSide);
@@ -113,13 +120,17 @@ void TForm1::buildLayout() {
   controlColumn_->addWidget(new ThroughputPanel(station_, controlSide));
   controlColumn_->addWidget(new DevicePanel(station_, controlSide));
 
+  auto* countAndArrow = new QHBoxLayout;
   Label27 = new QLabel(QStringLiteral("GLOBAL_DATA_LEN"), controlSide);
-  controlColumn_->addWidget(Label27);
+  countAndArrow->addWidget(Label27, 0, Qt::AlignTop);
   GLSceneViewer1 = new OrientationView(controlSide);
-  controlColumn_->addWidget(GLSceneViewer1);
+  countAndArrow->addWidget(GLSceneViewer1);
+  countAndArrow->addStretch();
+  controlColumn_->addLayout(countAndArrow);
+  controlColumn_->addStretch();
   station_.setOrientationSink(GLSceneViewer1);
 
-  auto* logs = new QSplitter(Qt::Vertical, controlSide);
+  auto* logs = new QSplitter(Qt::Vertical, rightSide);
   auto addLog = [&](const QString& caption, const LogStore& store) {
     auto* box = new QWidget(logs);
     auto* v = new QVBoxLayout(box);
@@ -135,10 +146,12 @@ void TForm1::buildLayout() {
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox3->setObjectName(QStringLiteral("ListBox3"));
   ListBox4->setObjectName(QStringLiteral("ListBox4"));
-  controlColumn_->addWidget(logs, 1);
+  rightSide->setStretchFactor(0, 3);
+  rightSide->setStretchFactor(1, 2);
 
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
+  splitter->setSizes({860, 420});
 }
 
 void TForm1::RefreshView() {

@@ -39,7 +39,7 @@ TEST(OrientationView, SitsOnTheMainWindowWithItsHint) {
   form.setClosePauseMs(0);
   OrientationView* view = form.GLSceneViewer1;
   ASSERT_NE(view, nullptr);
-  EXPECT_GE(form.controlColumn()->indexOf(view), 0);
+  EXPECT_TRUE(form.isAncestorOf(view));
   EXPECT_EQ(view->objectName(), QStringLiteral("GLSceneViewer1"));
   EXPECT_EQ(view->toolTip(), QStringLiteral("OpenGL: X-синяя, Y-зеленая, Z-красная; ACC(X,-Z,Y) "));
   EXPECT_EQ(view->sizeHint(), QSize(123, 130));
