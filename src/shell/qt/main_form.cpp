@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
@@ -42,6 +43,10 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
     ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { recorder_.Append(bytes); });
   }
 
+  // As large as the screen allows, up to a size where every control shows without scrolling.
+  const QSize wanted(1680, 1020);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  resize(screen ? wanted.boundedTo(screen->availableSize()) : QSize(1280, 800));
   buildMenus();
   buildLayout();
   chartPanel_ = new ChartPanel(*this, chartColumn_->parentWidget());
@@ -58,7 +63,6 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
 
   connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);
   displayTimer_.start(kDisplayIntervalMs);
-  resize(1280, 800);
 }
 
 TForm1::~TForm1() = default;
@@ -146,12 +150,14 @@ void TForm1::buildLayout() {
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox3->setObjectName(QStringLiteral("ListBox3"));
   ListBox4->setObjectName(QStringLiteral("ListBox4"));
-  rightSide->setStretchFactor(0, 3);
-  rightSide->setStretchFactor(1, 2);
+  // The controls take what they need when the window is tall enough; the logs the rest.
+  rightSide->setStretchFactor(0, 0);
+  rightSide->setStretchFactor(1, 1);
+  rightSide->setSizes({controlSide->sizeHint().height(), height() / 4});
 
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({860, 420});
+  splitter->setSizes({width() * 64 / 100, width() * 36 / 100});
 }
 
 void TForm1::RefreshView() {
