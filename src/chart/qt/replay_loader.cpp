@@ -61,8 +61,16 @@ void ReplayLoader::step() {
   if (!feed_) return;
   QElapsedTimer turn;
   turn.start();
+  // Replayed packets are not traffic on the module line: the throughput figures stay the line's.
+  StationState& state = form_.station().state();
+  const int32_t bytes = state.RxByteCount;
+  const int32_t packets = state.RxPacketCount;
+  const double total = state.RxPacketTotal;
   while (!feed_->done() && turn.elapsed() < kTurnMs)
     feed_->FeedChunk(form_.station().receiver(), kChunkBytes);
+  state.RxByteCount = bytes;
+  state.RxPacketCount = packets;
+  state.RxPacketTotal = total;
   if (feed_->total() > 0)
     progress_->setValue(int(double(feed_->fed()) / double(feed_->total()) * kProgressSteps));
   if (feed_->done()) finish();

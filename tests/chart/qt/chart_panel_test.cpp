@@ -198,6 +198,8 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_FALSE(form->Button1->isEnabled());
   ASSERT_TRUE(SpinUntil([&] { return !panel->replay().running(); }, 20000));
   EXPECT_EQ(chart().state().GlobalDataLen, 2 * kFrames);
+  EXPECT_EQ(chart().state().RxPacketTotal, 0.0);  // not traffic on the module line
+  EXPECT_EQ(chart().state().RxByteCount, 0);
   EXPECT_EQ(chart().series(PosSeries16).y(0), 1000.0);
   EXPECT_EQ(chart().series(PosSeries16).y(1), 1001.0);
   // Labels read as the recording's own time: 125 ms per frame from 00:00:00.000.
