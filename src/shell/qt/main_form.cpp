@@ -7,9 +7,11 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
+#include <climits>
 #include <stdexcept>
 
 #include "calibration/qt/calibration_form.h"
@@ -123,6 +125,21 @@ void TForm1::buildLayout() {
   ComLed1 = connectionPanel_->ComLed1;
   controlColumn_->addWidget(new ThroughputPanel(station_, controlSide));
   controlColumn_->addWidget(new DevicePanel(station_, controlSide));
+
+  // The movement test's threshold, read by the pipeline for every sample.
+  auto* thresholdRow = new QHBoxLayout;
+  const QString thresholdHint = QStringLiteral("Порог чувствительности к движениям");
+  SpinEdit2 = new QSpinBox(controlSide);
+  SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
+  SpinEdit2->setRange(INT_MIN, INT_MAX);  // no limits
+  SpinEdit2->setValue(station_.signalSettings().MotionThreshold);
+  SpinEdit2->setToolTip(thresholdHint);
+  connect(SpinEdit2, &QSpinBox::valueChanged, this,
+          [this](int v) { station_.signalSettings().MotionThreshold = v; });
+  thresholdRow->addWidget(new QLabel(thresholdHint, controlSide));
+  thresholdRow->addWidget(SpinEdit2);
+  thresholdRow->addStretch();
+  controlColumn_->addLayout(thresholdRow);
 
   auto* countAndArrow = new QHBoxLayout;
   Label27 = new QLabel(QStringLiteral("GLOBAL_DATA_LEN"), controlSide);

@@ -18,6 +18,7 @@
 #include "signal/capture_recorder.h"
 
 class QAction;
+class QSpinBox;
 class QMenu;
 class QCheckBox;
 
@@ -52,6 +53,7 @@ class TForm1 : public QMainWindow {
   QLabel* Label24 = nullptr;
   QLabel* Label25 = nullptr;
   QLabel* Label27 = nullptr;
+  QSpinBox* SpinEdit2 = nullptr;  // MotionThreshold
   OrientationView* GLSceneViewer1 = nullptr;
   LogView* ListBox1 = nullptr;
   LogView* ListBox3 = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSpinBox>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,6 +58,14 @@ TEST_F(MainFormTest, StartsWithCaptionReadoutsAndEmptyLogs) {
   form.N6->trigger();
   EXPECT_TRUE(form.Form2().isVisible());
   form.setClosePauseMs(0);
+}
+
+TEST_F(MainFormTest, MotionThresholdIsReadFromItsSpinEdit) {
+  TForm1 form(options);
+  form.setClosePauseMs(0);
+  EXPECT_EQ(form.SpinEdit2->value(), 500);
+  form.SpinEdit2->setValue(-5);  // no limits: a negative threshold flags every sample
+  EXPECT_EQ(form.station().signalSettings().MotionThreshold, -5);
 }
 
 struct CloseCase {
