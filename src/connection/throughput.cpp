@@ -42,7 +42,8 @@ std::string FormatFixed6(double value, char separator) {
 }
 
 std::string FormatGeneral(double value, char separator) {
-  return ToChars(value, separator);
+  // Up to 15 significant digits, so whole counts print in full (100000, not the shorter 1e+05).
+  return ToChars(value, separator, std::chars_format::general, 15);
 }
 
 ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {

@@ -49,7 +49,8 @@ class Throughput {
 std::string FormatByteRate(double value);
 // Fixed notation with 6 decimals: 16 gives "16.000000".
 std::string FormatFixed6(double value, char separator);
-// The shortest general form: 2880 gives "2880", 2.5 gives "2.5".
+// The general form with up to 15 significant digits: 2880 gives "2880", 100000 "100000", 2.5
+// gives "2.5".
 std::string FormatGeneral(double value, char separator);
 
 }  // namespace kalven6

@@ -102,8 +102,23 @@ TEST(ThroughputFormats, FollowTheDisplayFormats) {
   EXPECT_EQ(FormatByteRate(320.0), "0320.0");
   EXPECT_EQ(FormatByteRate(12345.67), "12345.7");
   EXPECT_EQ(FormatFixed6(16.0, '.'), "16.000000");
-  EXPECT_EQ(FormatGeneral(2880.0, '.'), "2880");
-  EXPECT_EQ(FormatGeneral(2.5, ','), "2,5");
+  struct General {
+    double value;
+    char separator;
+    const char* text;
+  };
+  for (const General& g :
+       {General{2880.0, '.', "2880"}, General{2.5, ',', "2,5"}, General{100000.0, '.', "100000"},
+        General{2000000.0, '.', "2000000"}, General{0.0, '.', "0"}})
+    EXPECT_EQ(FormatGeneral(g.value, g.separator), g.text) << g.value;
+}
+
+TEST_F(ThroughputTest, RoundCountsPrintInFullInTheAverageLine) {
+  throughput.ResetRate(wallMs);
+  state.RxPacketTotal = 100000.0;
+  wallMs += 100'000'000;
+  EXPECT_EQ(throughput.ThroughputTick(wallMs).averageRate,
+            "Средняя: 1.000000 пак/сек 100000/100000");
 }
 
 }  // namespace
