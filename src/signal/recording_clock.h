@@ -13,7 +13,7 @@ namespace kalven6 {
 class RecordingClock : public Clock {
  public:
   explicit RecordingClock(const StationState& state)
-      : state_(state), startSamples_(state.GlobalDataLen) {}
+      : state_(state), seenSamples_(state.GlobalDataLen) {}
 
   int64_t monotonicMs() const override { return elapsedMs(); }
   int64_t wallMs() const override { return elapsedMs(); }
@@ -21,10 +21,18 @@ class RecordingClock : public Clock {
 
  private:
   static constexpr int64_t kFrameMs = 125;
-  int64_t elapsedMs() const { return int64_t(state_.GlobalDataLen - startSamples_) / 2 * kFrameMs; }
+  // Counts the samples appended since the last reading. A count that went down (the chart was
+  // cleared meanwhile) adds nothing: the recording's time goes on from where it was.
+  int64_t elapsedMs() const {
+    const int32_t now = state_.GlobalDataLen;
+    if (now > seenSamples_) elapsedSamples_ += int64_t(now) - seenSamples_;
+    seenSamples_ = now;
+    return elapsedSamples_ / 2 * kFrameMs;
+  }
 
   const StationState& state_;
-  int32_t startSamples_;
+  mutable int32_t seenSamples_;
+  mutable int64_t elapsedSamples_ = 0;
 };
 
 }  // namespace kalven6
