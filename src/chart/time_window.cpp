@@ -11,6 +11,16 @@ namespace {
 // Multiples of `PointsPerMinute` for the presets "1м." .. "12ч.".
 constexpr std::array<int32_t, 12> kMinutes = {1, 2, 3, 5, 10, 20, 30, 60, 120, 240, 480, 720};
 
+// The bottom axis refuses a minimum above its maximum and a maximum below its minimum, so it
+// never shows an inverted range.
+void SetBottomMin(Chart& chart, double v) {
+  if (v <= chart.bottom.max) chart.bottom.min = v;
+}
+
+void SetBottomMax(Chart& chart, double v) {
+  if (v >= chart.bottom.min) chart.bottom.max = v;
+}
+
 }  // namespace
 
 int32_t TimeWindowLength(int index, int32_t pointsPerMinute, int32_t globalDataLen) {
@@ -21,7 +31,14 @@ int32_t TimeWindowLength(int index, int32_t pointsPerMinute, int32_t globalDataL
 }
 
 void SetTimeWindow(Chart& chart, double first, double last) {
-  chart.bottom = {first, last};
+  // Written in the order that keeps minimum <= maximum after each write.
+  if (chart.bottom.max < first) {
+    SetBottomMax(chart, last);
+    SetBottomMin(chart, first);
+  } else {
+    SetBottomMin(chart, first);
+    SetBottomMax(chart, last);
+  }
 }
 
 void ApplyTimeWindow(Chart& chart, int index) {
@@ -32,7 +49,7 @@ void ApplyTimeWindow(Chart& chart, int index) {
   chart.RadioGroup1 = index;
   chart.SpinEdit6 = (w / 4) * 3;
   chart.SpinEdit7 = w / 4;
-  chart.bottom.max = double(int64_t(chart.bottom.min)) + w;
+  SetBottomMax(chart, double(int64_t(chart.bottom.min)) + w);
   s.WindowPoints = w;
   if (wasPaging) SetPaging(chart, true);
 }

@@ -17,7 +17,8 @@ inline constexpr std::array<const char*, 15> kTimeWindowCaptions = {
 // Window length in samples of preset `index`; "Мах." (and any unknown index) is all data so far.
 int32_t TimeWindowLength(int index, int32_t pointsPerMinute, int32_t globalDataLen);
 
-// Bottom axis := [first, last] (manual).
+// Bottom axis := [first, last] (manual). The axis refuses a write that would invert it, so with
+// first > last (visible zones summing below zero) one end keeps its value.
 void SetTimeWindow(Chart& chart, double first, double last);
 
 // `RadioGroup1` click: sets the visible zones, the window length and `WindowPoints`; while paging

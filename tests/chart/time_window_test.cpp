@@ -48,6 +48,40 @@ INSTANTIATE_TEST_SUITE_P(
         PresetCase{99, 50, 0, 36, 12, 50},           // unknown index acts as "Мах."
         PresetCase{1, 0, 1234.9, 360, 120, 1714}));  // truncated start
 
+TEST(TimeWindowMaximum, BelowTheMinimumIsRefused) {
+  StationState state;  // "Мах." on an empty chart: w = 0
+  Chart chart(state);
+  chart.bottom = {1234.9, 1300};
+  ApplyTimeWindow(chart, 14);
+  EXPECT_EQ(chart.bottom, (AxisRange{1234.9, 1300}));
+  EXPECT_EQ(state.WindowPoints, 0);
+}
+
+struct SetWindowCase {
+  AxisRange before;
+  double first, last;
+  AxisRange after;
+};
+
+class SetTimeWindowTest : public ::testing::TestWithParam<SetWindowCase> {};
+
+TEST_P(SetTimeWindowTest, WritesInOrderAndNeverInverts) {
+  const SetWindowCase c = GetParam();
+  StationState state;
+  Chart chart(state);
+  chart.bottom = c.before;
+  SetTimeWindow(chart, c.first, c.last);
+  EXPECT_EQ(chart.bottom, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetTimeWindowTest,
+                         ::testing::Values(SetWindowCase{{0, 480}, 122, 602, {122, 602}},
+                                           SetWindowCase{{0, 480}, 500, 980, {500, 980}},
+                                           SetWindowCase{{100, 200}, 0, 50, {0, 50}},
+                                           // first > last: the write that would invert is refused
+                                           SetWindowCase{{0, 480}, 122, 82, {122, 480}},
+                                           SetWindowCase{{0, 480}, 841, 481, {0, 481}}));
+
 TEST(TimeWindowCaptions, FifteenInOrder) {
   EXPECT_STREQ(kTimeWindowCaptions[0], "15c.");
   EXPECT_STREQ(kTimeWindowCaptions[2], "1м.");
@@ -108,6 +142,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, WheelTest,
                                            WheelCase{{100, 580}, 1000, false, {120, 600}},
                                            WheelCase{{10, 15}, 0, true, {0, 0}},
                                            WheelCase{{995, 1010}, 1000, false, {1000, 1000}}));
+
+TEST_F(FollowNewestTest, ZonesSummingBelowZeroKeepTheWindowOrdered) {
+  chart.SpinEdit6 = 360;
+  chart.SpinEdit7 = -400;
+  chart.bottom = {0, 480};
+  for (int32_t n = 482; n < 2000; n += 2) {
+    chart.FollowNewest(n);
+    ASSERT_LE(chart.bottom.min, chart.bottom.max) << "n=" << n;
+  }
+}
 
 TEST_F(FollowNewestTest, UndoZoomShowsAllData) {
   Fill(777);
