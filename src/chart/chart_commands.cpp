@@ -50,7 +50,13 @@ RedrawResult Redraw(Chart& chart) {
       r.error = OutOfRangeText(int64_t(i), chart.series(PosSeries11).count());
       return r;
     }
-    out.append(chart.series(PosSeries16).y(i) * 1 / (1 - *s11 * r.k) + r.c);
+    // A zero divisor would store an infinite point; the command ends there instead.
+    const double divisor = 1 - *s11 * r.k;
+    if (divisor == 0) {
+      r.error = "Division by zero at point " + std::to_string(i);
+      return r;
+    }
+    out.append(chart.series(PosSeries16).y(i) * 1 / divisor + r.c);
   }
   return r;
 }

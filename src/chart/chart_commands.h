@@ -23,11 +23,11 @@ int ClearFromStart(Chart& chart);
 struct RedrawResult {
   double k = 0.0;                    // `Label36`
   double c = 0.0;                    // `Label37`
-  std::optional<std::string> error;  // `Series11` shorter than `Series16`
+  std::optional<std::string> error;  // `Series11` shorter than `Series16`, or a zero divisor
 };
 
 // `Button27` "Redraw" (also a change of `SpinEdit8` or `SpinEdit12`): recomputes `Series8` from
-// `Series16` and `Series11`; points computed before a missing one stay.
+// `Series16` and `Series11`; points computed before a missing one (or a zero divisor) stay.
 RedrawResult Redraw(Chart& chart);
 
 }  // namespace kalven6

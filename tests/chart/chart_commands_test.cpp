@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chart/chart_fixture.h"
 
 namespace kalven6 {
@@ -92,6 +94,16 @@ TEST_F(ChartCommandsTest, RedrawStopsWhereSeries11EndsAndKeepsWhatItWrote) {
   ASSERT_TRUE(r.error);
   EXPECT_NE(r.error->find("2"), std::string::npos);
   EXPECT_EQ(chart.series(PosSeries8).count(), 2u);
+}
+
+TEST_F(ChartCommandsTest, RedrawStopsAtAZeroDivisorAndKeepsWhatItWrote) {
+  Fill(6);
+  chart.editSeries(PosSeries11).setY(3, 10000);
+  chart.SpinEdit8 = 1;  // 1 - 10000 * 0.0001 = 0
+  const RedrawResult r = Redraw(chart);
+  ASSERT_TRUE(r.error);
+  ASSERT_EQ(chart.series(PosSeries8).count(), 3u);
+  EXPECT_TRUE(std::isfinite(chart.series(PosSeries8).range(0, 3).hi));
 }
 
 }  // namespace
