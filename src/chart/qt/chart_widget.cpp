@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
@@ -15,6 +16,12 @@ namespace {
 
 // A right click that moved less than this opens the popup menu instead of panning.
 constexpr int kClickSlopPixels = 3;
+
+// A zoom covers only what its rectangle shows, and that is drawn clipped to the plot area.
+QPointF ClampToPlot(QPointF p, const QRect& plot) {
+  return {std::clamp(p.x(), double(plot.left()), double(plot.left() + plot.width())),
+          std::clamp(p.y(), double(plot.top()), double(plot.top() + plot.height()))};
+}
 
 }  // namespace
 
@@ -121,8 +128,8 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
   moveCursorTo(event->position());
   const ChartGeometry g = ChartGeometry::For(rect(), chart_);
   if (event->button() == Qt::LeftButton && zoomFrom_) {
-    const QPointF from = *zoomFrom_;
-    const QPointF to = event->position();
+    const QPointF from = ClampToPlot(*zoomFrom_, g.plot);
+    const QPointF to = ClampToPlot(event->position(), g.plot);
     zoomFrom_.reset();
     if (DragZoom(chart_, g.pixelToX(from.x()), g.pixelToY(from.y()), g.pixelToX(to.x()),
                  g.pixelToY(to.y()), int(to.x() - from.x())))

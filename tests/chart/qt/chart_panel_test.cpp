@@ -110,6 +110,18 @@ TEST_F(ChartPanelTest, LeftDragZoomsAndDragBackUndoes) {
   EXPECT_EQ(chart().bottom, (AxisRange{0, 480}));
 }
 
+TEST_F(ChartPanelTest, ZoomStopsAtThePlotEdgeWhenDraggedBeyondIt) {
+  Fill(1000);
+  chart().bottom = {0, 480};
+  panel->RadioGroup2Buttons->button(int(CursorMode::ZoomXY))->click();
+  const QSize size = panel->Chart1->size();
+  Drag(At(100, 30000), QPointF(size.width() + 500, size.height() + 500), Qt::LeftButton);
+  EXPECT_NEAR(chart().bottom.min, 100, 0.5);
+  EXPECT_EQ(chart().bottom.max, 480);
+  EXPECT_EQ(chart().left.min, 0);
+  EXPECT_NEAR(chart().left.max, 30000, 200);
+}
+
 TEST_F(ChartPanelTest, MoveModeDragsTheSelectedSeries) {
   Fill(10);
   chart().bottom = {0, 480};
