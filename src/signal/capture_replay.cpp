@@ -97,6 +97,10 @@ ReplayCounts ReplayCapture(std::istream& capture, SeriesSink& sink,
     port.Fill(length);
     if (port.bytesWaiting() < length) break;
     receiver.OnRxChar(port, length);
+    // No throughput ticks run here: the per-tick counters are dropped so a long capture cannot
+    // overflow them.
+    state.RxByteCount = 0;
+    state.RxPacketCount = 0;
     ++counts.packets;
     passOnStatus();
     if (LookupMessageRow(header) == RowEvtAttclientAttributeValue) clock.advance(kFrameMs);
