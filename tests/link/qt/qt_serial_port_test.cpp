@@ -94,6 +94,15 @@ TEST_F(QtSerialPortTest, ClosedPortRefusesWrites) {
   EXPECT_FALSE(port.errorString().empty());
 }
 
+TEST_F(QtSerialPortTest, RefusedOpenFailsWithItsReasonUntilLifted) {
+  port.close();
+  port.setOpenRefusal(QStringLiteral("a capture is being replayed"));
+  EXPECT_FALSE(port.open());
+  EXPECT_EQ(port.errorString(), "a capture is being replayed");
+  port.setOpenRefusal({});
+  EXPECT_TRUE(port.open()) << port.errorString();
+}
+
 TEST(QtSerialPort, MissingDeviceFailsToOpenWithAReason) {
   testing::TestApplication();
   QtSerialPort port;
