@@ -1,5 +1,6 @@
 #include "chart/qt/chart_controls.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -309,16 +310,27 @@ void ChartPanel::showError(const std::string& text) {
 }
 
 void ChartPanel::setFullScreen(bool on) {
+  // The window itself holds the full-screen chart: a child of the central splitter would be taken
+  // in as one more pane of it.
+  QWidget* area = form_.centralWidget();
   if (on) {
-    QWidget* area = form_.centralWidget();
-    Chart1->setParent(area);
-    Chart1->setGeometry(area->rect());
+    Chart1->setParent(&form_);
+    Chart1->setGeometry(area->geometry());
     Chart1->show();
     Chart1->raise();
+    area->installEventFilter(this);
   } else {
+    area->removeEventFilter(this);
     chartRow_->insertWidget(0, Chart1);
     Chart1->show();
   }
+}
+
+bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_.centralWidget() &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    Chart1->setGeometry(form_.centralWidget()->geometry());
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace kalven6

@@ -67,6 +67,10 @@ class ChartPanel : public QWidget {
   QAction* ReplayCaptureItem = nullptr;  // open a recorded module capture
   QTimer Timer3;
 
+ protected:
+  // Keeps the full-screen chart covering the client area while the window is resized.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void buildTopRow();
   void buildChartRow();

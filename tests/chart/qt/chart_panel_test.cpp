@@ -226,8 +226,12 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
 TEST_F(ChartPanelTest, FullScreenCoversTheWindowAndReturns) {
   QWidget* home = panel->Chart1->parentWidget();
   panel->Chart1->FullScreen1->trigger();
-  EXPECT_EQ(panel->Chart1->parentWidget(), form->centralWidget());
-  EXPECT_EQ(panel->Chart1->size(), form->centralWidget()->size());
+  EXPECT_EQ(panel->Chart1->geometry(), form->centralWidget()->geometry());
+  EXPECT_TRUE(panel->Chart1->isVisible());
+  const QSize before = form->centralWidget()->size();
+  form->resize(form->size() + QSize(40, 30));
+  ASSERT_TRUE(SpinUntil([&] { return form->centralWidget()->size() != before; }));
+  EXPECT_EQ(panel->Chart1->geometry(), form->centralWidget()->geometry());  // still all of it
   panel->Chart1->FullScreen1->trigger();
   EXPECT_EQ(panel->Chart1->parentWidget(), home);
   EXPECT_FALSE(panel->Chart1->FullScreen1->isChecked());
