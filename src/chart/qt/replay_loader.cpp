@@ -47,6 +47,9 @@ bool ReplayLoader::start(const QString& path) {
   clock_ = std::make_unique<RecordingClock>(form_.station().state());
   form_.station().setClock(clock_.get());
   form_.Button1->setEnabled(false);
+  // The replay owns the receive path: no button, launch connect or reconnect opens the port
+  // meanwhile.
+  form_.ComPort1().setOpenRefusal(QStringLiteral("a capture is being replayed"));
   progress_ = new QProgressDialog(QStringLiteral("Replaying ") + path, QStringLiteral("Cancel"), 0,
                                   kProgressSteps, &form_);
   // Not modal: a modal dialog would run the event loop inside every progress update.
@@ -85,6 +88,9 @@ void ReplayLoader::finish() {
   progress_->deleteLater();
   progress_ = nullptr;
   form_.Button1->setEnabled(true);
+  form_.ComPort1().setOpenRefusal({});
+  // A capture cut inside a packet leaves a header whose payload will never come.
+  form_.station().receiver().DiscardPendingHeader();
   ApplyTimeWindow(chart_, kWholeDataPreset);
   Chart1UndoZoom(chart_);
   emit finished();

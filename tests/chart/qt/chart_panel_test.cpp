@@ -205,9 +205,12 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
         0x80, 22, 4, 5, 0, 8, 0, 1, 17, 0x03, 0xE8, 0, 0, 0, 0, 0, 0, uint8_t(f + 1), 0x03, 0xE9};
     capture.write(reinterpret_cast<const char*>(event), sizeof event);
   }
+  const uint8_t cutHeader[] = {0x80, 22, 4, 5};  // a packet cut off by the end of the recording
+  capture.write(reinterpret_cast<const char*>(cutHeader), sizeof cutHeader);
   capture.flush();
   ASSERT_TRUE(panel->replay().start(capture.fileName()));
   EXPECT_FALSE(form->Button1->isEnabled());
+  EXPECT_FALSE(form->ComPort1().open());  // the replay owns the receive path
   ASSERT_TRUE(SpinUntil([&] { return !panel->replay().running(); }, 20000));
   EXPECT_EQ(chart().state().GlobalDataLen, 2 * kFrames);
   EXPECT_EQ(chart().state().RxPacketTotal, 0.0);  // not traffic on the module line
@@ -220,6 +223,7 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_EQ(chart().bottom, (AxisRange{0, 2 * kFrames}));
   EXPECT_FALSE(form->ComPort1().isOpen());
   EXPECT_TRUE(form->Button1->isEnabled());
+  EXPECT_FALSE(form->station().receiver().headerPending());
   EXPECT_FALSE(panel->replay().start(QStringLiteral("/nonexistent/capture")));
 }
 
