@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "chart/capture_feed.h"
 #include "chart/chart.h"
+#include "link/capture_stream.h"
 #include "link/serial_port.h"
 #include "shell/station.h"
 
@@ -50,15 +52,17 @@ std::vector<uint8_t> DayCapture() {
 }
 
 void BM_ReplayDay(benchmark::State& st) {
-  const std::vector<uint8_t> capture = DayCapture();
+  const std::vector<uint8_t> bytes = DayCapture();
+  const std::string capture(bytes.begin(), bytes.end());
   for (auto _ : st) {
     ClosedPort port;
     Station station(port);
     station.Start(0);
     Chart chart(station.state());
     station.setSeriesSink(&chart);
-    CaptureFeed feed(capture);
-    while (!feed.done()) feed.FeedChunk(station.receiver(), 16 * 1024);
+    std::istringstream in(capture);
+    CaptureStream feed(in);
+    while (!feed.done()) feed.FeedPacket(station.receiver());
     benchmark::DoNotOptimize(chart.series(0).count());
   }
   st.SetItemsProcessed(st.iterations() * kDayFrames * 2);

@@ -1,8 +1,11 @@
 // Frames of a module capture through the real receive path and sample pipeline into the chart.
 #include <gtest/gtest.h>
 
-#include "chart/capture_feed.h"
+#include <sstream>
+#include <string>
+
 #include "chart/chart.h"
+#include "link/capture_stream.h"
 #include "shell/clock.h"
 #include "shell/station.h"
 #include "support/fake_serial_port.h"
@@ -44,8 +47,9 @@ TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
   constexpr int kFrames = 600;
   std::vector<uint8_t> bytes;
   for (int f = 0; f < kFrames; ++f) AppendFrameEvent(bytes, f);
-  CaptureFeed feed(bytes);
-  while (!feed.done()) feed.FeedChunk(station.receiver(), 1000);  // packets straddle no chunk
+  std::istringstream capture(std::string(bytes.begin(), bytes.end()));
+  CaptureStream feed(capture);
+  while (!feed.done()) feed.FeedPacket(station.receiver());
 
   EXPECT_EQ(station.state().GlobalDataLen, 2 * kFrames);
   const ChartSeries& raw = chart.series(PosSeries16);
@@ -59,21 +63,6 @@ TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
   EXPECT_EQ(station.logs().in.size(), size_t(kFrames) % StationLogs::kInLimit);
   // Jumps of 122 samples from [0, 480]: the last frame (n = 1198) left [732, 1212].
   EXPECT_EQ(chart.bottom, (AxisRange{732, 1212}));
-}
-
-TEST(PipelineFeedTest, ChunksReleaseWholePacketsOnly) {
-  testing::FakeSerialPort port;
-  Station station(port);
-  station.Start(0);
-  std::vector<uint8_t> bytes;
-  for (int f = 0; f < 3; ++f) AppendFrameEvent(bytes, f);
-  bytes.push_back(0x80);  // a trailing piece of a header
-  CaptureFeed feed(bytes);
-  EXPECT_EQ(feed.FeedChunk(station.receiver(), 1), 26u);
-  EXPECT_EQ(station.state().GlobalDataLen, 2);
-  EXPECT_EQ(feed.FeedChunk(station.receiver(), 100), 53u);
-  EXPECT_TRUE(feed.done());
-  EXPECT_EQ(station.state().GlobalDataLen, 6);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "chart/qt/replay_loader.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProgressDialog>
 
 #include "chart/time_window.h"
@@ -10,9 +11,9 @@ namespace kalven6 {
 
 namespace {
 
-// Bytes released per feed call and time spent per event-loop turn: the window stays responsive
-// and repaints while a day of data goes through.
-constexpr size_t kChunkBytes = 16 * 1024;
+// Packets between looks at the time, and time spent per event-loop turn: the window stays
+// responsive and repaints while a day of data goes through.
+constexpr int kPacketsPerLook = 256;
 constexpr int kTurnMs = 40;
 constexpr int kProgressSteps = 1000;
 // "Мах." in the time-window group.
@@ -37,13 +38,15 @@ bool ReplayLoader::start(const QString& path) {
     error_ = QStringLiteral("Close the module port before replaying a capture");
     return false;
   }
-  CaptureFile file = ReadCaptureFile(path.toStdString());
-  if (!file.error.empty()) {
-    error_ = QString::fromStdString(file.error);
+  file_.open(path.toStdString(), std::ios::binary);
+  if (!file_) {
+    file_.clear();
+    error_ = QStringLiteral("Cannot open ") + path;
     return false;
   }
   error_.clear();
-  feed_ = std::make_unique<CaptureFeed>(std::move(file.bytes));
+  fileSize_ = uint64_t(QFileInfo(path).size());
+  feed_ = std::make_unique<CaptureStream>(file_);
   clock_ = std::make_unique<RecordingClock>(form_.station().state());
   form_.station().setClock(clock_.get());
   form_.Button1->setEnabled(false);
@@ -69,13 +72,18 @@ void ReplayLoader::step() {
   const int32_t bytes = state.RxByteCount;
   const int32_t packets = state.RxPacketCount;
   const double total = state.RxPacketTotal;
-  while (!feed_->done() && turn.elapsed() < kTurnMs)
-    feed_->FeedChunk(form_.station().receiver(), kChunkBytes);
+  Receiver& receiver = form_.station().receiver();
+  int sinceLook = 0;
+  while (feed_->FeedPacket(receiver)) {
+    if (++sinceLook < kPacketsPerLook) continue;
+    sinceLook = 0;
+    if (turn.elapsed() >= kTurnMs) break;
+  }
   state.RxByteCount = bytes;
   state.RxPacketCount = packets;
   state.RxPacketTotal = total;
-  if (feed_->total() > 0)
-    progress_->setValue(int(double(feed_->fed()) / double(feed_->total()) * kProgressSteps));
+  if (fileSize_ > 0)
+    progress_->setValue(int(double(feed_->bytesRead()) / double(fileSize_) * kProgressSteps));
   if (feed_->done()) finish();
 }
 
@@ -83,6 +91,7 @@ void ReplayLoader::finish() {
   if (!feed_) return;
   pump_.stop();
   feed_.reset();
+  file_.close();
   form_.station().setClock(&form_.labelClock());
   clock_.reset();
   progress_->deleteLater();

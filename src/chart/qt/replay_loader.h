@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
+#include <fstream>
 #include <memory>
 
-#include "chart/capture_feed.h"
+#include "link/capture_stream.h"
 #include "signal/recording_clock.h"
 
 class QProgressDialog;
@@ -40,7 +42,9 @@ class ReplayLoader : public QObject {
 
   TForm1& form_;
   Chart& chart_;
-  std::unique_ptr<CaptureFeed> feed_;
+  std::ifstream file_;
+  uint64_t fileSize_ = 0;
+  std::unique_ptr<CaptureStream> feed_;
   std::unique_ptr<RecordingClock> clock_;
   QProgressDialog* progress_ = nullptr;
   QTimer pump_;

@@ -1,0 +1,53 @@
+#include "link/capture_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kalven6 {
+
+namespace {
+
+constexpr size_t kReadChunk = 1 << 16;
+constexpr size_t kHeaderSize = 4;
+
+}  // namespace
+
+std::optional<MessageHeader> CaptureStream::FeedPacket(Receiver& receiver) {
+  if (done_) return std::nullopt;
+  Fill(kHeaderSize);
+  if (bytesWaiting() >= kHeaderSize) {
+    MessageHeader header;
+    std::memcpy(header.bytes.data(), buffer_.data() + at_, kHeaderSize);
+    const size_t length = kHeaderSize + header.payloadLength();
+    Fill(length);
+    if (bytesWaiting() >= length) {
+      receiver.OnRxChar(*this, length);
+      return header;
+    }
+  }
+  done_ = true;
+  if (bytesWaiting() != 0) receiver.OnRxChar(*this, bytesWaiting());
+  return std::nullopt;
+}
+
+size_t CaptureStream::read(std::span<uint8_t> bytes) {
+  const size_t n = std::min(bytes.size(), bytesWaiting());
+  std::memcpy(bytes.data(), buffer_.data() + at_, n);
+  at_ += n;
+  return n;
+}
+
+void CaptureStream::Fill(size_t n) {
+  if (bytesWaiting() >= n) return;
+  buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(at_));
+  at_ = 0;
+  while (buffer_.size() < n && in_) {
+    const size_t old = buffer_.size();
+    buffer_.resize(old + kReadChunk);
+    in_.read(reinterpret_cast<char*>(buffer_.data() + old), std::streamsize(kReadChunk));
+    buffer_.resize(old + size_t(in_.gcount()));
+    bytesRead_ += uint64_t(in_.gcount());
+  }
+}
+
+}  // namespace kalven6
