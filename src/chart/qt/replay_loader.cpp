@@ -6,6 +6,7 @@
 
 #include "chart/time_window.h"
 #include "shell/qt/main_form.h"
+#include "signal/sample_pipeline.h"
 
 namespace kalven6 {
 
@@ -47,6 +48,8 @@ bool ReplayLoader::start(const QString& path) {
   error_.clear();
   fileSize_ = uint64_t(QFileInfo(path).size());
   feed_ = std::make_unique<CaptureStream>(file_);
+  receive_ = std::make_unique<ReplayReceive>(form_.station().logs());
+  BindSamplePipeline(receive_->receiver, form_.station().pipeline());
   clock_ = std::make_unique<RecordingClock>(form_.station().state());
   form_.station().setClock(clock_.get());
   form_.Button1->setEnabled(false);
@@ -67,21 +70,13 @@ void ReplayLoader::step() {
   if (!feed_) return;
   QElapsedTimer turn;
   turn.start();
-  // Replayed packets are not traffic on the module line: the throughput figures stay the line's.
-  StationState& state = form_.station().state();
-  const int32_t bytes = state.RxByteCount;
-  const int32_t packets = state.RxPacketCount;
-  const double total = state.RxPacketTotal;
-  Receiver& receiver = form_.station().receiver();
+  Receiver& receiver = receive_->receiver;
   int sinceLook = 0;
   while (feed_->FeedPacket(receiver)) {
     if (++sinceLook < kPacketsPerLook) continue;
     sinceLook = 0;
     if (turn.elapsed() >= kTurnMs) break;
   }
-  state.RxByteCount = bytes;
-  state.RxPacketCount = packets;
-  state.RxPacketTotal = total;
   if (fileSize_ > 0)
     progress_->setValue(int(double(feed_->bytesRead()) / double(fileSize_) * kProgressSteps));
   if (feed_->done()) finish();
@@ -91,6 +86,7 @@ void ReplayLoader::finish() {
   if (!feed_) return;
   pump_.stop();
   feed_.reset();
+  receive_.reset();
   file_.close();
   form_.station().setClock(&form_.labelClock());
   clock_.reset();
@@ -98,8 +94,6 @@ void ReplayLoader::finish() {
   progress_ = nullptr;
   form_.Button1->setEnabled(true);
   form_.ComPort1().setOpenRefusal({});
-  // A capture cut inside a packet leaves a header whose payload will never come.
-  form_.station().receiver().DiscardPendingHeader();
   ApplyTimeWindow(chart_, kWholeDataPreset);
   Chart1UndoZoom(chart_);
   emit finished();

@@ -205,6 +205,12 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
         0x80, 22, 4, 5, 0, 8, 0, 1, 17, 0x03, 0xE8, 0, 0, 0, 0, 0, 0, uint8_t(f + 1), 0x03, 0xE9};
     capture.write(reinterpret_cast<const char*>(event), sizeof event);
   }
+  // A recording also holds the module's own events: replayed, they neither mark the link lost
+  // nor send the data-configuration write.
+  const uint8_t linkEvents[] = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02,  // disconnected
+                                0x80, 0x10, 0x03, 0x00, 0, 5,    1,    2, 3, 4,
+                                5,    6,    0,    60,   0, 100,  0,    0, 0, 255};  // status
+  capture.write(reinterpret_cast<const char*>(linkEvents), sizeof linkEvents);
   const uint8_t cutHeader[] = {0x80, 22, 4, 5};  // a packet cut off by the end of the recording
   capture.write(reinterpret_cast<const char*>(cutHeader), sizeof cutHeader);
   capture.flush();
@@ -224,6 +230,8 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_FALSE(form->ComPort1().isOpen());
   EXPECT_TRUE(form->Button1->isEnabled());
   EXPECT_FALSE(form->station().receiver().headerPending());
+  EXPECT_EQ(form->station().state().LinkLost, 0);
+  EXPECT_EQ(form->station().logs().out.size(), 0u);
   EXPECT_FALSE(panel->replay().start(QStringLiteral("/nonexistent/capture")));
 }
 
