@@ -7,7 +7,6 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-#include <climits>
 
 #include "chart/chart_commands.h"
 #include "chart/interaction.h"
@@ -17,6 +16,7 @@
 #include "chart/scroll_bar.h"
 #include "chart/time_window.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -25,29 +25,11 @@ namespace {
 constexpr int kRefreshMs = 33;
 constexpr int kListBoxWidth = 170;
 
-QSpinBox* NewSpinEdit(const char* name, const QString& hint, int value, QWidget* parent) {
-  auto* s = new QSpinBox(parent);
-  s->setObjectName(QString::fromLatin1(name));
-  s->setRange(INT_MIN, INT_MAX);  // no limits
-  s->setValue(value);
-  // Sized for the values in use, not for the widest the range allows.
-  s->setMaximumWidth(s->fontMetrics().horizontalAdvance(QStringLiteral("-00000000")) + 30);
-  s->setToolTip(hint);
-  return s;
-}
-
-QPushButton* NewButton(const char* name, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QString::fromLatin1(name));
-  return b;
-}
-
 template <size_t N>
 QGroupBox* NewRadioGroup(const char* name, const QString& title,
                          const std::array<const char*, N>& captions, int checked,
                          QButtonGroup*& buttons, QWidget* parent) {
-  auto* box = new QGroupBox(title, parent);
-  box->setObjectName(QString::fromLatin1(name));
+  auto* box = NewNamed<QGroupBox>(name, title, parent);
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(4, 2, 4, 2);
   buttons = new QButtonGroup(box);
@@ -98,8 +80,7 @@ ChartPanel::~ChartPanel() {
 
 void ChartPanel::buildTopRow() {
   auto* row = new QHBoxLayout;
-  Label20 = new QLabel(this);
-  Label20->setObjectName(QStringLiteral("Label20"));
+  Label20 = NewNamed<QLabel>("Label20", this);
   Label20->setMinimumWidth(120);
   row->addWidget(Label20);
   RadioGroup2 = NewRadioGroup("RadioGroup2", QStringLiteral("CursorMode"), kCursorModeCaptions, 0,
@@ -108,17 +89,19 @@ void ChartPanel::buildTopRow() {
   connect(RadioGroup2Buttons, &QButtonGroup::idClicked, this,
           [this](int id) { chart_.mode = CursorMode(id); });
 
-  SpinEdit6 = NewSpinEdit("SpinEdit6", QStringLiteral("Видимая_зона_1"), chart_.SpinEdit6, this);
-  SpinEdit7 = NewSpinEdit("SpinEdit7", QStringLiteral("Видимая_зона_2"), chart_.SpinEdit7, this);
-  SpinEdit8 = NewSpinEdit("SpinEdit8", QString(), chart_.SpinEdit8, this);
-  SpinEdit12 = NewSpinEdit("SpinEdit12", QString(), chart_.SpinEdit12, this);
+  SpinEdit6 =
+      NewUnlimitedSpinEdit("SpinEdit6", QStringLiteral("Видимая_зона_1"), chart_.SpinEdit6, this);
+  SpinEdit7 =
+      NewUnlimitedSpinEdit("SpinEdit7", QStringLiteral("Видимая_зона_2"), chart_.SpinEdit7, this);
+  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", QString(), chart_.SpinEdit8, this);
+  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", QString(), chart_.SpinEdit12, this);
   connect(SpinEdit6, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit6 = v; });
   connect(SpinEdit7, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit7 = v; });
 
-  Button7 = NewButton("Button7", QStringLiteral("CLEAR"), this);
-  Button8 = NewButton("Button8", QStringLiteral("Clear"), this);
-  Button25 = NewButton("Button25", QStringLiteral("Button25"), this);
-  Button27 = NewButton("Button27", QStringLiteral("Redraw"), this);
+  Button7 = NewNamed<QPushButton>("Button7", QStringLiteral("CLEAR"), this);
+  Button8 = NewNamed<QPushButton>("Button8", QStringLiteral("Clear"), this);
+  Button25 = NewNamed<QPushButton>("Button25", QStringLiteral("Button25"), this);
+  Button27 = NewNamed<QPushButton>("Button27", QStringLiteral("Redraw"), this);
   Label13 = new QLabel(this);
   Label36 = new QLabel(this);
   Label37 = new QLabel(this);
@@ -142,7 +125,7 @@ void ChartPanel::buildTopRow() {
   connect(SpinEdit8, &QSpinBox::valueChanged, this, redraw);
   connect(SpinEdit12, &QSpinBox::valueChanged, this, redraw);
 
-  Button45 = NewButton("Button45", QStringLiteral("Play/Stop"), this);
+  Button45 = NewNamed<QPushButton>("Button45", QStringLiteral("Play/Stop"), this);
   connect(Button45, &QPushButton::clicked, this, [this] {
     TogglePlayback(chart_);
     showPlayback();
@@ -169,8 +152,7 @@ void ChartPanel::buildTopRow() {
 void ChartPanel::buildChartRow() {
   chartRow_ = new QSplitter(Qt::Horizontal, this);
   chartRow_->addWidget(Chart1);
-  ChartListBox1 = new QListWidget(chartRow_);
-  ChartListBox1->setObjectName(QStringLiteral("ChartListBox1"));
+  ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", chartRow_);
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ChartListBox1->setMaximumWidth(kListBoxWidth);
   for (const SeriesDef& def : kSeriesTable) {
@@ -196,8 +178,7 @@ void ChartPanel::buildChartRow() {
 
 void ChartPanel::buildBottomRows() {
   auto* v = static_cast<QVBoxLayout*>(layout());
-  ChartScrollBar1 = new QScrollBar(Qt::Horizontal, this);
-  ChartScrollBar1->setObjectName(QStringLiteral("ChartScrollBar1"));
+  ChartScrollBar1 = NewNamed<QScrollBar>("ChartScrollBar1", Qt::Horizontal, this);
   ChartScrollBar1->setSingleStep(kScrollSmallChange);
   connect(ChartScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
     if (value == ScrollBarFor(chart_).value) return;
@@ -216,8 +197,7 @@ void ChartPanel::buildBottomRows() {
   v->addWidget(RadioGroup1);
 
   auto* row = new QHBoxLayout;
-  ChartPageNavigator1 = new QWidget(this);
-  ChartPageNavigator1->setObjectName(QStringLiteral("ChartPageNavigator1"));
+  ChartPageNavigator1 = NewNamed<QWidget>("ChartPageNavigator1", this);
   auto* nav = new QHBoxLayout(ChartPageNavigator1);
   nav->setContentsMargins(0, 0, 0, 0);
   const std::array<std::pair<QToolButton**, PageButton>, 4> buttons = {
@@ -239,8 +219,7 @@ void ChartPanel::buildBottomRows() {
     });
   }
   row->addWidget(ChartPageNavigator1);
-  Label33 = new QLabel(QStringLiteral("Page 9999 of 9999"), this);
-  Label33->setObjectName(QStringLiteral("Label33"));
+  Label33 = NewNamed<QLabel>("Label33", QStringLiteral("Page 9999 of 9999"), this);
   Label33->setVisible(false);
   row->addWidget(Label33);
   row->addStretch();

@@ -9,6 +9,7 @@
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/time_window.h"
+#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -35,8 +36,7 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
 }
 
 void ChartWidget::buildPopupMenu() {
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  PopupMenu1 = NewNamed<QMenu>("PopupMenu1", this);
   QAction** items[] = {&N2, &N3, &Y1, &Y2, &Y3};
   const char* names[] = {"N2", "N3", "Y1", "Y2", "Y3"};
   for (int i = 0; i < 5; ++i) {

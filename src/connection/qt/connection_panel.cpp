@@ -9,6 +9,7 @@
 
 #include "connection/module_commands.h"
 #include "connection/qt/port_settings_dialog.h"
+#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -25,8 +26,7 @@ ConnectionPanel::ConnectionPanel(Station& station, QtSerialPort& port, const Lau
   buildSupervisionRow();
   buildCommandButtons();
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1 = NewNamed<QTimer>("Timer1", this);
   Timer1->setInterval(kSupervisionPeriodMs);
   connect(Timer1, &QTimer::timeout, this, &ConnectionPanel::tick);
   Timer1->start();
@@ -47,13 +47,11 @@ ConnectionPanel::ConnectionPanel(Station& station, QtSerialPort& port, const Lau
 
 void ConnectionPanel::buildPortRow() {
   auto* row = new QHBoxLayout;
-  ComLed1 = new QLabel(this);
-  ComLed1->setObjectName(QStringLiteral("ComLed1"));
+  ComLed1 = NewNamed<QLabel>("ComLed1", this);
   ComLed1->setFixedSize(14, 14);
   row->addWidget(ComLed1);
   auto add = [&](const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), this);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = NewNamed<QPushButton>(name, QString::fromUtf8(caption), this);
     row->addWidget(button);
     return button;
   };
@@ -91,8 +89,7 @@ void ConnectionPanel::buildCommandButtons() {
   auto* grid = new QGridLayout;
   int at = 0;
   for (const ModuleButtonDef& def : kModuleButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(def.caption), this);
-    button->setObjectName(QString::fromLatin1(def.control));
+    auto* button = NewNamed<QPushButton>(def.control, QString::fromUtf8(def.caption), this);
     grid->addWidget(button, at / 2, at % 2);
     ++at;
     connect(button, &QPushButton::clicked, this,
@@ -103,17 +100,12 @@ void ConnectionPanel::buildCommandButtons() {
 
 void ConnectionPanel::buildSupervisionRow() {
   auto* row = new QHBoxLayout;
-  Button21 = new QPushButton(QStringLiteral("Connect yes/no"), this);
-  Button21->setObjectName(QStringLiteral("Button21"));
-  CheckBox1 = new QCheckBox(QStringLiteral("CheckBox1"), this);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  Button21 = NewNamed<QPushButton>("Button21", QStringLiteral("Connect yes/no"), this);
+  CheckBox1 = NewNamed<QCheckBox>("CheckBox1", QStringLiteral("CheckBox1"), this);
   CheckBox1->setEnabled(false);
-  CheckBox2 = new QCheckBox(QStringLiteral("Reconnect"), this);
-  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-  Button22 = new QPushButton(QStringLiteral("Action"), this);
-  Button22->setObjectName(QStringLiteral("Button22"));
-  Button13 = new QPushButton(QStringLiteral("1 раз в 20 сек"), this);
-  Button13->setObjectName(QStringLiteral("Button13"));
+  CheckBox2 = NewNamed<QCheckBox>("CheckBox2", QStringLiteral("Reconnect"), this);
+  Button22 = NewNamed<QPushButton>("Button22", QStringLiteral("Action"), this);
+  Button13 = NewNamed<QPushButton>("Button13", QStringLiteral("1 раз в 20 сек"), this);
   Button13->hide();
   for (QWidget* w : {static_cast<QWidget*>(Button21), static_cast<QWidget*>(CheckBox1),
                      static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(Button22)})

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "shell/qt/named_control.h"
+
 namespace kalven6 {
 
 namespace {
@@ -21,18 +23,13 @@ ThroughputPanel::ThroughputPanel(Station& station, QWidget* parent)
   setObjectName(QStringLiteral("ThroughputPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
-  Label4 = new QLabel(QStringLiteral("Скорость: 0000.0 байт/сек."), this);
-  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4 = NewNamed<QLabel>("Label4", QStringLiteral("Скорость: 0000.0 байт/сек."), this);
   Label4->setToolTip(QStringLiteral("Скорость передачи по RS232 от Bluetooth модуля в компьютер"));
-  Label11 = new QLabel(QStringLiteral("Скорость: 000 пакетов/сек."), this);
-  Label11->setObjectName(QStringLiteral("Label11"));
-  Label39 = new QLabel(QStringLiteral("Средняя: 0.000000 пак/сек"), this);
-  Label39->setObjectName(QStringLiteral("Label39"));
-  Button41 = new QPushButton(QStringLiteral("Сброс скорости"), this);
-  Button41->setObjectName(QStringLiteral("Button41"));
+  Label11 = NewNamed<QLabel>("Label11", QStringLiteral("Скорость: 000 пакетов/сек."), this);
+  Label39 = NewNamed<QLabel>("Label39", QStringLiteral("Средняя: 0.000000 пак/сек"), this);
+  Button41 = NewNamed<QPushButton>("Button41", QStringLiteral("Сброс скорости"), this);
   Button41->setToolTip(QStringLiteral("Сброс счетчика средней скорости"));
-  Button24 = new QPushButton(QStringLiteral("1 раз в 1 сек"), this);
-  Button24->setObjectName(QStringLiteral("Button24"));
+  Button24 = NewNamed<QPushButton>("Button24", QStringLiteral("1 раз в 1 сек"), this);
   Button24->hide();
   for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label11),
                      static_cast<QWidget*>(Label39), static_cast<QWidget*>(Button41)})
@@ -41,8 +38,7 @@ ThroughputPanel::ThroughputPanel(Station& station, QWidget* parent)
   connect(Button41, &QPushButton::clicked, this,
           [this] { throughput_.ResetRate(QDateTime::currentMSecsSinceEpoch()); });
   connect(Button24, &QPushButton::clicked, this, &ThroughputPanel::ThroughputTick);
-  Timer2 = new QTimer(this);
-  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2 = NewNamed<QTimer>("Timer2", this);
   Timer2->setInterval(kTickMs);
   connect(Timer2, &QTimer::timeout, this, &ThroughputPanel::ThroughputTick);
   Timer2->start();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device/device_commands.h"
+#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -20,8 +21,7 @@ DevicePanel::DevicePanel(Station& station, QWidget* parent)
   setObjectName(QStringLiteral("DevicePanel"));
   // Design-time values are set before any change handler is connected: start-up sends nothing.
   for (const DeviceSpinDef& def : kDeviceSpins) {
-    auto* box = new QSpinBox(this);
-    box->setObjectName(QString::fromLatin1(def.name));
+    auto* box = NewNamed<QSpinBox>(def.name, this);
     box->setRange(def.minimum, def.maximum);
     box->setSingleStep(def.step);
     box->setValue(def.defaultValue);
@@ -47,8 +47,7 @@ DevicePanel::DevicePanel(Station& station, QWidget* parent)
       connect(box, &QSpinBox::valueChanged, this, [this, &def](int value) { send(def, value); });
     }
     if (spinOnly) continue;
-    auto* button = new QPushButton(QString::fromUtf8(def.caption), this);
-    button->setObjectName(QString::fromLatin1(def.control));
+    auto* button = NewNamed<QPushButton>(def.control, QString::fromUtf8(def.caption), this);
     place(button);
     // A button sends the value its field shows now.
     connect(button, &QPushButton::clicked, this,

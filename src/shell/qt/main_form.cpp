@@ -11,7 +11,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
-#include <climits>
 #include <stdexcept>
 
 #include "calibration/qt/calibration_form.h"
@@ -20,6 +19,7 @@
 #include "connection/qt/connection_panel.h"
 #include "connection/qt/throughput_panel.h"
 #include "device/qt/device_panel.h"
+#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -129,11 +129,8 @@ void TForm1::buildLayout() {
   // The movement test's threshold, read by the pipeline for every sample.
   auto* thresholdRow = new QHBoxLayout;
   const QString thresholdHint = QStringLiteral("Порог чувствительности к движениям");
-  SpinEdit2 = new QSpinBox(controlSide);
-  SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-  SpinEdit2->setRange(INT_MIN, INT_MAX);  // no limits
-  SpinEdit2->setValue(station_.signalSettings().MotionThreshold);
-  SpinEdit2->setToolTip(thresholdHint);
+  SpinEdit2 = NewUnlimitedSpinEdit("SpinEdit2", thresholdHint,
+                                   station_.signalSettings().MotionThreshold, controlSide);
   connect(SpinEdit2, &QSpinBox::valueChanged, this,
           [this](int v) { station_.signalSettings().MotionThreshold = v; });
   thresholdRow->addWidget(new QLabel(thresholdHint, controlSide));
