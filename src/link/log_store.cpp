@@ -7,7 +7,6 @@ void LogStore::add(std::string line) {
     if (lines_.size() > limit_) lines_.clear();
   } else if (lines_.size() >= limit_) {
     lines_.pop_front();
-    ++dropped_;
   }
   addUnchecked(std::move(line));
 }
@@ -19,7 +18,6 @@ void LogStore::addUnchecked(std::string line) {
 
 void LogStore::clear() {
   lines_.clear();
-  dropped_ = 0;
   ++revision_;
 }
 

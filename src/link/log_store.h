@@ -30,15 +30,12 @@ class LogStore {
   const std::string& last() const { return lines_.back(); }
   // Changes on every add or clear, so a view can refresh at its own pace.
   uint64_t revision() const { return revision_; }
-  // Lines dropped from the front since the last clear (DropOldest only).
-  uint64_t dropped() const { return dropped_; }
 
  private:
   size_t limit_;
   Overflow overflow_;
   std::deque<std::string> lines_;
   uint64_t revision_ = 0;
-  uint64_t dropped_ = 0;
 };
 
 // The three traffic and status logs of the main window.
