@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds Release into build/ (incremental on later runs).
+# Configures and builds Release into build/ (incremental on later runs; through ccache when it is
+# installed, so a fresh clone or a second work tree reuses earlier compilations).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build build
