@@ -14,16 +14,21 @@ constexpr size_t kHeaderSize = 4;
 
 std::optional<MessageHeader> CaptureStream::FeedPacket(Receiver& receiver) {
   if (done_) return std::nullopt;
-  Fill(kHeaderSize);
-  if (bytesWaiting() >= kHeaderSize) {
-    MessageHeader header;
-    std::memcpy(header.bytes.data(), buffer_.data() + at_, kHeaderSize);
-    const size_t length = kHeaderSize + header.payloadLength();
-    Fill(length);
-    if (bytesWaiting() >= length) {
-      receiver.OnRxChar(*this, length);
-      return header;
+  // A receiver hunting for a header after damage is handed what it asks for, byte by byte if
+  // need be; otherwise the next whole packet, as the header at hand announces it.
+  MessageHeader header;
+  size_t length = receiver.bytesWanted();
+  if (receiver.waitsForHeader()) {
+    Fill(kHeaderSize);
+    if (bytesWaiting() >= kHeaderSize) {
+      std::memcpy(header.bytes.data(), buffer_.data() + at_, kHeaderSize);
+      length = kHeaderSize + header.payloadLength();
     }
+  }
+  Fill(length);
+  if (bytesWaiting() >= length) {
+    receiver.OnRxChar(*this, length);
+    return header;
   }
   done_ = true;
   if (bytesWaiting() != 0) receiver.OnRxChar(*this, bytesWaiting());

@@ -20,9 +20,10 @@ class CaptureStream : private SerialPort {
  public:
   explicit CaptureStream(std::istream& capture) : in_(capture) {}
 
-  // Hands the next whole packet to `receiver` and returns its header. When no whole packet is
-  // left, hands what remains over once (the receiver reports it as a remainder) and returns
-  // nothing, as it does on every later call.
+  // Hands the next whole packet to `receiver` and returns its header. While the receiver hunts
+  // for a header after damage, hands it the bytes it asks for instead and returns an all-zero
+  // header. When no whole packet is left, hands what remains over once (the receiver reports it
+  // as a remainder) and returns nothing, as it does on every later call.
   std::optional<MessageHeader> FeedPacket(Receiver& receiver);
 
   bool done() const { return done_; }

@@ -67,12 +67,12 @@ TEST_F(ReceiverTest, TwoPacketsInOneEvent) {
 }
 
 TEST_F(ReceiverTest, HeaderOfTheNextPacketWaitsForItsPayload) {
-  Bytes8 first = {0x00, 0x06, 0x04, 0x05, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05};  // 10 bytes
+  Bytes8 first = {0x80, 0x06, 0x04, 0x05, 0x00, 0x09, 0x00, 0x01, 0x01, 0x05};  // 10 bytes
   first.insert(first.end(), kDisconnected.begin(), kDisconnected.begin() + 4);
   Deliver(first);
 
   ASSERT_EQ(dispatched.size(), 1u);
-  EXPECT_EQ(dispatched[0].row, 158);
+  EXPECT_EQ(dispatched[0].row, 241);
   EXPECT_TRUE(receiver.headerPending());
   EXPECT_EQ(port.bytesWaiting(), 0u);
   EXPECT_EQ(logs.status.size(), 0u);
@@ -84,14 +84,14 @@ TEST_F(ReceiverTest, HeaderOfTheNextPacketWaitsForItsPayload) {
 }
 
 TEST_F(ReceiverTest, PartialPayloadStaysInThePortAndIsCountedAgain) {
-  Deliver({0x00, 0x06, 0x04, 0x05, 0xAA});
+  Deliver({0x80, 0x06, 0x04, 0x05, 0xAA});
   EXPECT_TRUE(dispatched.empty());
   EXPECT_TRUE(receiver.headerPending());
   EXPECT_EQ(Lines(logs.status), (std::vector<std::string>{"Ostatok RX: 1"}));
   EXPECT_EQ(state.RxByteCount, 4);
 
-  Deliver({0xBB, 0xCC, 0xDD, 0xEE, 0xFF});  // six waiting: the old one and five new ones
-  EXPECT_EQ(dispatched, (std::vector<Dispatched>{{158, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}}}));
+  Deliver({0xBB, 0xCC, 0xDD, 0x01, 0xFF});  // six waiting: the old one and five new ones
+  EXPECT_EQ(dispatched, (std::vector<Dispatched>{{241, {0xAA, 0xBB, 0xCC, 0xDD, 0x01, 0xFF}}}));
   EXPECT_EQ(logs.status.size(), 1u);
   EXPECT_EQ(state.RxByteCount, 10);
 }
@@ -131,9 +131,10 @@ TEST_P(PacketLineTest, LogsTheLineAndCallsTheHandlerWithTheExactPayload) {
   EXPECT_EQ(dispatched[0].payload, Bytes8(c.packet.begin() + 4, c.packet.end()));
 }
 
-// A 120-byte debug event: three length digits, five bytes in the group, 115 spaced ones after it.
+// A 120-byte debug event (its array of 119 bytes after the length byte): three length digits,
+// five bytes in the group, 115 spaced ones after it.
 LineCase LongDebugEvent() {
-  LineCase c{{0x80, 120, 0x00, 0x01}, "H:80780001 L:120 D:0000000000 ", 221};
+  LineCase c{{0x80, 120, 0x00, 0x01, 119}, "H:80780001 L:120 D:7700000000 ", 221};
   c.packet.resize(4 + 120, 0x00);
   for (int i = 0; i < 115; ++i) c.line += "00 ";
   return c;
