@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "link/encoder.h"
+#include "link/line_faults.h"
 #include "link/message_table.h"
 #include "link/receiver.h"
+#include "signal/capture_replay.h"
+#include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
 #include "support/fake_serial_port.h"
 
@@ -315,6 +318,50 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
   EXPECT_EQ(capture("4"), bytes) << "one seed, one stream";
   EXPECT_NE(capture("5"), bytes);
 }
+
+struct LineFaultCase {
+  const char* option;
+  LineFaultSpacing spacing;
+  int32_t samples;  // of 960 sent, after the replay through framer and pipeline
+};
+
+class CaptureLineFaults : public ::testing::TestWithParam<LineFaultCase> {};
+
+// A minute of frames with a damaged byte every 997: the capture holds exactly the bytes the
+// shared line model makes of the clean stream, and each fault costs less than a frame.
+TEST_P(CaptureLineFaults, CostLessThanAFrameEach) {
+  const LineFaultCase& c = GetParam();
+  // Cases run in parallel: each has files of its own.
+  const std::string stem = ::testing::TempDir() + "kalven6" + c.option;
+  const std::string clean = stem + "-clean.bin", damaged = stem + "-damaged.bin";
+  ASSERT_EQ(
+      RunProcess(kEmulator, {"--write-capture", clean, "--duration", "60", "--quiet"}).exitCode, 0);
+  const auto run =
+      RunProcess(kEmulator, {"--write-capture", damaged, "--duration", "60", c.option, "997"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("line faults:"), std::string::npos);
+
+  std::vector<uint8_t> expected;
+  LineFaults line(c.spacing, 1);
+  line.Pass(ReadFile(clean), expected);
+  EXPECT_EQ(ReadFile(damaged), expected);
+
+  std::ifstream in(damaged, std::ios::binary);
+  testing::RecordingSink sink;
+  const ReplayCounts counts = ReplayCapture(in, sink, [](const std::string&) {});
+  EXPECT_EQ(counts.samples, c.samples);
+  const LineFaultCounts& f = line.counts();
+  const uint64_t faults = f.dropped + f.duplicated + f.flipped + f.bursts;
+  EXPECT_EQ(faults, 12u);
+  EXPECT_LT(uint64_t(960 - c.samples) / 2, faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFault, CaptureLineFaults,
+    ::testing::Values(LineFaultCase{"--drop-byte-every", {.dropEvery = 997}, 950},
+                      LineFaultCase{"--dup-byte-every", {.dupEvery = 997}, 954},
+                      LineFaultCase{"--flip-byte-every", {.flipEvery = 997}, 950},
+                      LineFaultCase{"--garbage-burst-every", {.garbageEvery = 997}, 952}));
 
 TEST(EmulatorE2e, BadOptionsAreRefusedInWords) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {

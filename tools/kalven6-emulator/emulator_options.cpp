@@ -61,6 +61,14 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
       return {};
     };
   };
+  auto byteSpacing = [](uint64_t& target) -> Setter {
+    return [&target](const std::string& text) -> std::string {
+      const auto value = ParseCount(text);
+      if (!value || *value < 1) return "expects a whole number of bytes >= 1, got \"" + text + "\"";
+      target = *value;
+      return {};
+    };
+  };
   const std::vector<std::pair<std::string, Setter>> valued = {
       {"--link",
        [&](const std::string& text) -> std::string {
@@ -86,6 +94,10 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.streamFaults.dropFrameEvery = uint32_t(*value);
          return {};
        }},
+      {"--drop-byte-every", byteSpacing(o.lineFaults.dropEvery)},
+      {"--dup-byte-every", byteSpacing(o.lineFaults.dupEvery)},
+      {"--flip-byte-every", byteSpacing(o.lineFaults.flipEvery)},
+      {"--garbage-burst-every", byteSpacing(o.lineFaults.garbageEvery)},
       {"--silence-at", number(o.linkFaults.silenceAtS, 0.0, true, "seconds >= 0")},
       {"--disconnect-at", number(o.linkFaults.disconnectAtS, 0.0, true, "seconds >= 0")},
       {"--rate-multiplier",
@@ -147,7 +159,7 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
         o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat || o.exitWithParent) {
       return fail(
           "--write-capture takes only --duration, --seed, --drop-frame-every, "
-          "--inject-unknown and --quiet");
+          "--inject-unknown, the byte faults and --quiet");
     }
   } else if (o.durationS >= 0.0) {
     return fail("--duration belongs to --write-capture");
@@ -183,9 +195,18 @@ Faults:
   --repeat-faults        re-arm --silence-at and --disconnect-at at every stream start
                          (default: each fires once per run)
 
+Line faults (every N-th byte the module sends, counted from the start; also with
+--write-capture):
+  --drop-byte-every N    the byte is lost
+  --dup-byte-every N     the byte arrives twice
+  --flip-byte-every N    one bit of the byte is inverted
+  --garbage-burst-every N
+                         1 to 16 random bytes arrive before the byte
+
 Capture (no terminal):
   --write-capture FILE   write the byte stream of a streaming device (attribute value events,
-                         with --drop-frame-every / --inject-unknown if given) into FILE
+                         with --drop-frame-every / --inject-unknown / line faults if given)
+                         into FILE
   --duration SECONDS     recorded time to write (8 frames per second), as fast as possible
 
   --help                 show this text

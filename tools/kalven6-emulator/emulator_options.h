@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "link/line_faults.h"
 #include "module_model.h"
 
 namespace kalven6::emulator {
@@ -16,6 +17,8 @@ struct EmulatorOptions {
   bool split = false;           // --split
   StreamFaults streamFaults;    // --drop-frame-every, --inject-unknown
   LinkFaults linkFaults;        // --silence-at, --disconnect-at, --repeat-faults
+  LineFaultSpacing lineFaults;  // --drop-byte-every, --dup-byte-every, --flip-byte-every,
+                                // --garbage-burst-every
   double rateMultiplier = 1.0;  // --rate-multiplier
   bool flood = false;           // --flood
   std::string capturePath;      // --write-capture

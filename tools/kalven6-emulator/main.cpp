@@ -35,6 +35,13 @@ int64_t NowUs() {
   return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+std::string LineFaultText(const LineFaultCounts& c) {
+  return "line faults: " + std::to_string(c.dropped) + " bytes dropped, " +
+         std::to_string(c.duplicated) + " doubled, " + std::to_string(c.flipped) + " flipped, " +
+         std::to_string(c.bursts) + " bursts of " + std::to_string(c.garbageBytes) +
+         " garbage bytes";
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kalven6-emulator: %s\n", message.c_str());
   return 1;
@@ -44,7 +51,7 @@ int RunCapture(const EmulatorOptions& options) {
   CaptureSummary summary;
   std::string error;
   if (!WriteCapture(options.capturePath, options.durationS, options.seed, options.streamFaults,
-                    summary, error)) {
+                    options.lineFaults, summary, error)) {
     return Fail(error);
   }
   if (!options.quiet) {
@@ -54,6 +61,8 @@ int RunCapture(const EmulatorOptions& options) {
                  options.capturePath.c_str(), (unsigned long long)summary.frames,
                  (unsigned long long)summary.framesLost, (unsigned long long)summary.unknownSent,
                  (unsigned long long)summary.bytes);
+    if (options.lineFaults.any())
+      std::fprintf(stderr, "kalven6-emulator: %s\n", LineFaultText(summary.lineFaults).c_str());
   }
   return 0;
 }
@@ -107,13 +116,16 @@ int RunLine(const EmulatorOptions& options, pid_t parent) {
   config.linkFaults = options.linkFaults;
   ModuleModel module(config, log);
   LineWriter line(pty->masterFd(), options.split, options.seed);
+  LineFaults noise(options.lineFaults, options.seed);
+  std::vector<uint8_t> damaged;
 
   std::vector<uint8_t> readBuffer(4096);
   while (g_stopSignal == 0) {
     int64_t now = NowUs();
     module.Advance(now, line.busy());
-    const std::vector<uint8_t> out = module.TakeOutput();
-    line.Queue(out, now);
+    damaged.clear();
+    noise.Pass(module.TakeOutput(), damaged);
+    line.Queue(damaged, now);
     if (!line.Flush(now, error)) return Fail(error);
 
     const int64_t due = std::min(module.NextDueUs(line.busy()), line.NextDueUs());
@@ -150,6 +162,7 @@ int RunLine(const EmulatorOptions& options, pid_t parent) {
   }
   log("stopping on signal " + std::to_string(int(g_stopSignal)) + " after " +
       std::to_string(module.frames().framesMade()) + " frames");
+  if (options.lineFaults.any()) log(LineFaultText(noise.counts()));
   return 0;
 }
 
