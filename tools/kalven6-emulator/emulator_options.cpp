@@ -13,6 +13,13 @@ namespace {
 constexpr double kLineBytesPerSecond = 256000.0 / 10.0;
 constexpr double kFrameEventBytes = 26.0;
 
+// Fault times up to about 31 years; rates from one frame in 125 s to 8000 frames a second;
+// captures up to about 116 days (some 21 GB).
+constexpr double kMaxFaultS = 1e9;
+constexpr double kMinRate = 0.001;
+constexpr double kMaxRate = 1000.0;
+constexpr double kMaxDurationS = 1e7;
+
 std::optional<double> ParseNumber(const std::string& text) {
   if (text.empty()) return std::nullopt;
   errno = 0;
@@ -51,10 +58,13 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
 
   // Options that take a value: each parses and checks its own text.
   using Setter = std::function<std::string(const std::string&)>;
-  auto number = [](double& target, double min, bool minIncluded, const char* what) -> Setter {
-    return [&target, min, minIncluded, what](const std::string& text) -> std::string {
+  // A number in [min, max]; min itself only when minIncluded. The bounds keep every later
+  // conversion to whole microseconds or frames within 64 bits.
+  auto number = [](double& target, double min, bool minIncluded, double max,
+                   const char* what) -> Setter {
+    return [&target, min, minIncluded, max, what](const std::string& text) -> std::string {
       const auto value = ParseNumber(text);
-      if (!value || (minIncluded ? *value < min : *value <= min)) {
+      if (!value || (minIncluded ? *value < min : *value <= min) || *value > max) {
         return std::string("expects ") + what + ", got \"" + text + "\"";
       }
       target = *value;
@@ -83,8 +93,8 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.seed = *value;
          return {};
        }},
-      {"--inject-unknown",
-       number(o.streamFaults.injectUnknownRate, 0.0, true, "a chance per frame between 0 and 1")},
+      {"--inject-unknown", number(o.streamFaults.injectUnknownRate, 0.0, true, 1.0,
+                                  "a chance per frame between 0 and 1")},
       {"--drop-frame-every",
        [&](const std::string& text) -> std::string {
          const auto value = ParseCount(text);
@@ -98,12 +108,15 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
       {"--dup-byte-every", byteSpacing(o.lineFaults.dupEvery)},
       {"--flip-byte-every", byteSpacing(o.lineFaults.flipEvery)},
       {"--garbage-burst-every", byteSpacing(o.lineFaults.garbageEvery)},
-      {"--silence-at", number(o.linkFaults.silenceAtS, 0.0, true, "seconds >= 0")},
-      {"--disconnect-at", number(o.linkFaults.disconnectAtS, 0.0, true, "seconds >= 0")},
+      {"--silence-at",
+       number(o.linkFaults.silenceAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
+      {"--disconnect-at",
+       number(o.linkFaults.disconnectAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
       {"--rate-multiplier",
        [&](const std::string& text) -> std::string {
          rateGiven = true;
-         return number(o.rateMultiplier, 0.0, false, "a factor > 0")(text);
+         return number(o.rateMultiplier, kMinRate, true, kMaxRate,
+                       "a factor from 0.001 to 1000")(text);
        }},
       {"--write-capture",
        [&](const std::string& text) -> std::string {
@@ -111,7 +124,8 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.capturePath = text;
          return {};
        }},
-      {"--duration", number(o.durationS, 0.0, false, "seconds > 0")},
+      {"--duration", number(o.durationS, 0.0, false, kMaxDurationS,
+                            "seconds > 0 and at most 1e7 (about 116 days)")},
   };
   const std::vector<std::pair<std::string, bool*>> flags = {
       {"--split", &o.split}, {"--repeat-faults", &o.linkFaults.repeat}, {"--flood", &o.flood},
@@ -148,9 +162,6 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
   if (o.help) {
     result.options = o;
     return result;
-  }
-  if (o.streamFaults.injectUnknownRate > 1.0) {
-    return fail("--inject-unknown expects a chance per frame between 0 and 1");
   }
   if (o.flood && rateGiven) return fail("--flood and --rate-multiplier exclude each other");
   if (!o.capturePath.empty()) {
