@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/hex.h"
+#include "base/hex.h"
 #include "link/packet_fit.h"
 
 namespace kalven6 {
@@ -96,7 +96,7 @@ void Receiver::take(SerialPort& port, size_t& unread, std::span<uint8_t> out) {
   const size_t fromPort = out.size() - fromHeld;
   if (fromPort != 0) {
     port.read(out.subspan(fromHeld));
-    state_.RxByteCount += int32_t(fromPort);
+    counters_.RxByteCount += int64_t(fromPort);
     unread -= fromPort;
   }
 }
@@ -112,7 +112,7 @@ bool Receiver::holdAtLeast(SerialPort& port, size_t& unread, size_t n) {
   const size_t old = held_.size();
   held_.resize(n);
   port.read(std::span(held_).subspan(old));
-  state_.RxByteCount += int32_t(n - old);
+  counters_.RxByteCount += int64_t(n - old);
   unread -= n - old;
   return true;
 }
@@ -197,8 +197,8 @@ void Receiver::dispatch() {
     return;
   }
   if (const MessageHandler& handler = handlers_[*row]) handler(payload);
-  state_.RxPacketCount += 1;
-  state_.RxPacketTotal += 1.0;
+  counters_.RxPacketCount += 1;
+  counters_.RxPacketTotal += 1.0;
 }
 
 }  // namespace kalven6

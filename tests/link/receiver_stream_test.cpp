@@ -95,18 +95,18 @@ struct Harness {
       port.push(std::span(stream).subspan(at, n));
       at += n;
       receiver.OnRxChar(port, port.bytesWaiting());
-      d.bytes += state.RxByteCount;
-      d.packets += state.RxPacketCount;
-      state.RxByteCount = 0;  // as the throughput tick does
-      state.RxPacketCount = 0;
+      d.bytes += counters.RxByteCount;
+      d.packets += counters.RxPacketCount;
+      counters.RxByteCount = 0;  // as the throughput tick does
+      counters.RxPacketCount = 0;
     }
     return d;
   }
 
   testing::FakeSerialPort port;
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
   std::vector<std::pair<uint8_t, Bytes8>> calls;  // row and payload per handler call
 };
 
@@ -121,7 +121,7 @@ TEST(ReceiverStream, RandomDeliveriesCutLikeTheReference) {
     const Delivered d = h.Deliver(rng, stream);
     const std::vector<std::pair<uint8_t, Bytes8>>& calls = h.calls;
     const int64_t bytesCounted = d.bytes, packetsCounted = d.packets;
-    StationState& state = h.state;
+    ReceiveCounters& counters = h.counters;
     StationLogs& logs = h.logs;
     Receiver& receiver = h.receiver;
     testing::FakeSerialPort& port = h.port;
@@ -137,7 +137,7 @@ TEST(ReceiverStream, RandomDeliveriesCutLikeTheReference) {
       }
     EXPECT_EQ(calls, expectedCalls);
     EXPECT_EQ(packetsCounted, int64_t(found));
-    EXPECT_EQ(state.RxPacketTotal, double(found));
+    EXPECT_EQ(counters.RxPacketTotal, double(found));
     // Every byte is either counted or still waiting; a pending header was counted on reading.
     EXPECT_EQ(size_t(bytesCounted) + port.bytesWaiting(), stream.size());
     EXPECT_EQ(receiver.headerPending(), size_t(bytesCounted) > consumed);

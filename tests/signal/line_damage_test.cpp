@@ -62,8 +62,8 @@ Cost Replay(const std::vector<uint8_t>& line) {
   std::istringstream cleanIn(std::string(reference.begin(), reference.end()));
   std::istringstream damagedIn(std::string(line.begin(), line.end()));
   const auto ignore = [](const std::string&) {};
-  ReplayCapture(cleanIn, clean, ignore);
-  ReplayCapture(damagedIn, damaged, ignore);
+  EXPECT_FALSE(CaptureReplay(clean, ignore).Run(cleanIn));
+  EXPECT_FALSE(CaptureReplay(damaged, ignore).Run(damagedIn));
 
   std::set<SampleKey> got, sent;
   for (const SampleValues& v : damaged.values) got.insert(Key(v));
