@@ -102,8 +102,13 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
       {"--duration", number(o.durationS, 0.0, false, "seconds > 0")},
   };
   const std::vector<std::pair<std::string, bool*>> flags = {
-      {"--split", &o.split}, {"--repeat-faults", &o.linkFaults.repeat}, {"--flood", &o.flood},
-      {"--quiet", &o.quiet}, {"--exit-with-parent", &o.exitWithParent}, {"--help", &o.help},
+      {"--split", &o.split},
+      {"--repeat-faults", &o.linkFaults.repeat},
+      {"--flood", &o.flood},
+      {"--quiet", &o.quiet},
+      {"--exit-with-parent", &o.exitWithParent},
+      {"--positioner", &o.positioner},
+      {"--help", &o.help},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -141,6 +146,12 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
     return fail("--inject-unknown expects a chance per frame between 0 and 1");
   }
   if (o.flood && rateGiven) return fail("--flood and --rate-multiplier exclude each other");
+  if (o.positioner && (!o.capturePath.empty() || o.durationS >= 0.0 || o.split || o.flood ||
+                       rateGiven || o.streamFaults.dropFrameEvery != 0 ||
+                       o.streamFaults.injectUnknownRate != 0.0 || o.linkFaults.silenceAtS >= 0.0 ||
+                       o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat)) {
+    return fail("--positioner takes only --link, --quiet and --exit-with-parent");
+  }
   if (!o.capturePath.empty()) {
     if (o.durationS < 0.0) return fail("--write-capture needs --duration SECONDS");
     if (!o.linkPath.empty() || o.split || o.flood || rateGiven || o.linkFaults.silenceAtS >= 0.0 ||
@@ -182,6 +193,11 @@ Faults:
                          (ble_evt_connection_disconnected, reason 0x0208) and stop the stream
   --repeat-faults        re-arm --silence-at and --disconnect-at at every stream start
                          (default: each fires once per run)
+
+Positioning device (calibration):
+  --positioner           play the positioning device of a calibration run instead: count every
+                         step command byte 0x33 and print "position N" on stdout after each
+                         (with --link, --quiet and --exit-with-parent only)
 
 Capture (no terminal):
   --write-capture FILE   write the byte stream of a streaming device (attribute value events,
