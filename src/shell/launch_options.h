@@ -13,6 +13,7 @@ struct LaunchOptions {
   bool connect = false;  // open the port, connect to ConnectAddress, switch supervision on
   std::string record;    // capture file of every byte read from the module port (empty: none)
   std::string replay;    // capture file replayed into the chart at start (empty: none)
+  std::string calibrationPort = "COM4";  // ComPort2, the positioning device of the calibration
 };
 
 }  // namespace kalven6

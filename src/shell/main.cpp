@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
       QStringLiteral("Replay a recorded module capture through the station into the chart."),
       QStringLiteral("CAPTURE"));
   parser.addOption(replayOption);
+  const QCommandLineOption calibrationPortOption(
+      QStringLiteral("calibration-port"),
+      QStringLiteral("Serial port of the calibration's positioning device."),
+      QStringLiteral("NAME"), QStringLiteral("COM4"));
+  parser.addOption(calibrationPortOption);
   parser.process(app);
 
   kalven6::LaunchOptions options;
@@ -52,6 +57,7 @@ int main(int argc, char** argv) {
   options.connect = parser.isSet(connectOption);
   options.record = parser.value(recordOption).toStdString();
   options.replay = parser.value(replayOption).toStdString();
+  options.calibrationPort = parser.value(calibrationPortOption).toStdString();
   for (const auto& [option, address] :
        {std::pair{&connectAddressOption, &options.addresses.ConnectAddress},
         std::pair{&actionAddressOption, &options.addresses.ActionAddress}}) {

@@ -61,7 +61,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
         statusBar()->showMessage(replay.error());
     });
   }
-  Form2_ = std::make_unique<TForm2>(this);
+  Form2_ = std::make_unique<TForm2>(chartPanel_->chart(),
+                                    QString::fromStdString(options_.calibrationPort), ".", this);
 
   connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);
   displayTimer_.start(kDisplayIntervalMs);
