@@ -10,6 +10,7 @@
 #include "calibration/point_file.h"
 #include "chart/chart_fixture.h"
 #include "support/fake_serial_port.h"
+#include "support/fresh_directory.h"
 
 namespace kalven6 {
 namespace {
@@ -72,16 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CalibrationTest : public ::testing::Test {
  protected:
-  // An empty directory of the test's own.
-  static fs::path FreshDirectory() {
-    const fs::path dir =
-        fs::path(::testing::TempDir()) /
-        ("calibration_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-  }
   void SetUp() override { port.open(); }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -98,7 +89,7 @@ class CalibrationTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir = FreshDirectory();
+  fs::path dir = testing::FreshDirectory("calibration");
   Calibration calibration{dir};
   std::string memo = kMemoFirstLine;
   testing::FakeSerialPort port;

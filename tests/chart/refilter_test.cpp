@@ -112,9 +112,7 @@ TEST_P(RefilterTest, SlicesGiveTheSameResultAsOneGo) {
   Fill(40);
   StationState otherState;
   Chart other(otherState);
-  for (int p = 0; p < kSeriesCount; ++p)
-    for (size_t i = 0; i < chart.series(p).count(); ++i)
-      other.editSeries(p).append(chart.series(p).y(i));
+  testing::CopyPoints(chart, other);
   FilterBank otherBank;
   Refilter(other, otherBank, c.command);
 

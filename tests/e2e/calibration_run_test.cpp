@@ -9,6 +9,7 @@
 
 #include "calibration/qt/calibration_form.h"
 #include "support/emulator_process.h"
+#include "support/fresh_directory.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -22,9 +23,7 @@ TEST(CalibrationRunE2e, ThreePointsStepThePositionerThreeTimesAndFillTheFile) {
   testing::EmulatorProcess positioner(KALVEN6_BUILD_DIR "/kalven6-emulator",
                                       {"--positioner", "--quiet"});
   ASSERT_TRUE(positioner.ok());
-  const fs::path dir = fs::path(::testing::TempDir()) / "calibration_run";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing::FreshDirectory("calibration_run");
 
   StationState state;
   Chart chart(state);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/fresh_directory.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/test_application.h"
 
@@ -19,15 +20,6 @@ namespace fs = std::filesystem;
 
 class CalibrationFormTest : public ::testing::Test {
  protected:
-  static fs::path FreshDirectory() {
-    const fs::path dir =
-        fs::path(::testing::TempDir()) /
-        ("calibration_form_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-  }
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QLocale::setDefault(QLocale::c());  // a decimal point unless a test says otherwise
@@ -52,7 +44,7 @@ class CalibrationFormTest : public ::testing::Test {
   testing::PseudoTerminal pty;
   StationState state;
   Chart chart{state};
-  fs::path dir = FreshDirectory();
+  fs::path dir = testing::FreshDirectory("calibration_form");
   TForm2 form{chart, QString::fromStdString(pty.slavePath()), dir};
 };
 

@@ -91,9 +91,7 @@ TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextComman
   Fill(1000);
   StationState otherState;
   Chart other(otherState);
-  for (int p = 0; p < kSeriesCount; ++p)
-    for (size_t i = 0; i < chart.series(p).count(); ++i)
-      other.editSeries(p).append(chart.series(p).y(i));
+  testing::CopyPoints(chart, other);
   FilterBank otherBank;
   Refilter(other, otherBank, RefilterCommand::LinS14);
   Refilter(other, otherBank, RefilterCommand::HiPassS10);
