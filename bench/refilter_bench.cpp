@@ -24,8 +24,8 @@ void FillDay(Chart& chart) {
 void BM_RefilterDay(benchmark::State& st) {
   const auto command = RefilterCommand(st.range(0));
   const size_t slice = size_t(st.range(1));
-  StationState state;
-  Chart chart(state);
+  SampleCount count;
+  Chart chart(count);
   FillDay(chart);
   FilterBank bank;
   for (auto _ : st) {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "orientation/orientation_sink.h"
+#include "base/orientation_sink.h"
 
 namespace kalven6 {
 

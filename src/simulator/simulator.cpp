@@ -49,7 +49,8 @@ RandomDraw ClockSeededDraw(int64_t secondsNow) {
   return [engine] { return uint32_t((*engine)()); };
 }
 
-void Simulate(Chart& chart, int32_t& globalDataLen, const RandomDraw& next) {
+void Simulate(Chart& chart, const RandomDraw& next) {
+  int32_t& globalDataLen = chart.state().GlobalDataLen;
   for (int32_t i = 0; i < kSimulationSteps; ++i) {
     const int32_t n = globalDataLen;
     StepTerms t{i, {}};

@@ -23,8 +23,8 @@ inline constexpr int kSimulationSteps = 450;
 inline constexpr double kSimulationSeries16 = 50000.0;
 
 // One run: for each step, draws the four random terms (Series1 .. Series4 in this order), appends
-// the fifteen values (Series1 labelled with `globalDataLen` before the step), counts the point in
-// `globalDataLen` and applies the keep-in-view rule.
-void Simulate(Chart& chart, int32_t& globalDataLen, const RandomDraw& next);
+// the fifteen values (Series1 labelled with the chart's `GlobalDataLen` before the step), counts
+// the point in `GlobalDataLen` and applies the keep-in-view rule.
+void Simulate(Chart& chart, const RandomDraw& next);
 
 }  // namespace kalven6

@@ -62,7 +62,9 @@ TEST_P(LastVisibleTest, IsTheLastPointInsideTheBottomAxis) {
   EXPECT_EQ(LastVisibleIndex(chart, kCalibrationPosition), c.last);
   const std::optional<double> reading = CalibrationReading(chart);
   EXPECT_EQ(reading.has_value(), c.last >= 0);
-  if (reading) EXPECT_EQ(*reading, testing::KnownValue(PosSeries12, c.last));
+  if (reading) {
+    EXPECT_EQ(*reading, testing::KnownValue(PosSeries12, c.last));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

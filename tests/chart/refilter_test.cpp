@@ -110,8 +110,8 @@ TEST_P(RefilterTest, ShortSourceEndsAtTheFirstMissingPointKeepingWhatWasDone) {
 TEST_P(RefilterTest, SlicesGiveTheSameResultAsOneGo) {
   const CommandCase c = GetParam();
   Fill(40);
-  StationState otherState;
-  Chart other(otherState);
+  SampleCount otherCount;
+  Chart other(otherCount);
   testing::CopyPoints(chart, other);
   FilterBank otherBank;
   Refilter(other, otherBank, c.command);

@@ -25,8 +25,8 @@ TEST(CalibrationRunE2e, ThreePointsStepThePositionerThreeTimesAndFillTheFile) {
   ASSERT_TRUE(positioner.ok());
   const fs::path dir = testing::FreshDirectory("calibration_run");
 
-  StationState state;
-  Chart chart(state);
+  SampleCount count;
+  Chart chart(count);
   chart.bottom = {0, 480};
   TForm2 form(chart, QString::fromStdString(positioner.ptyPath()), dir);
   form.show();

@@ -19,7 +19,7 @@ struct CountingDraw {
 
 class SimulatorTest : public testing::ChartFixture {
  protected:
-  void Run() { Simulate(chart, state.GlobalDataLen, counter.draw()); }
+  void Run() { Simulate(chart, counter.draw()); }
   double Max(int position) const {
     double m = 0;
     for (size_t i = 0; i < chart.series(position).count(); ++i)
@@ -35,7 +35,9 @@ TEST_F(SimulatorTest, AppendsTheTableValuesWithTheDrawsOfEachStep) {
   EXPECT_EQ(state.GlobalDataLen, 450);
   EXPECT_EQ(chart.series(PosSeries13).count(), 0u);
   for (int p = 0; p < kSeriesCount; ++p)
-    if (p != PosSeries13) EXPECT_EQ(chart.series(p).count(), 450u) << kSeriesTable[p].name;
+    if (p != PosSeries13) {
+      EXPECT_EQ(chart.series(p).count(), 450u) << kSeriesTable[p].name;
+    }
 
   struct Expected {
     int position;
@@ -97,7 +99,7 @@ TEST_F(SimulatorTest, WindowStaysPinnedThenJumpsEvery121Points) {
   std::vector<std::pair<int32_t, AxisRange>> jumps;
   AxisRange last = chart.bottom;
   uint32_t draws = 0;
-  Simulate(chart, state.GlobalDataLen, [&] {
+  Simulate(chart, [&] {
     if (draws++ % 4 == 0 && !(chart.bottom == last)) {
       last = chart.bottom;
       jumps.push_back({state.GlobalDataLen - 1, last});

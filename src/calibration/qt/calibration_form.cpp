@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "base/qt/named_control.h"
 #include "calibration/calibration_reading.h"
 #include "connection/qt/port_settings_dialog.h"
 #include "link/qt/com_led.h"
-#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 

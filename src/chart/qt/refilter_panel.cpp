@@ -2,7 +2,7 @@
 
 #include <QHBoxLayout>
 
-#include "shell/qt/named_control.h"
+#include "base/qt/named_control.h"
 
 namespace kalven6 {
 

@@ -6,14 +6,11 @@
 
 namespace kalven6 {
 
-SimulatorButton::SimulatorButton(Chart& chart, int32_t& globalDataLen, QWidget* parent)
-    : QPushButton(QStringLiteral("Симуляция"), parent),
-      chart_(chart),
-      globalDataLen_(globalDataLen) {
+SimulatorButton::SimulatorButton(Chart& chart, QWidget* parent)
+    : QPushButton(QStringLiteral("Симуляция"), parent), chart_(chart) {
   setObjectName(QStringLiteral("Button23"));
-  connect(this, &QPushButton::clicked, this, [this] {
-    Simulate(chart_, globalDataLen_, ClockSeededDraw(QDateTime::currentSecsSinceEpoch()));
-  });
+  connect(this, &QPushButton::clicked, this,
+          [this] { Simulate(chart_, ClockSeededDraw(QDateTime::currentSecsSinceEpoch())); });
 }
 
 }  // namespace kalven6

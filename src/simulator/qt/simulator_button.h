@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QPushButton>
-#include <cstdint>
 
 #include "chart/chart.h"
 
@@ -12,12 +11,10 @@ namespace kalven6 {
 class SimulatorButton : public QPushButton {
   Q_OBJECT
  public:
-  // `globalDataLen`: the count of appended samples, which the run advances.
-  SimulatorButton(Chart& chart, int32_t& globalDataLen, QWidget* parent = nullptr);
+  explicit SimulatorButton(Chart& chart, QWidget* parent = nullptr);
 
  private:
   Chart& chart_;
-  int32_t& globalDataLen_;
 };
 
 }  // namespace kalven6

@@ -42,8 +42,8 @@ class CalibrationFormTest : public ::testing::Test {
 
   QApplication& app = testing::TestApplication();  // before any widget
   testing::PseudoTerminal pty;
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
   fs::path dir = testing::FreshDirectory("calibration_form");
   TForm2 form{chart, QString::fromStdString(pty.slavePath()), dir};
 };

@@ -89,8 +89,8 @@ TEST_F(RefilterPanelTest, AMissingSourcePointIsShownInWords) {
 
 TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextCommand) {
   Fill(1000);
-  StationState otherState;
-  Chart other(otherState);
+  SampleCount otherCount;
+  Chart other(otherCount);
   testing::CopyPoints(chart, other);
   FilterBank otherBank;
   Refilter(other, otherBank, RefilterCommand::LinS14);
