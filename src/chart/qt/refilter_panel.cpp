@@ -1,22 +1,27 @@
 #include "chart/qt/refilter_panel.h"
 
-#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "base/qt/named_control.h"
 
 namespace kalven6 {
 
-RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusFn showStatus,
+RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter report,
                              HoldLiveFn holdLive, QWidget* parent)
     : QWidget(parent),
       chart_(chart),
       filters_(filters),
-      showStatus_(std::move(showStatus)),
+      report_(std::move(report)),
       holdLive_(std::move(holdLive)) {
   setObjectName(QStringLiteral("RefilterPanel"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
-  const auto button = [this, row](const char* name, const char* caption) {
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* firstRow = new QHBoxLayout;
+  secondRow_ = new QHBoxLayout;
+  rows->addLayout(firstRow);
+  rows->addLayout(secondRow_);
+  QHBoxLayout* row = firstRow;
+  const auto button = [this, &row](const char* name, const char* caption) {
     auto* b = NewNamed<QPushButton>(name, QString::fromUtf8(caption), this);
     row->addWidget(b);
     return b;
@@ -30,16 +35,19 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusFn showSta
   row->addWidget(SpinEdit3);
   Button46 = button("Button46", "S10 (from S16)");
   Button47 = button("Button47", "Filtr_lin S14");
+  RefilterProgress = NewNamed<QProgressBar>("RefilterProgress", this);
+  RefilterProgress->setMaximumWidth(160);
+  RefilterProgress->hide();
+  row->addWidget(RefilterProgress);
+  row->addStretch();
+
+  row = secondRow_;
   Button11 = button("Button11", "Init Filtr ARU");
   CheckBox3 = NewNamed<QCheckBox>("CheckBox3", QStringLiteral("Init Filtr VCNL"), this);
   row->addWidget(CheckBox3);
   Button12 = button("Button12", "Button12");
   Button17 = button("Button17", "Button17");
   Button26 = button("Button26", "Button26");
-  RefilterProgress = NewNamed<QProgressBar>("RefilterProgress", this);
-  RefilterProgress->setMaximumWidth(160);
-  RefilterProgress->hide();
-  row->addWidget(RefilterProgress);
   row->addStretch();
 
   connect(Button42, &QPushButton::clicked, this, [this] { AppendRamp(chart_); });
@@ -49,8 +57,15 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusFn showSta
   connect(Button46, &QPushButton::clicked, this, [this] { Queue(RefilterCommand::HiPassS10); });
   connect(Button47, &QPushButton::clicked, this, [this] { Queue(RefilterCommand::LinS14); });
 
+  // "ADD" and "Clear" write the chart at once; they wait for the end of a run.
+  for (QPushButton* b : {Button42, Button43})
+    connect(this, &RefilterPanel::busyChanged, b, &QWidget::setDisabled);
   sliceTimer_.setInterval(0);
   connect(&sliceTimer_, &QTimer::timeout, this, &RefilterPanel::RunSlice);
+}
+
+void RefilterPanel::addCommand(QAbstractButton* button) {
+  secondRow_->insertWidget(secondRow_->count() - 1, button);
 }
 
 RefilterPanel::~RefilterPanel() {
@@ -65,7 +80,10 @@ void RefilterPanel::Queue(RefilterCommand command) {
 void RefilterPanel::StartNext() {
   const RefilterCommand command = waiting_.front();
   waiting_.pop_front();
-  if (!run_ && holdLive_) holdLive_(true);
+  if (!run_) {
+    if (holdLive_) holdLive_(true);
+    emit busyChanged(true);
+  }
   run_ = std::make_unique<RefilterRun>(chart_, filters_, command);
   // A short command finishes at once; only a long one shows its progress.
   if (run_->total() <= slicePoints_) {
@@ -90,13 +108,14 @@ void RefilterPanel::RunSlice() {
 }
 
 void RefilterPanel::Finish() {
-  if (run_->error() && showStatus_) showStatus_(QString::fromStdString(*run_->error()));
+  if (run_->error() && report_) report_(QString::fromStdString(*run_->error()));
   if (!waiting_.empty()) {
     StartNext();
     return;
   }
   run_.reset();
   if (holdLive_) holdLive_(false);
+  emit busyChanged(false);
 }
 
 }  // namespace kalven6

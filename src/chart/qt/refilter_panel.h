@@ -1,11 +1,14 @@
-// The re-filter buttons below the chart ("ADD", "Clear", "FILTR" with `SpinEdit3`,
-// "S10 (from S16)", "Filtr_lin S14", "Init Filtr ARU", "Init Filtr VCNL") and the three idle
-// buttons `Button12`, `Button17`, `Button26`. A re-filter command over a long recording runs in
-// slices between window events, with its progress shown, and comes out as one uninterrupted run
-// would: live samples are held back meanwhile, and commands given during a run follow it in order.
+// The re-filter buttons below the chart in two rows: "ADD", "Clear", "FILTR" with `SpinEdit3`,
+// "S10 (from S16)", "Filtr_lin S14"; then "Init Filtr ARU", "Init Filtr VCNL", the three idle
+// buttons `Button12`, `Button17`, `Button26` and any chart command the window adds. A re-filter
+// command over a long recording runs in slices between window events, with its progress shown, and
+// comes out as one uninterrupted run would: live samples are held back meanwhile, and commands
+// given during a run follow it in order.
 #pragma once
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/qt/status_reporter.h"
 #include "chart/chart.h"
 #include "chart/refilter.h"
 #include "signal/filter_bank.h"
@@ -24,14 +28,15 @@ namespace kalven6 {
 class RefilterPanel : public QWidget {
   Q_OBJECT
  public:
-  // Shows a failure in words (the window's status bar).
-  using StatusFn = std::function<void(const QString& text)>;
-  // Holds live samples back (true) and lets them through again (false); may be empty.
+  // Holds incoming samples back (true) and lets them through again (false); may be empty.
   using HoldLiveFn = std::function<void(bool held)>;
 
-  // `filters`: the live chain's instances, which the commands step.
-  RefilterPanel(Chart& chart, FilterBank& filters, StatusFn showStatus, HoldLiveFn holdLive,
+  // `filters`: the live chain's instances, which the commands step; failures go to `report`.
+  RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter report, HoldLiveFn holdLive,
                 QWidget* parent = nullptr);
+
+  // Places a further chart command at the end of the second row.
+  void addCommand(QAbstractButton* button);
   ~RefilterPanel() override;
 
   // Source points per slice (about 12 ms of work); tests make it small.
@@ -52,6 +57,11 @@ class RefilterPanel : public QWidget {
   QPushButton* Button26 = nullptr;  // idle
   QProgressBar* RefilterProgress = nullptr;
 
+ signals:
+  // A run has begun (true) or every command given has ended (false): other writers of the chart
+  // wait meanwhile.
+  void busyChanged(bool busy);
+
  private:
   void Queue(RefilterCommand command);
   void StartNext();
@@ -60,12 +70,13 @@ class RefilterPanel : public QWidget {
 
   Chart& chart_;
   FilterBank& filters_;
-  StatusFn showStatus_;
+  StatusReporter report_;
   HoldLiveFn holdLive_;
   size_t slicePoints_ = 65536;
   std::deque<RefilterCommand> waiting_;
   std::unique_ptr<RefilterRun> run_;
   QTimer sliceTimer_;
+  QHBoxLayout* secondRow_ = nullptr;
 };
 
 }  // namespace kalven6

@@ -102,9 +102,12 @@ TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextComman
   panel.Button46->click();
   EXPECT_TRUE(panel.busy());
   EXPECT_TRUE(panel.RefilterProgress->isVisible());
+  EXPECT_FALSE(panel.Button42->isEnabled());
+  EXPECT_FALSE(panel.Button43->isEnabled()) << "Clear would empty the source under the run";
   EXPECT_EQ(chart.series(PosSeries9).count(), 1000u) << "the second command waits its turn";
   ASSERT_TRUE(testing::SpinUntil([&] { return !panel.busy(); }));
   EXPECT_FALSE(panel.RefilterProgress->isVisible());
+  EXPECT_TRUE(panel.Button43->isEnabled());
   EXPECT_EQ(holds, (std::vector<bool>{true, false}));
   for (int p : {int(PosSeries12), int(PosSeries9)}) {
     ASSERT_EQ(chart.series(p).count(), other.series(p).count());
