@@ -43,6 +43,13 @@ std::vector<uint8_t> FrameEvents(int frames) {
   return bytes;
 }
 
+// A re-filter command run in one go on a copy of the chart, with filters fresh like the station's.
+struct OneGo {
+  SampleCount count;
+  Chart chart{count};
+  FilterBank bank;
+};
+
 class MainFormCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +61,12 @@ class MainFormCommandsTest : public ::testing::Test {
   }
   Chart& chart() { return form->station().chart(); }
   int32_t samples() { return form->station().sampleCount().GlobalDataLen; }
+  std::unique_ptr<OneGo> OneGoResult(RefilterCommand command) {
+    auto result = std::make_unique<OneGo>();
+    testing::CopyPoints(chart(), result->chart);
+    Refilter(result->chart, result->bank, command);
+    return result;
+  }
   void Click(const char* name) { Named<QPushButton>(*form, name)->click(); }
 
   QApplication& app = testing::TestApplication();  // before any widget
@@ -75,20 +88,16 @@ TEST_F(MainFormCommandsTest, SimulationFillsTheChartWithoutADevice) {
 
 TEST_F(MainFormCommandsTest, FiltrRecomputesOverThePointsWithTheLiveFilters) {
   Click("Button23");
-  SampleCount otherCount;
-  Chart expected(otherCount);
-  testing::CopyPoints(chart(), expected);
-  FilterBank bank;
-  Refilter(expected, bank, RefilterCommand::RemLowPass);
+  const std::unique_ptr<OneGo> expected = OneGoResult(RefilterCommand::RemLowPass);
 
   Click("Button44");
   ASSERT_EQ(chart().series(PosSeries9).count(), 450u + 449u);
   for (size_t i = 0; i < 899; ++i)
-    ASSERT_EQ(chart().series(PosSeries9).y(i), expected.series(PosSeries9).y(i)) << i;
+    ASSERT_EQ(chart().series(PosSeries9).y(i), expected->chart.series(PosSeries9).y(i)) << i;
   EXPECT_EQ(chart().series(PosSeries13).count(), 0u);
   EXPECT_EQ(chart().series(PosSeries1).count(), 0u);
   EXPECT_EQ(form->station().pipeline().filters().FiltrRemLowPass.Step(1.0),
-            bank.FiltrRemLowPass.Step(1.0))
+            expected->bank.FiltrRemLowPass.Step(1.0))
       << "the command stepped the live chain's own filter";
 }
 
@@ -97,11 +106,7 @@ TEST_F(MainFormCommandsTest, ALongRefilterHoldsLiveSamplesAndTheChartsOtherWrite
   auto* refilter = Named<RefilterPanel>(*form, "RefilterPanel");
   refilter->setSlicePoints(1);
   ASSERT_TRUE(form->ComPort1().open()) << form->ComPort1().errorString();
-  SampleCount otherCount;
-  Chart expected(otherCount);
-  testing::CopyPoints(chart(), expected);
-  FilterBank bank;
-  Refilter(expected, bank, RefilterCommand::HiPassS10);
+  const std::unique_ptr<OneGo> expected = OneGoResult(RefilterCommand::HiPassS10);
 
   Click("Button46");
   ASSERT_TRUE(refilter->busy());
@@ -123,7 +128,7 @@ TEST_F(MainFormCommandsTest, ALongRefilterHoldsLiveSamplesAndTheChartsOtherWrite
   EXPECT_EQ(samples(), 4502) << "the waiting frame came in at the end";
   ASSERT_EQ(chart().series(PosSeries9).count(), 4499u + 2u);
   for (size_t i = 0; i < 4499; ++i)
-    ASSERT_EQ(chart().series(PosSeries9).y(i), expected.series(PosSeries9).y(i))
+    ASSERT_EQ(chart().series(PosSeries9).y(i), expected->chart.series(PosSeries9).y(i))
         << i << ": the run took no live point";
   for (const char* writer : {"Button23", "Button7", "Button42", "Button43"})
     EXPECT_TRUE(Named<QPushButton>(*form, writer)->isEnabled()) << writer;
@@ -137,11 +142,7 @@ TEST_F(MainFormCommandsTest, AReplayWaitsForALongRefilter) {
       .write(reinterpret_cast<const char*>(frames.data()), std::streamsize(frames.size()));
 
   Click("Button23");
-  SampleCount otherCount;
-  Chart expected(otherCount);
-  testing::CopyPoints(chart(), expected);
-  FilterBank bank;
-  Refilter(expected, bank, RefilterCommand::HiPassS10);
+  const std::unique_ptr<OneGo> expected = OneGoResult(RefilterCommand::HiPassS10);
   auto* refilter = Named<RefilterPanel>(*form, "RefilterPanel");
   refilter->setSlicePoints(1);
   Click("Button46");
@@ -156,7 +157,7 @@ TEST_F(MainFormCommandsTest, AReplayWaitsForALongRefilter) {
   EXPECT_EQ(samples(), 456);
   ASSERT_EQ(chart().series(PosSeries9).count(), 449u + 6u) << "the run, then the replay";
   for (size_t i = 0; i < 449; ++i)
-    ASSERT_EQ(chart().series(PosSeries9).y(i), expected.series(PosSeries9).y(i)) << i;
+    ASSERT_EQ(chart().series(PosSeries9).y(i), expected->chart.series(PosSeries9).y(i)) << i;
   fs::remove_all(dir);
 }
 
