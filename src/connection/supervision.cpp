@@ -34,7 +34,7 @@ bool Supervision::LinkAction() {
 
 bool Supervision::start(bool fromTick) {
   startedByTick_ = fromTick;
-  link_.HoldReceive(true);
+  link_.HoldReceive();
   const bool running =
       run_.Start(LinkActionSteps(AutoConnect_), clock_.monotonicMs(), link_, addresses_);
   if (!running) finish();
@@ -47,7 +47,7 @@ void Supervision::RunDue() {
 }
 
 void Supervision::finish() {
-  link_.HoldReceive(false);
+  link_.ReleaseReceive();
   const bool byTick = startedByTick_;
   startedByTick_ = false;
   const bool deferred = tickDeferred_;

@@ -39,12 +39,18 @@ class ModuleLink {
   void RefuseOpen(std::string reason) { openRefusal_ = std::move(reason); }
   const std::string& openRefusal() const { return openRefusal_; }
 
-  // Characters-received event of the module port. While held (the reconnect sequence runs), the
-  // waiting bytes stay in the port for the sequence's closing purge.
+  // Characters-received event of the module port. While held, the waiting bytes stay in the port:
+  // for the reconnect sequence's closing purge, or until a long re-filter of the chart is done.
   void OnRxChar(size_t count) {
-    if (!receiveHeld_) receiver_.OnRxChar(port_, count);
+    if (receiveHolds_ == 0) receiver_.OnRxChar(port_, count);
   }
-  void HoldReceive(bool held) { receiveHeld_ = held; }
+  // Holds are counted, so each holder releases only its own: reception resumes once every hold is
+  // released. A release without a hold does nothing.
+  void HoldReceive() { ++receiveHolds_; }
+  void ReleaseReceive() {
+    if (receiveHolds_ > 0) --receiveHolds_;
+  }
+  bool receiveHeld() const { return receiveHolds_ > 0; }
 
  private:
   SerialPort& port_;
@@ -53,7 +59,7 @@ class ModuleLink {
   ModuleOutput ModuleOutput_;
   std::string openRefusal_;
   std::string openError_;
-  bool receiveHeld_ = false;
+  int receiveHolds_ = 0;
 };
 
 }  // namespace kalven6

@@ -14,6 +14,7 @@ struct LaunchOptions {
   std::string record;     // capture file of every byte read from the module port (empty: none)
   std::string recordDir;  // directory of one dated capture per opening of the port (empty: none)
   std::string replay;     // capture file replayed into the chart at start (empty: none)
+  std::string calibrationPort = "COM4";  // ComPort2, the positioning device of the calibration
 };
 
 }  // namespace kalven6

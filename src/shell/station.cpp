@@ -51,8 +51,24 @@ std::optional<std::string> Station::BeginReplay(std::istream& capture, const std
   return std::nullopt;
 }
 
+void Station::HoldSamples() {
+  ++samplesHeld_;
+  link_.HoldReceive();
+}
+
+void Station::ReleaseSamples() {
+  if (samplesHeld_ == 0) return;
+  --samplesHeld_;
+  link_.ReleaseReceive();
+  // The port announces bytes once, when they come: what waited is taken now, not with the next.
+  if (!link_.receiveHeld() && port().isOpen() && port().bytesWaiting() > 0)
+    link_.OnRxChar(port().bytesWaiting());
+}
+
 bool Station::ReplayNextPacket() {
-  return replay_ && replay_->stream.FeedPacket(replay_->road.receiver()).has_value();
+  if (!replay_) return false;
+  if (samplesHeld()) return true;
+  return replay_->stream.FeedPacket(replay_->road.receiver()).has_value();
 }
 
 std::optional<std::string> Station::EndReplay() {

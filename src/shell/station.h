@@ -63,6 +63,14 @@ class Station {
   // Characters-received event of the module port.
   void OnRxChar(size_t count) { link_.OnRxChar(count); }
 
+  // Work on the chart that incoming samples must not interleave with (a long re-filter run in
+  // slices) holds them back: the module's bytes wait in the port (a hold of the link's, counted
+  // with the reconnect sequence's) and a replay waits where it is. Each hold is released once; the
+  // last release takes in the bytes that waited.
+  void HoldSamples();
+  void ReleaseSamples();
+  bool samplesHeld() const { return samplesHeld_ > 0; }
+
   // Replaying a recorded capture into the chart is a state of the station. Meanwhile opening the
   // module port is refused with the reason, and the capture goes through a receive road of its
   // own (its own counters, the recording's own clock, the sample pipeline only), so the module
@@ -71,7 +79,8 @@ class Station {
   // Begins a replay of `capture` (which must outlive it), read from the file `path`; the reason
   // when it cannot begin.
   std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path);
-  // Hands the next whole packet over; false once the capture is used up (or unreadable).
+  // Hands the next whole packet over; false once the capture is used up (or unreadable). While
+  // samples are held it hands nothing over and returns true: the capture is not used up.
   bool ReplayNextPacket();
   // Ends the replay: the port may be opened again and the chart shows the whole recording. The
   // reason when the capture could not be read to its end.
@@ -111,6 +120,7 @@ class Station {
   LinkStatus linkStatus_;
   Chart chart_{count_};
   std::unique_ptr<Replay> replay_;
+  int samplesHeld_ = 0;
   CaptureRecorder recorder_;
   int64_t recordingStartMs_ = 0;
   std::optional<std::string> recordingFailure_;

@@ -24,6 +24,13 @@ struct ArrowRecorder : OrientationSink {
   }
 };
 
+// Appends every point of `from` to the same series of `to`.
+inline void CopyPoints(const Chart& from, Chart& to) {
+  for (int p = 0; p < kSeriesCount; ++p)
+    for (size_t i = 0; i < from.series(p).count(); ++i)
+      to.editSeries(p).append(from.series(p).y(i));
+}
+
 class ChartFixture : public ::testing::Test {
  protected:
   // Appends n known samples as the live path does (label = 1000 ms per sample) and counts them.

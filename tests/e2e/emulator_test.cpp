@@ -392,6 +392,7 @@ TEST(EmulatorE2e, BadOptionsAreRefusedInWords) {
       {{"--silence-at"}, "--silence-at needs a value"},
       {{"--flood", "--rate-multiplier", "2"}, "exclude each other"},
       {{"--write-capture", "/tmp/x"}, "--write-capture needs --duration"},
+      {{"--positioner", "--flood"}, "--positioner takes only --link"},
   };
   for (const auto& [args, message] : cases) {
     const auto result = RunProcess(kEmulator, args);

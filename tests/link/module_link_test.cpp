@@ -47,13 +47,33 @@ TEST_F(ModuleLinkTest, HeldReceiveLeavesTheBytesInThePort) {
   ASSERT_TRUE(port.open());
   const std::vector<uint8_t> response = {0x00, 0x00, 0x03, 0x00};
   port.push(response);
-  link.HoldReceive(true);
+  link.HoldReceive();
   link.OnRxChar(response.size());
   EXPECT_EQ(port.bytesWaiting(), response.size());
-  link.HoldReceive(false);
+  link.ReleaseReceive();
   link.OnRxChar(response.size());
   EXPECT_EQ(port.bytesWaiting(), 0u);
   EXPECT_EQ(counters.RxByteCount, 4);
+}
+
+TEST_F(ModuleLinkTest, ReceptionResumesOnlyWhenEveryHoldIsReleased) {
+  ASSERT_TRUE(port.open());
+  const std::vector<uint8_t> response = {0x00, 0x00, 0x03, 0x00};
+  port.push(response);
+  link.HoldReceive();     // a re-filter of the chart
+  link.HoldReceive();     // the reconnect sequence
+  link.ReleaseReceive();  // the sequence ends first
+  link.OnRxChar(response.size());
+  EXPECT_EQ(port.bytesWaiting(), response.size()) << "the re-filter still holds";
+  link.ReleaseReceive();
+  link.ReleaseReceive();  // a surplus release leaves no debt for the next hold
+  link.HoldReceive();
+  link.OnRxChar(response.size());
+  EXPECT_EQ(port.bytesWaiting(), response.size());
+  link.ReleaseReceive();
+  EXPECT_FALSE(link.receiveHeld());
+  link.OnRxChar(response.size());
+  EXPECT_EQ(port.bytesWaiting(), 0u);
 }
 
 }  // namespace

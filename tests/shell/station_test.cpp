@@ -88,6 +88,45 @@ TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   EXPECT_TRUE(station.link().OpenPort());
 }
 
+TEST_F(StationTest, HeldSamplesWaitOnBothRoads) {
+  // The live road: the module's bytes stay in the port until the last hold is released, the
+  // reconnect sequence's own hold counted with the chart's.
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(1);
+  const std::vector<uint8_t> frame(live.begin(), live.end());
+  port.push(frame);
+  station.HoldSamples();
+  station.link().HoldReceive();  // the reconnect sequence
+  station.OnRxChar(port.bytesWaiting());
+  station.ReleaseSamples();
+  station.ReleaseSamples();  // a surplus release does not lift the sequence's hold
+  station.OnRxChar(port.bytesWaiting());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 0);
+  station.link().ReleaseReceive();
+  station.OnRxChar(port.bytesWaiting());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 2);
+  // The last release takes in what waited without a further announcement.
+  port.push(frame);
+  station.HoldSamples();
+  station.OnRxChar(port.bytesWaiting());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 2);
+  station.ReleaseSamples();
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+  port.close();
+
+  // The replay road: nothing is handed over while held, and the capture is not used up.
+  std::istringstream capture(FrameEvents(2));
+  ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
+  station.HoldSamples();
+  for (int turn = 0; turn < 3; ++turn) EXPECT_TRUE(station.ReplayNextPacket());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+  station.ReleaseSamples();
+  while (station.ReplayNextPacket()) {
+  }
+  EXPECT_EQ(station.EndReplay(), std::nullopt);
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 8);
+}
+
 TEST_F(StationTest, AnUnreadableCaptureEndsTheReplayWithAnError) {
   std::ifstream directory(dir, std::ios::binary);  // opens, but every read fails
   ASSERT_EQ(station.BeginReplay(directory, dir.string()), std::nullopt);

@@ -128,8 +128,13 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
                             "seconds > 0 and at most 1e7 (about 116 days)")},
   };
   const std::vector<std::pair<std::string, bool*>> flags = {
-      {"--split", &o.split}, {"--repeat-faults", &o.linkFaults.repeat}, {"--flood", &o.flood},
-      {"--quiet", &o.quiet}, {"--exit-with-parent", &o.exitWithParent}, {"--help", &o.help},
+      {"--split", &o.split},
+      {"--repeat-faults", &o.linkFaults.repeat},
+      {"--flood", &o.flood},
+      {"--quiet", &o.quiet},
+      {"--exit-with-parent", &o.exitWithParent},
+      {"--positioner", &o.positioner},
+      {"--help", &o.help},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -164,6 +169,13 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
     return result;
   }
   if (o.flood && rateGiven) return fail("--flood and --rate-multiplier exclude each other");
+  if (o.positioner &&
+      (!o.capturePath.empty() || o.durationS >= 0.0 || o.split || o.flood || rateGiven ||
+       o.streamFaults.dropFrameEvery != 0 || o.streamFaults.injectUnknownRate != 0.0 ||
+       o.linkFaults.silenceAtS >= 0.0 || o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
+       o.lineFaults.any())) {
+    return fail("--positioner takes only --link, --quiet and --exit-with-parent");
+  }
   if (!o.capturePath.empty()) {
     if (o.durationS < 0.0) return fail("--write-capture needs --duration SECONDS");
     if (!o.linkPath.empty() || o.split || o.flood || rateGiven || o.linkFaults.silenceAtS >= 0.0 ||
@@ -213,6 +225,11 @@ Line faults (every N-th byte the module sends, counted from the start; also with
   --flip-byte-every N    one bit of the byte is inverted
   --garbage-burst-every N
                          1 to 16 random bytes arrive before the byte
+
+Positioning device (calibration):
+  --positioner           play the positioning device of a calibration run instead: count every
+                         step command byte 0x33 and print "position N" on stdout after each
+                         (with --link, --quiet and --exit-with-parent only)
 
 Capture (no terminal):
   --write-capture FILE   write the byte stream of a streaming device (attribute value events,

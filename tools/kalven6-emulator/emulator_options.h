@@ -25,6 +25,7 @@ struct EmulatorOptions {
   double durationS = -1.0;      // --duration
   bool quiet = false;           // --quiet
   bool exitWithParent = false;  // --exit-with-parent
+  bool positioner = false;      // --positioner: the calibration's positioning device instead
   bool help = false;            // --help
 
   // Time between frames on the line.

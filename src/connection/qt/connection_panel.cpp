@@ -8,6 +8,7 @@
 #include "base/qt/named_control.h"
 #include "connection/module_commands.h"
 #include "connection/qt/port_settings_dialog.h"
+#include "link/qt/com_led.h"
 
 namespace kalven6 {
 
@@ -141,9 +142,7 @@ void ConnectionPanel::refresh() {
 }
 
 void ConnectionPanel::showComLed(bool open) {
-  ComLed1->setStyleSheet(open ? QStringLiteral("background:#e00000;border-radius:7px;")
-                              : QStringLiteral("background:#500000;border-radius:7px;"));
-  ComLed1->setToolTip(open ? QStringLiteral("open") : QStringLiteral("closed"));
+  ShowComLed(ComLed1, open);
 }
 
 void ConnectionPanel::openPort(const QString& failureTitle) {

@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
       QStringLiteral("Replay a recorded module capture through the station into the chart."),
       QStringLiteral("CAPTURE"));
   parser.addOption(replayOption);
+  const QCommandLineOption calibrationPortOption(
+      QStringLiteral("calibration-port"),
+      QStringLiteral("Serial port of the calibration's positioning device."),
+      QStringLiteral("NAME"), QStringLiteral("COM4"));
+  parser.addOption(calibrationPortOption);
   parser.process(app);
 
   kalven6::LaunchOptions options;
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
   options.connect = parser.isSet(connectOption);
   options.record = parser.value(recordOption).toStdString();
   options.replay = parser.value(replayOption).toStdString();
+  options.calibrationPort = parser.value(calibrationPortOption).toStdString();
   options.recordDir = parser.value(recordDirOption).toStdString();
   if (!options.record.empty() && !options.recordDir.empty())
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));

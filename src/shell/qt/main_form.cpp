@@ -19,6 +19,7 @@
 #include "base/qt/named_control.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
+#include "chart/qt/refilter_panel.h"
 #include "connection/qt/connection_panel.h"
 #include "connection/qt/throughput_panel.h"
 #include "device/qt/device_panel.h"
@@ -26,6 +27,7 @@
 #include "orientation/qt/orientation_view.h"
 #include "shell/qt/replay_loader.h"
 #include "shell/recording_text.h"
+#include "simulator/qt/simulator_button.h"
 
 namespace kalven6 {
 
@@ -65,7 +67,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   buildMenus();
   buildLayout();
   buildRecording();
-  Form2_ = new TForm2(this);
+  Form2_ =
+      new TForm2(station_.chart(), QString::fromStdString(options_.calibrationPort), ".", this);
 
   replay_ = new ReplayLoader(station_, this);
   connect(replay_, &ReplayLoader::started, this, &TForm1::RefreshView);
@@ -129,6 +132,7 @@ void TForm1::buildLayout() {
       station_.chart(), station_.logs(), N4, [this](const QString& text) { report(text); },
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
+  buildChartCommands(chartSide);
 
   // Controls above, logs below; the controls scroll so the window fits a laptop screen.
   auto* rightSide = new QSplitter(Qt::Vertical, splitter);
@@ -191,6 +195,23 @@ void TForm1::buildLayout() {
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({width() * 64 / 100, width() * 36 / 100});
+}
+
+void TForm1::buildChartCommands(QWidget* chartSide) {
+  // The re-filter rows below the chart, with "Симуляция". While a long re-filter runs in slices,
+  // incoming samples wait (live and replayed) and the chart's other writers are disabled, so the
+  // result is that of one uninterrupted run.
+  refilterPanel_ = new RefilterPanel(
+      station_.chart(), station_.pipeline().filters(),
+      [this](const QString& text) { report(text); },
+      [this](bool held) { held ? station_.HoldSamples() : station_.ReleaseSamples(); }, chartSide);
+  auto* simulator = new SimulatorButton(station_.chart(), refilterPanel_);
+  refilterPanel_->addCommand(simulator);
+  for (QWidget* writer : std::initializer_list<QWidget*>{
+           simulator, chartPanel_->Button7, chartPanel_->Button8, chartPanel_->Button25,
+           chartPanel_->Button27, chartPanel_->SpinEdit8, chartPanel_->SpinEdit12})
+    connect(refilterPanel_, &RefilterPanel::busyChanged, writer, &QWidget::setDisabled);
+  chartColumn_->addWidget(refilterPanel_);
 }
 
 void TForm1::buildRecording() {

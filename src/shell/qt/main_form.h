@@ -24,6 +24,7 @@ class ChartPanel;
 class ConnectionPanel;
 class LogView;
 class OrientationView;
+class RefilterPanel;
 class ReplayLoader;
 class ThroughputPanel;
 
@@ -63,6 +64,7 @@ class TForm1 : public QMainWindow {
  private:
   void buildMenus();
   void buildLayout();
+  void buildChartCommands(QWidget* chartSide);
   void buildRecording();
   void report(const QString& text);
   void openReplayDialog();
@@ -96,6 +98,7 @@ class TForm1 : public QMainWindow {
   ConnectionPanel* connectionPanel_ = nullptr;
   ThroughputPanel* throughputPanel_ = nullptr;
   ChartPanel* chartPanel_ = nullptr;
+  RefilterPanel* refilterPanel_ = nullptr;
   ReplayLoader* replay_ = nullptr;
   QVBoxLayout* chartColumn_ = nullptr;
   QTimer displayTimer_;

@@ -53,7 +53,8 @@ bool ReplayLoader::start(const QString& path) {
 }
 
 void ReplayLoader::step() {
-  if (!running()) return;
+  // Held samples wait; the pump looks again on its next turn.
+  if (!running() || station_.samplesHeld()) return;
   QElapsedTimer turn;
   turn.start();
   int sinceLook = 0;
