@@ -45,6 +45,13 @@ class ModuleLink {
     if (!receiveHeld_) receiver_.OnRxChar(port_, count);
   }
   void HoldReceive(bool held) { receiveHeld_ = held; }
+  // The sequence sends the stream-on write: the bytes waiting now came before it.
+  void MarkStreamRequest() { streamRequestAt_ = port_.bytesWaiting(); }
+  // The sequence's closing purge: both port buffers are discarded, and a header read before the
+  // module was reset (its payload will never come). A connection-status event that came after
+  // the stream-on write is not thrown away with them: the device connected too late for that
+  // write, so the event goes to its handler, which asks for the stream again.
+  void ClosingPurge();
 
  private:
   SerialPort& port_;
@@ -54,6 +61,7 @@ class ModuleLink {
   std::string openRefusal_;
   std::string openError_;
   bool receiveHeld_ = false;
+  size_t streamRequestAt_ = 0;
 };
 
 }  // namespace kalven6

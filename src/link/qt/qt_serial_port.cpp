@@ -12,6 +12,7 @@ QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
       error_ = port_.errorString();
       port_.close();
       emit openChanged(false);
+      emit lost(error_);
     }
   });
 }
@@ -67,6 +68,11 @@ size_t QtSerialPort::read(std::span<uint8_t> bytes) {
   const size_t got = n > 0 ? size_t(n) : 0;
   if (readTap_ && got != 0) readTap_(bytes.first(got));
   return got;
+}
+
+size_t QtSerialPort::peek(std::span<uint8_t> bytes) {
+  const qint64 n = port_.peek(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size()));
+  return n > 0 ? size_t(n) : 0;
 }
 
 void QtSerialPort::purge() {
