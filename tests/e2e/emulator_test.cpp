@@ -390,6 +390,11 @@ TEST(EmulatorE2e, BadOptionsAreRefusedInWords) {
       {{"--garbage-burst-every", "x"}, "--garbage-burst-every expects a whole number of bytes"},
       {{"--drop-frame-every", "1"}, "--drop-frame-every expects a whole number >= 2"},
       {{"--silence-at"}, "--silence-at needs a value"},
+      {{"--connect-delay-ms", "-1"}, "--connect-delay-ms expects milliseconds from 0 to 600000"},
+      {{"--connect-delay-ms", "6e5.5"}, "--connect-delay-ms expects milliseconds"},
+      {{"--connect-delay-ms", "600001"}, "--connect-delay-ms expects milliseconds from 0 to"},
+      {{"--write-capture", "/tmp/x", "--duration", "1", "--connect-delay-ms", "5"},
+       "--write-capture takes only"},
       {{"--flood", "--rate-multiplier", "2"}, "exclude each other"},
       {{"--write-capture", "/tmp/x"}, "--write-capture needs --duration"},
   };
