@@ -65,7 +65,7 @@ void Receiver::OnRxChar(SerialPort& port, size_t count) {
   if (unread != 0) {
     std::string line = "Ostatok RX: ";
     AppendDecimal(line, unread);
-    logs_.LogEvent(std::move(line));
+    logs_.LogFrequentEvent(std::move(line));
   }
 }
 
