@@ -29,9 +29,13 @@ class CapturePort : public SerialPort {
   bool isOpen() const override { return true; }
   bool write(std::span<const uint8_t>) override { return true; }
   size_t read(std::span<uint8_t> bytes) override {
+    const size_t n = peek(bytes);
+    read_ += n;
+    return n;
+  }
+  size_t peek(std::span<uint8_t> bytes) override {
     const size_t n = std::min(bytes.size(), arrived_ - read_);
     if (n != 0) std::memcpy(bytes.data(), capture_.data() + read_, n);
-    read_ += n;
     return n;
   }
   size_t bytesWaiting() const override { return arrived_ - read_; }

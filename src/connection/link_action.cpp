@@ -1,6 +1,7 @@
 #include "connection/link_action.h"
 
 #include <array>
+#include <utility>
 
 namespace kalven6 {
 
@@ -60,7 +61,10 @@ bool LinkActionRun::RunDue(int64_t nowMs, ModuleLink& link, const DeviceAddresse
         port.close();
         break;
       case K::Open:
-        if (!link.OpenPort()) link.logs().LogEvent(step.failureLine);
+        if (!link.OpenPort()) {
+          failure_ = std::string(step.failureLine) + ": " + link.openError();
+          link.logs().LogEvent(*failure_);
+        }
         break;
       case K::StopUnlessOpen:
         if (!port.isOpen()) {
@@ -69,17 +73,20 @@ bool LinkActionRun::RunDue(int64_t nowMs, ModuleLink& link, const DeviceAddresse
         }
         break;
       case K::Send:
+        if (step.command == ModuleCommand::DataConfigStream) link.MarkStreamRequest();
         SendModuleCommand(link, step.command, addresses);
         break;
       case K::Purge:
-        // The module was reset: a header read before the sequence will never get its payload.
-        port.purge();
-        link.receiver().DiscardPendingHeader();
+        link.ClosingPurge();
         break;
     }
   }
   running_ = next_ < steps_.size() || nowMs < dueAtMs_;
   return running_;
+}
+
+std::optional<std::string> LinkActionRun::TakeFailure() {
+  return std::exchange(failure_, std::nullopt);
 }
 
 std::optional<int64_t> LinkActionRun::dueAtMs() const {

@@ -37,13 +37,27 @@ bool Supervision::start(bool fromTick) {
   link_.HoldReceive();
   const bool running =
       run_.Start(LinkActionSteps(AutoConnect_), clock_.monotonicMs(), link_, addresses_);
+  reportFailure();
   if (!running) finish();
   return running;
 }
 
 void Supervision::RunDue() {
   if (!actionRunning()) return;
-  if (!run_.RunDue(clock_.monotonicMs(), link_, addresses_)) finish();
+  const bool running = run_.RunDue(clock_.monotonicMs(), link_, addresses_);
+  reportFailure();
+  if (!running) finish();
+}
+
+void Supervision::reportFailure() {
+  if (std::optional<std::string> line = run_.TakeFailure(); line && onFailure) onFailure(*line);
+}
+
+void Supervision::PortLost(const std::string& line) {
+  link_.logs().LogEvent(line);
+  status_.LinkLost = 1;
+  link_.logs().LogEvent("Reconnect(Port lost)");
+  if (onFailure) onFailure(line);
 }
 
 void Supervision::finish() {
@@ -53,6 +67,8 @@ void Supervision::finish() {
   const bool deferred = tickDeferred_;
   tickDeferred_ = false;
   if (byTick) {
+    // Not reconnected: the next tick tries again rather than waiting for the byte rate to fall.
+    if (!link_.port().isOpen()) status_.LinkLost = 1;
     status_.ByteRate = kGraceByteRate;
     // Restarting the timer also drops a tick that fell due during the sequence.
     if (onRestartTimer) onRestartTimer();

@@ -36,9 +36,14 @@ std::optional<MessageHeader> CaptureStream::FeedPacket(Receiver& receiver) {
 }
 
 size_t CaptureStream::read(std::span<uint8_t> bytes) {
+  const size_t n = peek(bytes);
+  at_ += n;
+  return n;
+}
+
+size_t CaptureStream::peek(std::span<uint8_t> bytes) {
   const size_t n = std::min(bytes.size(), bytesWaiting());
   std::memcpy(bytes.data(), buffer_.data() + at_, n);
-  at_ += n;
   return n;
 }
 

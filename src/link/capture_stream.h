@@ -40,6 +40,7 @@ class CaptureStream : private SerialPort {
   bool isOpen() const override { return true; }
   bool write(std::span<const uint8_t>) override { return false; }
   size_t read(std::span<uint8_t> bytes) override;
+  size_t peek(std::span<uint8_t> bytes) override;
   size_t bytesWaiting() const override { return buffer_.size() - at_; }
   void purge() override { at_ = buffer_.size(); }
   std::string errorString() const override { return {}; }

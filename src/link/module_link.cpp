@@ -1,5 +1,8 @@
 #include "link/module_link.h"
 
+#include <vector>
+
+#include "link/packet_fit.h"
 #include "link/packet_output.h"
 
 namespace kalven6 {
@@ -21,6 +24,19 @@ bool ModuleLink::OpenPort() {
   if (port_.open()) return true;
   openError_ = port_.errorString();
   return false;
+}
+
+void ModuleLink::ClosingPurge() {
+  std::vector<uint8_t> waiting(port_.bytesWaiting());
+  waiting.resize(port_.peek(waiting));
+  const size_t requestAt = streamRequestAt_;
+  streamRequestAt_ = 0;
+  port_.purge();
+  receiver_.DiscardPendingHeader();
+  for (const FoundPacket& packet : FindWholePackets(waiting)) {
+    if (packet.offset >= requestAt && LookupMessageRow(packet.header) == RowEvtConnectionStatus)
+      receiver_.DispatchPacket(packet.header, packet.payload);
+  }
 }
 
 }  // namespace kalven6

@@ -51,6 +51,13 @@ class ModuleLink {
     if (receiveHolds_ > 0) --receiveHolds_;
   }
   bool receiveHeld() const { return receiveHolds_ > 0; }
+  // The sequence sends the stream-on write: the bytes waiting now came before it.
+  void MarkStreamRequest() { streamRequestAt_ = port_.bytesWaiting(); }
+  // The sequence's closing purge: both port buffers are discarded, and a header read before the
+  // module was reset (its payload will never come). A connection-status event that came after
+  // the stream-on write is not thrown away with them: the device connected too late for that
+  // write, so the event goes to its handler, which asks for the stream again.
+  void ClosingPurge();
 
  private:
   SerialPort& port_;
@@ -60,6 +67,7 @@ class ModuleLink {
   std::string openRefusal_;
   std::string openError_;
   int receiveHolds_ = 0;
+  size_t streamRequestAt_ = 0;
 };
 
 }  // namespace kalven6

@@ -1,5 +1,6 @@
 #include "link/packet_fit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kalven6 {
@@ -57,6 +58,26 @@ std::optional<size_t> FindPlausibleHeader(std::span<const uint8_t> bytes, size_t
   for (size_t at = from; at + 4 <= bytes.size(); ++at)
     if (IsPlausibleHeader(bytes.subspan(at).first<4>())) return at;
   return std::nullopt;
+}
+
+std::vector<FoundPacket> FindWholePackets(std::span<const uint8_t> bytes) {
+  std::vector<FoundPacket> found;
+  std::optional<size_t> at = FindPlausibleHeader(bytes, 0);
+  while (at) {
+    MessageHeader header;
+    std::copy_n(bytes.begin() + std::ptrdiff_t(*at), 4, header.bytes.begin());
+    const size_t end = *at + 4 + header.payloadLength();
+    if (end <= bytes.size()) {
+      const std::span<const uint8_t> payload = bytes.subspan(*at + 4, header.payloadLength());
+      if (PayloadFits(header, payload)) {
+        found.push_back({*at, header, payload});
+        at = FindPlausibleHeader(bytes, end);
+        continue;
+      }
+    }
+    at = FindPlausibleHeader(bytes, *at + 1);
+  }
+  return found;
 }
 
 }  // namespace kalven6

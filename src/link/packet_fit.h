@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "link/message_table.h"
 
@@ -31,5 +32,16 @@ bool IsPlausibleHeader(std::span<const uint8_t, 4> bytes);
 
 // Offset of the first plausible header that lies wholly inside `bytes` at or after `from`.
 std::optional<size_t> FindPlausibleHeader(std::span<const uint8_t> bytes, size_t from);
+
+struct FoundPacket {
+  size_t offset;  // of the header in the bytes searched
+  MessageHeader header;
+  std::span<const uint8_t> payload;
+};
+
+// The whole packets of known rows in `bytes`, which may begin and end inside a packet: from the
+// first plausible header, packet after packet as long as each fits; past one that does not, the
+// next plausible header.
+std::vector<FoundPacket> FindWholePackets(std::span<const uint8_t> bytes);
 
 }  // namespace kalven6

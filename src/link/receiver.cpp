@@ -49,16 +49,13 @@ void Receiver::OnRxChar(SerialPort& port, size_t count) {
     }
     if (RxHeaderPending && heldLeft() + unread >= RxPayloadLength) {
       take(port, unread, std::span(payload_).first(RxPayloadLength));
-      // Nothing of an earlier, longer packet stays behind the current payload.
-      if (payloadUsed_ > RxPayloadLength)
-        std::fill(payload_.begin() + RxPayloadLength, payload_.begin() + payloadUsed_, 0);
-      payloadUsed_ = RxPayloadLength;
+      clearBehind(RxPayloadLength);
       const std::span<const uint8_t> payload(payload_.data(), RxPayloadLength);
       if (!packetHolds(payload)) {
         resync(payload);
         continue;
       }
-      dispatch();
+      dispatch(RxHeader, RxPayloadLength);
       keepForRescan();
       RxHeaderPending = false;
       continue;
@@ -68,7 +65,7 @@ void Receiver::OnRxChar(SerialPort& port, size_t count) {
   if (unread != 0) {
     std::string line = "Ostatok RX: ";
     AppendDecimal(line, unread);
-    logs_.LogEvent(std::move(line));
+    logs_.LogFrequentEvent(std::move(line));
   }
 }
 
@@ -180,18 +177,31 @@ bool Receiver::hunt(SerialPort& port, size_t& unread) {
   return true;
 }
 
-void Receiver::dispatch() {
-  const std::span<const uint8_t> payload(payload_.data(), RxPayloadLength);
+void Receiver::DispatchPacket(MessageHeader header, std::span<const uint8_t> payload) {
+  const uint8_t length = uint8_t(std::min<size_t>(payload.size(), 255));
+  std::copy_n(payload.begin(), length, payload_.begin());
+  clearBehind(length);
+  dispatch(header, length);
+}
+
+void Receiver::clearBehind(uint8_t length) {
+  if (payloadUsed_ > length)
+    std::fill(payload_.begin() + length, payload_.begin() + payloadUsed_, 0);
+  payloadUsed_ = length;
+}
+
+void Receiver::dispatch(MessageHeader header, uint8_t length) {
+  const std::span<const uint8_t> payload(payload_.data(), length);
   line_.clear();
-  AppendPacketLine(line_, RxHeader, payload);
+  AppendPacketLine(line_, header, payload);
   logs_.in.add(line_);
 
-  const std::optional<uint8_t> row = LookupMessageRow(RxHeader);
+  const std::optional<uint8_t> row = LookupMessageRow(header);
   if (!row) {
     std::string miss = "ERROR: Message not found:";
-    AppendDecimal(miss, RxHeader.classId());
+    AppendDecimal(miss, header.classId());
     miss.push_back(':');
-    AppendDecimal(miss, RxHeader.messageId());
+    AppendDecimal(miss, header.messageId());
     miss.push_back('\n');
     logs_.in.addUnchecked(std::move(miss));
     return;

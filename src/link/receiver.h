@@ -54,6 +54,9 @@ class Receiver {
   // module was reset), and any bytes held back for a hunt, so the next bytes are read as a new
   // header.
   void DiscardPendingHeader();
+  // Logs and dispatches a packet found outside the stream (among bytes about to be purged) as if
+  // it had just been received; the framing state is left as it is.
+  void DispatchPacket(MessageHeader header, std::span<const uint8_t> payload);
 
  private:
   // The next bytes of the stream: those held back first, then the port's (counted as received).
@@ -67,7 +70,9 @@ class Receiver {
   // Drops bytes until the next ones make a plausible header; false when too few are left to tell.
   bool hunt(SerialPort& port, size_t& unread);
   size_t heldLeft() const { return held_.size() - heldAt_; }
-  void dispatch();
+  // Zeroes what an earlier, longer payload left behind the current one of `length` bytes.
+  void clearBehind(uint8_t length);
+  void dispatch(MessageHeader header, uint8_t length);
 
   ReceiveCounters& counters_;
   StationLogs& logs_;

@@ -19,6 +19,7 @@ constexpr double kMaxFaultS = 1e9;
 constexpr double kMinRate = 0.001;
 constexpr double kMaxRate = 1000.0;
 constexpr double kMaxDurationS = 1e7;
+constexpr double kMaxConnectDelayMs = 600000.0;
 
 std::optional<double> ParseNumber(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -112,6 +113,8 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
        number(o.linkFaults.silenceAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
       {"--disconnect-at",
        number(o.linkFaults.disconnectAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
+      {"--connect-delay-ms", number(o.linkFaults.connectDelayMs, 0.0, true, kMaxConnectDelayMs,
+                                    "milliseconds from 0 to 600000")},
       {"--rate-multiplier",
        [&](const std::string& text) -> std::string {
          rateGiven = true;
@@ -179,7 +182,8 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
   if (!o.capturePath.empty()) {
     if (o.durationS < 0.0) return fail("--write-capture needs --duration SECONDS");
     if (!o.linkPath.empty() || o.split || o.flood || rateGiven || o.linkFaults.silenceAtS >= 0.0 ||
-        o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat || o.exitWithParent) {
+        o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
+        o.linkFaults.connectDelayMs >= 0.0 || o.exitWithParent) {
       return fail(
           "--write-capture takes only --duration, --seed, --drop-frame-every, "
           "--inject-unknown, the byte faults and --quiet");
@@ -217,6 +221,8 @@ Faults:
                          (ble_evt_connection_disconnected, reason 0x0208) and stop the stream
   --repeat-faults        re-arm --silence-at and --disconnect-at at every stream start
                          (default: each fires once per run)
+  --connect-delay-ms MS  report a connection (ble_evt_connection_status) MS milliseconds after
+                         ble_cmd_gap_connect_direct (0-600000; default 50-200 at random)
 
 Line faults (every N-th byte the module sends, counted from the start; also with
 --write-capture):

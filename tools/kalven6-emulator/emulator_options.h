@@ -16,7 +16,8 @@ struct EmulatorOptions {
   uint64_t seed = 1;            // --seed
   bool split = false;           // --split
   StreamFaults streamFaults;    // --drop-frame-every, --inject-unknown
-  LinkFaults linkFaults;        // --silence-at, --disconnect-at, --repeat-faults
+  LinkFaults linkFaults;        // --silence-at, --disconnect-at, --repeat-faults,
+                                // --connect-delay-ms
   LineFaultSpacing lineFaults;  // --drop-byte-every, --dup-byte-every, --flip-byte-every,
                                 // --garbage-burst-every
   double rateMultiplier = 1.0;  // --rate-multiplier

@@ -35,8 +35,17 @@ ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialP
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectionPanel::runDueSteps);
   supervision_.onRestartTimer = [this] { Timer1->start(); };
+  supervision_.onFailure = [this](const std::string& line) {
+    if (report_) report_(QString::fromStdString(line));
+  };
 
   connect(&port_, &QtSerialPort::openChanged, this, &ConnectionPanel::showComLed);
+  connect(&port_, &QtSerialPort::lost, this, [this](const QString& reason) {
+    supervision_.PortLost(
+        (QStringLiteral("COM port lost (") + port_.settings().name + QStringLiteral("): ") + reason)
+            .toStdString());
+    refresh();
+  });
   showComLed(port_.isOpen());
   if (connectOnLaunch) {
     // After the window is up, so the operator sees the connect happen.

@@ -36,6 +36,7 @@ class QtSerialPort : public QObject, public SerialPort {
   bool isOpen() const override { return port_.isOpen(); }
   bool write(std::span<const uint8_t> bytes) override;
   size_t read(std::span<uint8_t> bytes) override;
+  size_t peek(std::span<uint8_t> bytes) override;
   size_t bytesWaiting() const override { return size_t(port_.bytesAvailable()); }
   void purge() override;
   std::string errorString() const override { return error_.toStdString(); }
@@ -44,6 +45,8 @@ class QtSerialPort : public QObject, public SerialPort {
 
  signals:
   void openChanged(bool open);
+  // The open port went away (adapter unplugged, the other end closed); it is closed now.
+  void lost(const QString& reason);
 
  private:
   QSerialPort port_;
