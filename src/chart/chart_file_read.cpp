@@ -63,7 +63,7 @@ class BlockReader {
     }
     if (!read(sizeof header, header)) return readFailed(error);
     if (Get32(header + 20) != Crc32({header, 20})) {
-      error = "the file is damaged: the header of " + name + " fails its checksum";
+      error = "the file is damaged: the checksum of the header of " + name + " does not match";
       return std::nullopt;
     }
     if (Get32(header) != uint32_t(kind) || Get32(header + 4) != series) {
@@ -72,14 +72,14 @@ class BlockReader {
     }
     const uint64_t length = Get64(header + 8);
     if (length > size_ - offset_) {
-      error = "the file is truncated: " + name + " needs " + std::to_string(length) +
-              " bytes, only " + std::to_string(size_ - offset_) + " are left";
+      error = "the file is truncated in " + name + " (" + std::to_string(length) + " bytes, only " +
+              std::to_string(size_ - offset_) + " left)";
       return std::nullopt;
     }
     std::vector<uint8_t> payload(length);
     if (!read(length, payload.data())) return readFailed(error);
     if (Crc32(payload) != Get32(header + 16)) {
-      error = "the file is damaged: " + name + " fails its checksum";
+      error = "the file is damaged: the checksum of " + name + " does not match";
       return std::nullopt;
     }
     if (progress_) progress_(double(offset_) / double(size_));
@@ -136,7 +136,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     return std::nullopt;
   }
   if (Get32(header + 12) != Crc32({header, 12})) {
-    error = "the file is damaged: its header fails its checksum";
+    error = "the file is damaged: the checksum of its header does not match";
     return std::nullopt;
   }
   info.version = Get32(header + 8);
