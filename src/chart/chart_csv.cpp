@@ -1,12 +1,11 @@
 #include "chart/chart_csv.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 
+#include "chart/readable_file.h"
 #include "chart/replacing_file.h"
 #include "signal/csv_series_writer.h"
 
@@ -75,18 +74,11 @@ int SeriesOfColumn(std::string_view header) {
 
 std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& read,
                                        const ProgressFn& progress, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    error = std::string("cannot open: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    error = "is a directory, not a CSV file";
-    return std::nullopt;
-  }
+  const std::optional<uint64_t> size = ReadableFileSize(path, "CSV file", error);
+  if (!size) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = std::string("cannot open: ") + std::strerror(errno);
+    error = CannotOpenText();
     return std::nullopt;
   }
   std::string line;
@@ -161,7 +153,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
       }
       s.y.push_back(v);
     }
-    if (++row % kProgressRows == 0 && progress) progress(double(in.tellg()) / double(st.st_size));
+    if (++row % kProgressRows == 0 && progress) progress(double(in.tellg()) / double(*size));
   }
   if (in.bad()) {
     error = std::string("reading failed: ") + std::strerror(errno);

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "chart/chart_file_format.h"
 #include "chart/chart_file_metadata.h"
 #include "chart/crc32.h"
+#include "chart/readable_file.h"
 
 namespace kalven6 {
 
@@ -101,21 +100,14 @@ class BlockReader {
 // The whole reading, with the reason of the first fault in `error`.
 std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& info,
                                        const ProgressFn& progress, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    error = std::string("cannot open: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    error = "is a directory, not a chart file";
-    return std::nullopt;
-  }
+  const std::optional<uint64_t> size = ReadableFileSize(path, "chart file", error);
+  if (!size) return std::nullopt;
   std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
   if (!f) {
-    error = std::string("cannot open: ") + std::strerror(errno);
+    error = CannotOpenText();
     return std::nullopt;
   }
-  info.bytes = uint64_t(st.st_size);
+  info.bytes = *size;
   if (info.bytes == 0) {
     error = "the file is empty";
     return std::nullopt;

@@ -11,17 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ChartCsvTest : public ChartFixture {
+class ChartCsvTest : public ChartFilesFixture {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("chart_csv_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string Read(const fs::path& p) {
     std::ifstream in(p);
     std::stringstream s;
@@ -32,8 +23,6 @@ class ChartCsvTest : public ChartFixture {
     std::ofstream(dir / name) << text;
     return (dir / name).string();
   }
-
-  fs::path dir;
 };
 
 std::string HeaderRow() {

@@ -52,17 +52,8 @@ std::vector<BlockAt> Blocks(const Bytes& file) {
   return blocks;
 }
 
-class ChartFileTest : public ChartFixture {
+class ChartFileTest : public ChartFilesFixture {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("chart_file_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // A chart that uses every stored feature: values that are not whole, negative, huge and tiny;
   // time labels on Series16 (one point without a label), number labels on Series1; edited
   // titles, colours, widths and visibility; odd axes and cursor; two gaps.
@@ -85,8 +76,6 @@ class ChartFileTest : public ChartFixture {
     c.cursor.YValue = 31000.125;
     c.gaps = {{2, "SyncError 01 03 (00:00:00.250)"}, {40, "SyncError 14 17 (00:00:02.500)"}};
   }
-
-  fs::path dir;
 };
 
 void ExpectSameSeries(const Chart& a, const Chart& b) {
