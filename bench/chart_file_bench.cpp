@@ -19,7 +19,7 @@ namespace {
 constexpr int64_t kDaySamples = 24LL * 3600 * 16;
 
 struct Day {
-  StationState state;
+  SampleCount state;
   Chart chart{state};
   std::string dir = std::filesystem::temp_directory_path() / "kalven6_chart_file_bench";
 
@@ -62,7 +62,7 @@ BENCHMARK(BM_SaveDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LoadDay(benchmark::State& st) {
   Day& day = TheDay();
   ExportChartFile(day.chart, day.dir + "/day.tee");
-  StationState state;
+  SampleCount state;
   Chart chart(state);
   for (auto _ : st) {
     const ChartFileResult r = ImportChartFile(chart, day.dir + "/day.tee");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/stream_rate.h"
 #include "chart/replacing_file.h"
 
 namespace kalven6 {
@@ -78,10 +79,10 @@ ChartFileResult ExportChartBdf(const Chart& chart, const std::string& path, Civi
                                const ProgressFn& progress) {
   ChartFileResult result;
   result.path = path;
-  const int sps = chart.state().PointsPerMinute / 60;
+  const int sps = kSamplesPerSecond;
   size_t rows = 0;
   for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, chart.series(p).count());
-  if (rows == 0 || sps <= 0) {
+  if (rows == 0) {
     result.message = path + ": nothing to export, the chart is empty";
     return result;
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "signal/series_sink.h"
+#include "base/series_sink.h"
 
 namespace kalven6 {
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
-  StationState state;
+  SampleCount state;
   Chart chart(state);
   constexpr int kPoints = 16 * 10 + 5;  // ten seconds and a part
   const int32_t start = ((14 * 60 + 3) * 60 + 27) * 1000 + 500;
@@ -83,7 +83,7 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
 }
 
 TEST(ChartBdfTest, EmptyChartIsRefused) {
-  StationState state;
+  SampleCount state;
   Chart chart(state);
   const ChartFileResult r = ExportChartBdf(chart, "/nonexistent/x.bdf", {});
   EXPECT_FALSE(r.ok);

@@ -57,7 +57,7 @@ TEST_F(ChartCsvTest, ImportBringsBackTheSeriesAndLabelsWithDefaultView) {
   const std::string path = (dir / "all.csv").string();
   ASSERT_TRUE(ExportChartCsv(chart, path).ok);
 
-  StationState otherState;
+  SampleCount otherState;
   Chart other(otherState);
   other.visible[3] = false;
   other.left = {5, 6};

@@ -57,7 +57,7 @@ class ChartFileTest : public ChartFilesFixture {
   // A chart that uses every stored feature: values that are not whole, negative, huge and tiny;
   // time labels on Series16 (one point without a label), number labels on Series1; edited
   // titles, colours, widths and visibility; odd axes and cursor; two gaps.
-  void FillRich(Chart& c, StationState& s, int n) {
+  void FillRich(Chart& c, ChartState& s, int n) {
     for (int k = 0; k < n; ++k) {
       SampleValues v;
       for (int p = 0; p < kSeriesCount; ++p)
@@ -107,7 +107,7 @@ TEST_F(ChartFileTest, RoundTripKeepsEveryPointLabelAndSetting) {
   EXPECT_EQ(read.station, kStationVersionText);
   EXPECT_EQ(read.version, kChartFileVersion);
 
-  StationState otherState;
+  SampleCount otherState;
   Chart other(otherState);
   const ChartFileResult loaded = ImportChartFile(other, saved.path);
   ASSERT_TRUE(loaded.ok) << loaded.message;
@@ -155,7 +155,7 @@ TEST_F(ChartFileTest, ImportRunsTheImportSteps) {
   const std::string path = (dir / "a.tee").string();
   ASSERT_TRUE(ExportChartFile(chart, path).ok);
 
-  StationState otherState;
+  SampleCount otherState;
   otherState.GlobalDataLen = 77;
   Chart other(otherState);
   other.zoomHistory.push_back({});
@@ -166,7 +166,7 @@ TEST_F(ChartFileTest, ImportRunsTheImportSteps) {
   EXPECT_EQ(other.RadioGroup1, kTimeWindowAll);
   EXPECT_EQ(other.SpinEdit6, 750);
   EXPECT_EQ(other.SpinEdit7, 250);
-  EXPECT_EQ(otherState.WindowPoints, 1001);
+  EXPECT_EQ(other.state().WindowPoints, 1001);
   EXPECT_EQ(other.bottom, (AxisRange{0.0, 1001.0}));
   EXPECT_TRUE(other.zoomHistory.empty());
   EXPECT_FALSE(other.selected);
@@ -208,9 +208,9 @@ BlockAt FirstOfKind(const std::vector<BlockAt>& blocks, ChartBlockKind kind) {
 }
 
 TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
-  StationState goodState;
+  SampleCount goodState;
   Chart good(goodState);
-  FillRich(good, goodState, 300);
+  FillRich(good, good.state(), 300);
   const fs::path goodPath = dir / "good.tee";
   ASSERT_TRUE(ExportChartFile(good, goodPath.string()).ok);
   const Bytes file = ReadBytes(goodPath);
@@ -263,7 +263,7 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
 
   Fill(50);
   chart.bottom = {3.0, 44.0};
-  const StationState stateBefore = state;
+  const int32_t lengthBefore = state.GlobalDataLen;
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes spoilt = file;
@@ -276,7 +276,7 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
     EXPECT_EQ(r.message.rfind(path.string() + ": ", 0), 0u) << r.message;
     EXPECT_EQ(chart.series(PosSeries16).count(), 50u);
     EXPECT_EQ(chart.series(PosSeries14).y(49), KnownValue(PosSeries14, 49));
-    EXPECT_EQ(state.GlobalDataLen, stateBefore.GlobalDataLen);
+    EXPECT_EQ(state.GlobalDataLen, lengthBefore);
     EXPECT_EQ(chart.bottom, (AxisRange{3.0, 44.0}));
     EXPECT_EQ(chart.style(PosSeries5), DefaultSeriesStyle(PosSeries5));
   }

@@ -1,4 +1,4 @@
-// A chart over a fresh state record, with helpers to fill it with known samples.
+// A chart over a fresh sample count, with helpers to fill it with known samples.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/orientation_sink.h"
 #include "chart/chart.h"
-#include "orientation/orientation_sink.h"
 
 namespace kalven6::testing {
 
@@ -40,8 +40,9 @@ class ChartFixture : public ::testing::Test {
       ++state.GlobalDataLen;
     }
   }
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
+  ChartState& state = chart.state();
   ArrowRecorder arrow;
 };
 

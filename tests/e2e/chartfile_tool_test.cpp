@@ -77,7 +77,7 @@ TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefuse
   std::string bytes = ReadAll(dir / "night.tee");
   bytes[bytes.size() / 2] ^= 0x01;
   std::ofstream(dir / "bad.tee", std::ios::binary) << bytes;
-  StationState state;
+  SampleCount state;
   Chart chart(state);
   const ChartFileResult inStation = ImportChartFile(chart, (dir / "bad.tee").string());
   ASSERT_FALSE(inStation.ok);

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (std::filesystem::equivalent(inPath, out, ec))
     return Fail(out + ": is the input file; choose another name");
-  StationState state;
+  SampleCount state;
   Chart chart(state);
   const ChartFileResult loaded = ImportChartFile(chart, inPath);
   if (!loaded.ok) return Fail(loaded.message);

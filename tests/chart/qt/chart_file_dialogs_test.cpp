@@ -41,7 +41,7 @@ class ChartDialogsTest : public ::testing::Test {
   fs::path Temp(const char* name) {
     return fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
   }
-  StationState state;
+  SampleCount state;
   Chart chart{state};
 };
 
