@@ -1,15 +1,12 @@
 #include "chart/sync_gaps.h"
 
-#include <tuple>
-
-#include "signal/sample_frame.h"
+#include "base/stream_rate.h"
 
 namespace kalven6 {
 
 namespace {
 
 constexpr std::string_view kSyncError = "SyncError ";
-constexpr int64_t kSamplesPerFrame = std::tuple_size_v<decltype(SampleFrame::samples)>;
 
 }  // namespace
 

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace kalven6 {
 
 class TForm2;
+class ChartFileMenu;
 class ChartPanel;
 class ConnectionPanel;
 class LogView;
@@ -41,6 +42,7 @@ class TForm1 : public QMainWindow {
   QtSerialPort& ComPort1() { return ComPort1_; }
   TForm2& Form2() { return *Form2_; }
   ChartPanel* chartPanel() { return chartPanel_; }
+  ChartFileMenu* chartFiles() { return chartFiles_; }
   ConnectionPanel* connectionPanel() { return connectionPanel_; }
   ThroughputPanel* throughputPanel() { return throughputPanel_; }
   ReplayLoader& replay() { return *replay_; }
@@ -68,6 +70,8 @@ class TForm1 : public QMainWindow {
   void openReplayDialog();
   void openRecordDialog();
   void followPortForRecordDir(bool open);
+  void buildChartFiles();
+  void showImport(int seriesCount);
 
   LaunchOptions options_;
   ScaledClock labelClock_;  // time of day of the frames' labels and the status lines
@@ -76,6 +80,7 @@ class TForm1 : public QMainWindow {
   TForm2* Form2_ = nullptr;
   QString startError_;
 
+  QLabel* Label1 = nullptr;       // series count after an import
   QLabel* Label27 = nullptr;      // "GLOBAL_DATA_LEN"
   QSpinBox* SpinEdit2 = nullptr;  // MotionThreshold
   OrientationView* GLSceneViewer1 = nullptr;
@@ -96,6 +101,7 @@ class TForm1 : public QMainWindow {
   ConnectionPanel* connectionPanel_ = nullptr;
   ThroughputPanel* throughputPanel_ = nullptr;
   ChartPanel* chartPanel_ = nullptr;
+  ChartFileMenu* chartFiles_ = nullptr;
   ReplayLoader* replay_ = nullptr;
   QVBoxLayout* chartColumn_ = nullptr;
   QTimer displayTimer_;
