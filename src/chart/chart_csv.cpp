@@ -87,7 +87,9 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::vector<std::string_view> header = SplitCells(line);
+  // The header's cells name columns in messages about later rows: they keep a line of their own.
+  const std::string headerLine = std::move(line);
+  const std::vector<std::string_view> header = SplitCells(headerLine);
   if (header.size() < 2 || Unquoted(header[0]) != "sample" || Unquoted(header[1]) != "time") {
     error = "not a chart CSV: the first columns are not \"sample\" and \"time\"";
     return std::nullopt;

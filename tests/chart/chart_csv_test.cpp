@@ -93,7 +93,7 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
   EXPECT_EQ(state.GlobalDataLen, 2);
 
   struct Bad {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Bad bad[] = {
@@ -102,6 +102,8 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
       {"", "the file is empty"},
       {"sample,time,Series5\n0,,1\n2,,2\n", "row 3: the sample index is not 1"},
       {"sample,time,Series5\n0,,x\n", "row 2: not a number in Series5"},
+      // A row longer than the header: the message still names the column.
+      {"sample,time,Series5\n0,,x" + std::string(300, 'y') + "\n", "not a number in Series5"},
       {"sample,time,Series5\n0,,1,2\n", "row 2: 4 cells instead of 3"},
       {"sample,time,Series5\n0,,\n1,,4\n", "row 3: a value after the end of Series5"},
       {"sample,time,Series5\n0,noon,1\n", "row 2: \"noon\" is not a label"},
