@@ -43,6 +43,22 @@ struct PagingState {
   int32_t SavedWindowStart = 0;
 };
 
+// What the chart editor changes per series, and the chart file keeps; starts as the table row.
+struct SeriesStyle {
+  std::string title;
+  uint8_t r = 0, g = 0, b = 0;
+  uint8_t lineWidth = 1;  // 0 for area series (no outline)
+  bool operator==(const SeriesStyle&) const = default;
+};
+SeriesStyle DefaultSeriesStyle(int position);
+
+// A break in the frame sequence ("SyncError" line): frames were lost just before point `sample`.
+struct ChartGap {
+  int64_t sample = 0;
+  std::string text;
+  bool operator==(const ChartGap&) const = default;
+};
+
 // The view state the chart commands share. `GlobalDataLen` is the recording's sample count, shared
 // with whoever appends samples; the rest belongs to the chart.
 struct ChartState {
@@ -86,8 +102,15 @@ class Chart : public SeriesSink {
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
   void FollowNewest(int32_t n) override;
 
-  // Empties all sixteen series (start-up).
+  // Empties all sixteen series and forgets the gaps (start-up).
   void ClearAllSeries();
+
+  const SeriesStyle& style(int position) const { return styles_[position]; }
+  // Counts as a data change, so a view repaints.
+  void setStyle(int position, SeriesStyle style);
+  // The table row of a series with this chart's title, colour and width, for drawing. The title
+  // points into the chart and lives until the next setStyle of that series.
+  SeriesDef seriesDef(int position) const;
 
   AxisRange bottom{0.0, 10.0};
   AxisRange left{0.0, kLeftAxisStartMax};
@@ -103,6 +126,7 @@ class Chart : public SeriesSink {
   PagingState paging;
   bool playing = false;  // `Timer3` runs
   std::vector<ZoomStep> zoomHistory;
+  std::vector<ChartGap> gaps;  // in sample order
 
  private:
   static constexpr std::array<bool, kSeriesCount> make_visible() {
@@ -110,9 +134,11 @@ class Chart : public SeriesSink {
     v.fill(true);
     return v;
   }
+  static std::array<SeriesStyle, kSeriesCount> DefaultStyles();
 
   ChartState state_;
   std::array<ChartSeries, kSeriesCount> series_;
+  std::array<SeriesStyle, kSeriesCount> styles_ = DefaultStyles();
   uint64_t dataRevision_ = 0;
   OrientationSink* orientation_ = nullptr;
 };

@@ -29,6 +29,17 @@ void ChartSeries::clear() {
   labelKind_ = LabelKind::None;
 }
 
+void ChartSeries::assign(std::span<const double> ys, LabelKind kind,
+                         std::span<const int32_t> labels) {
+  clear();
+  for (const double y : ys) y_.push_back(y);
+  pyramid_.rebuild(y_);
+  if (kind == LabelKind::None) return;
+  labelKind_ = kind;
+  for (size_t i = 0; i < ys.size(); ++i)
+    labels_.push_back(i < labels.size() ? labels[i] : kNoLabel);
+}
+
 bool ChartSeries::setY(size_t i, double v) {
   if (i >= y_.size()) return false;
   y_[i] = v;

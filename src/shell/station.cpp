@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/same_file.h"
+#include "chart/sync_gaps.h"
 #include "chart/time_window.h"
 #include "connection/response_handlers.h"
 #include "link/message_table.h"
@@ -17,10 +18,11 @@ constexpr int kWholeDataPreset = int(kTimeWindowCaptions.size()) - 1;
 }  // namespace
 
 struct Station::Replay {
-  Replay(std::istream& capture, std::string file, StationLogs& logs, SamplePipeline& pipeline)
+  Replay(std::istream& capture, std::string file, StationLogs& logs, SamplePipeline& pipeline,
+         ReceiveRoad::StatusTap tap)
       : stream(capture),
         path(std::move(file)),
-        road(logs, pipeline, ReceiveRoad::Time::Recording) {}
+        road(logs, pipeline, ReceiveRoad::Time::Recording, std::move(tap)) {}
   CaptureStream stream;
   std::string path;
   ReceiveRoad road;
@@ -32,6 +34,10 @@ Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
 }
 
 Station::~Station() = default;
+
+ReceiveRoad::StatusTap Station::noteGaps() {
+  return [this](const std::string& line) { NoteStatusLine(chart_, line); };
+}
 
 void Station::setOrientationSink(OrientationSink* sink) {
   pipeline_.setOrientationSink(sink);
@@ -46,7 +52,7 @@ bool Station::ResetModuleOnClose() {
 std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path) {
   if (replay_) return std::string("A capture is already being replayed");
   if (port().isOpen()) return std::string("Close the module port before replaying a capture");
-  replay_ = std::make_unique<Replay>(capture, path, logs_, pipeline_);
+  replay_ = std::make_unique<Replay>(capture, path, logs_, pipeline_, noteGaps());
   link_.RefuseOpen("a capture is being replayed");
   return std::nullopt;
 }

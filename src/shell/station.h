@@ -112,10 +112,13 @@ class Station {
  private:
   struct Replay;
 
+  // The chart keeps the breaks in the frame sequence the status lines report, live or replayed.
+  ReceiveRoad::StatusTap noteGaps();
+
   StationLogs logs_;
   SampleCount count_;
   SamplePipeline pipeline_{count_};
-  ReceiveRoad road_{logs_, pipeline_, ReceiveRoad::Time::Live};
+  ReceiveRoad road_{logs_, pipeline_, ReceiveRoad::Time::Live, noteGaps()};
   ModuleLink link_;
   LinkStatus linkStatus_;
   Chart chart_{count_};

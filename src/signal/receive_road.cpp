@@ -10,10 +10,14 @@ const ManualClock gMidnight;
 
 }  // namespace
 
-ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline, Time time)
+ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline, Time time, StatusTap tap)
     : receiver_(counters_, logs), clock_(&gMidnight), time_(time) {
   if (time_ == Time::Recording) clock_ = &recording_;
-  pipeline.setStatusLine([&logs](std::string line) { logs.LogEvent(std::move(line)); });
+  // The pipeline outlives a replay's road: its status line holds nothing of the road.
+  pipeline.setStatusLine([&logs, tap = std::move(tap)](std::string line) {
+    if (tap) tap(line);
+    logs.LogEvent(std::move(line));
+  });
   receiver_.Bind(RowEvtAttclientAttributeValue, [this, &pipeline](std::span<const uint8_t> p) {
     pipeline.ProcessSampleFrame(p, clock_->timeOfDayMs());
     if (time_ == Time::Recording) recording_.NextFrame();

@@ -9,6 +9,9 @@
 // link lost.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "base/clock.h"
 #include "link/log_store.h"
 #include "link/receive_counters.h"
@@ -21,8 +24,11 @@ namespace kalven6 {
 class ReceiveRoad {
  public:
   enum class Time { Live, Recording };
+  // Also sees each status line of the pipeline, right after the samples it concerns (the chart
+  // keeps the breaks in the frame sequence).
+  using StatusTap = std::function<void(const std::string& line)>;
 
-  ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline, Time time);
+  ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline, Time time, StatusTap tap = {});
   ReceiveRoad(const ReceiveRoad&) = delete;
   ReceiveRoad& operator=(const ReceiveRoad&) = delete;
 

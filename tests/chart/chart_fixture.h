@@ -2,6 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "base/orientation_sink.h"
 #include "chart/chart.h"
@@ -47,6 +51,21 @@ class ChartFixture : public ::testing::Test {
   Chart chart{count};
   ChartState& state = chart.state();
   ArrowRecorder arrow;
+};
+
+// A chart fixture with a fresh directory of its own for files, removed afterwards.
+class ChartFilesFixture : public ChartFixture {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("kalven6_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path dir;
 };
 
 }  // namespace kalven6::testing

@@ -20,11 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FrameEvents(int frames) {
+std::string FrameEvents(int frames, int firstSeq = 1) {
   std::string bytes;
   for (int f = 0; f < frames; ++f) {
     SampleFrame frame;
-    frame.FrameSeq = uint8_t(f + 1);
+    frame.FrameSeq = uint8_t(firstSeq + f);
     frame.samples[0].proximity = uint16_t(1000 + f);
     const std::vector<uint8_t> packet = testing::AttributeValuePacket(EncodeSampleFrame(frame));
     bytes.append(packet.begin(), packet.end());
@@ -191,6 +191,28 @@ TEST_F(StationTest, RecordsEveryByteAndStopsOnceWhenAWriteFails) {
   port.push(data);
   station.OnRxChar(data.size());
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+}
+
+TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(2) + FrameEvents(1, 5);
+  port.push({reinterpret_cast<const uint8_t*>(live.data()), live.size()});
+  station.OnRxChar(live.size());
+  port.close();
+  std::istringstream capture(FrameEvents(1, 6) + FrameEvents(1, 9));
+  ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
+  while (station.ReplayNextPacket()) {
+  }
+  station.EndReplay();
+
+  const std::vector<ChartGap>& gaps = station.chart().gaps;
+  ASSERT_EQ(gaps.size(), 2u);
+  // Each gap lies before the first sample of the frame that followed the lost ones.
+  EXPECT_EQ(gaps[0].sample, 4);
+  EXPECT_EQ(gaps[0].text.rfind("SyncError 02 05 (", 0), 0u) << gaps[0].text;
+  EXPECT_EQ(gaps[1].sample, 8);
+  EXPECT_EQ(gaps[1].text.rfind("SyncError 06 09 (", 0), 0u) << gaps[1].text;
+  EXPECT_EQ(station.logs().status.last(), gaps[1].text);  // the status list still shows it
 }
 
 }  // namespace

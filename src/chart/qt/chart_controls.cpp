@@ -261,6 +261,19 @@ void ChartPanel::refresh() {
   ChartPageNavigator1->setEnabled(chart_.paging.on);
   if (chart_.paging.on) Label33->setText(QString::fromStdString(PageLabel(chart_)));
   if (Timer3.isActive() != chart_.playing) showPlayback();
+  showSeriesList();
+}
+
+void ChartPanel::showSeriesList() {
+  // Titles and visibility change with an import and in the chart editor.
+  const QSignalBlocker block(ChartListBox1);
+  for (int p = 0; p < kSeriesCount; ++p) {
+    QListWidgetItem* item = ChartListBox1->item(p);
+    const QString title = QString::fromStdString(chart_.style(p).title);
+    if (item->text() != title) item->setText(title);
+    const Qt::CheckState shown = chart_.visible[p] ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState() != shown) item->setCheckState(shown);
+  }
 }
 
 void ChartPanel::showTimeWindow() {

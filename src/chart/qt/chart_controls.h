@@ -88,6 +88,7 @@ class ChartPanel : public QWidget {
   void wireMenus();
   void showReadout(const CursorReadout& r);
   void showPlayback();
+  void showSeriesList();
   void showError(const std::string& text);
   void setFullScreen(bool on);
   QWidget* clientArea() const;

@@ -19,6 +19,7 @@
 #include "base/qt/named_control.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
+#include "chart/qt/chart_file_menu.h"
 #include "chart/qt/refilter_panel.h"
 #include "connection/qt/connection_panel.h"
 #include "connection/qt/throughput_panel.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   buildMenus();
   buildLayout();
   buildRecording();
+  buildChartFiles();
   Form2_ =
       new TForm2(station_.chart(), QString::fromStdString(options_.calibrationPort), ".", this);
 
@@ -116,7 +118,10 @@ void TForm1::buildMenus() {
   EditCharts1 = N1->addAction(QStringLiteral("Редактировать"));
   Export1 = N1->addAction(QStringLiteral("Экспорт"));
   Import1 = N1->addAction(QStringLiteral("Импорт"));
-  for (QAction* a : {PrintCharts1, EditCharts1, Export1, Import1}) a->setEnabled(false);
+  PrintCharts1->setObjectName(QStringLiteral("PrintCharts1"));
+  EditCharts1->setObjectName(QStringLiteral("EditCharts1"));
+  Export1->setObjectName(QStringLiteral("Export1"));
+  Import1->setObjectName(QStringLiteral("Import1"));
   ReplayCapture1 = N1->addAction(QStringLiteral("Открыть запись модуля..."));
   ReplayCapture1->setObjectName(QStringLiteral("ReplayCapture1"));
   connect(ReplayCapture1, &QAction::triggered, this, &TForm1::openReplayDialog);
@@ -165,6 +170,8 @@ void TForm1::buildLayout() {
   controlColumn->addLayout(thresholdRow);
 
   auto* countAndArrow = new QHBoxLayout;
+  Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Label1"), controlSide);
+  countAndArrow->addWidget(Label1, 0, Qt::AlignTop);
   Label27 = NewNamed<QLabel>("Label27", QStringLiteral("GLOBAL_DATA_LEN"), controlSide);
   countAndArrow->addWidget(Label27, 0, Qt::AlignTop);
   GLSceneViewer1 = new OrientationView(controlSide);
@@ -232,6 +239,31 @@ void TForm1::buildRecording() {
     if (!dir.exists()) startError_ = dir.path() + QStringLiteral(": no such directory");
     connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
   }
+}
+
+void TForm1::buildChartFiles() {
+  chartFiles_ = new ChartFileMenu(
+      station_.chart(), station_.logs(), N1, {PrintCharts1, EditCharts1, Export1, Import1},
+      [this](const QString& text) { report(text); },
+      [this] {
+        if (station_.replaying())
+          return QStringLiteral("A capture is being replayed; wait for its end");
+        if (refilterPanel_->busy())
+          return QStringLiteral("A re-filter is running; wait for its end");
+        return QString();
+      },
+      this);
+  connect(chartFiles_, &ChartFileMenu::imported, this, &TForm1::showImport);
+  connect(chartFiles_, &ChartFileMenu::chartChanged, chartPanel_, &ChartPanel::refresh);
+}
+
+// The window's part of an import: supervision off (the chart is for viewing now), the series
+// count, and the time window the import chose.
+void TForm1::showImport(int seriesCount) {
+  connectionPanel_->supervision().SetAutoConnect(false);
+  Label1->setText(QString::number(seriesCount));
+  chartPanel_->showTimeWindow();
+  RefreshView();
 }
 
 void TForm1::followPortForRecordDir(bool open) {

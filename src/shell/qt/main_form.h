@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace kalven6 {
 
 class TForm2;
+class ChartFileMenu;
 class ChartPanel;
 class ConnectionPanel;
 class LogView;
@@ -42,6 +43,7 @@ class TForm1 : public QMainWindow {
   QtSerialPort& ComPort1() { return ComPort1_; }
   TForm2& Form2() { return *Form2_; }
   ChartPanel* chartPanel() { return chartPanel_; }
+  ChartFileMenu* chartFiles() { return chartFiles_; }
   ConnectionPanel* connectionPanel() { return connectionPanel_; }
   ThroughputPanel* throughputPanel() { return throughputPanel_; }
   ReplayLoader& replay() { return *replay_; }
@@ -70,6 +72,8 @@ class TForm1 : public QMainWindow {
   void openReplayDialog();
   void openRecordDialog();
   void followPortForRecordDir(bool open);
+  void buildChartFiles();
+  void showImport(int seriesCount);
 
   LaunchOptions options_;
   ScaledClock labelClock_;  // time of day of the frames' labels and the status lines
@@ -78,6 +82,7 @@ class TForm1 : public QMainWindow {
   TForm2* Form2_ = nullptr;
   QString startError_;
 
+  QLabel* Label1 = nullptr;       // series count after an import
   QLabel* Label27 = nullptr;      // "GLOBAL_DATA_LEN"
   QSpinBox* SpinEdit2 = nullptr;  // MotionThreshold
   OrientationView* GLSceneViewer1 = nullptr;
@@ -99,6 +104,7 @@ class TForm1 : public QMainWindow {
   ThroughputPanel* throughputPanel_ = nullptr;
   ChartPanel* chartPanel_ = nullptr;
   RefilterPanel* refilterPanel_ = nullptr;
+  ChartFileMenu* chartFiles_ = nullptr;
   ReplayLoader* replay_ = nullptr;
   QVBoxLayout* chartColumn_ = nullptr;
   QTimer displayTimer_;
