@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::array<const char*, 3> kKindNames = {"line", "area", "area-stairs"};
 constexpr std::array<const char*, 3> kLabelNames = {"none", "time-of-day", "number"};
-constexpr double kMaxPoints = 2147483647.0;  // sample indices are 32-bit
+constexpr double kMaxIndex = 2147483647.0;  // sample indices are 32-bit
+// Points one series may declare: 24 days at 16 samples per second. The values are compressed, so a
+// small file with valid checksums could otherwise make the loader allocate gigabytes per series.
+constexpr double kMaxPoints = double(1 << 25);
 
 std::string ColourText(uint8_t r, uint8_t g, uint8_t b) {
   char text[8];
@@ -195,7 +198,7 @@ std::optional<ParsedMetadata> ParseChartMetadata(const JsonValue& metadata, Load
   if (!gaps) return std::nullopt;
   if (!gaps->asArray()) return read.fail("metadata: \"gaps\" is not a list");
   for (const JsonValue& gap : *gaps->asArray()) {
-    const std::optional<double> sample = read.whole(gap, "sample", "metadata: gap", kMaxPoints);
+    const std::optional<double> sample = read.whole(gap, "sample", "metadata: gap", kMaxIndex);
     const std::string* text = sample ? read.string(gap, "text", "metadata: gap") : nullptr;
     if (!text) return std::nullopt;
     loaded.gaps.push_back({int64_t(*sample), *text});

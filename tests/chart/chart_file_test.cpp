@@ -257,6 +257,25 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
          for (int k = 0; k < 4; ++k) b[12 + k] = uint8_t(crc >> (8 * k));
        },
        "written by a newer station (chart file format 2"},
+      {"more points than a series may hold",
+       [](Bytes& b, const std::vector<BlockAt>& blocks) {
+         // A well-formed file whose metadata declares 2^25 + 1 points for Series16.
+         const BlockAt m = blocks[0];
+         std::string text(b.begin() + long(m.payload), b.begin() + long(m.payload + m.length));
+         const size_t at = text.find("\"points\":300");
+         text.replace(at, 12, "\"points\":33554433");
+         Bytes out(b.begin(), b.begin() + long(m.header + 8));
+         for (int k = 0; k < 8; ++k) out.push_back(uint8_t(uint64_t(text.size()) >> (8 * k)));
+         const uint32_t payloadCrc =
+             Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+         for (int k = 0; k < 4; ++k) out.push_back(uint8_t(payloadCrc >> (8 * k)));
+         const uint32_t headerCrc = Crc32({out.data() + m.header, 20});
+         for (int k = 0; k < 4; ++k) out.push_back(uint8_t(headerCrc >> (8 * k)));
+         out.insert(out.end(), text.begin(), text.end());
+         out.insert(out.end(), b.begin() + long(m.payload + m.length), b.end());
+         b = out;
+       },
+       "\"points\" is out of range"},
       {"trailing bytes", [](Bytes& b, auto&) { b.push_back(0); }, "1 unexpected bytes"},
       {"empty", truncateAt(0), "the file is empty"},
   };
