@@ -25,6 +25,10 @@ inline constexpr uint32_t kChartFileVersion = 1;
 inline constexpr size_t kChartFileHeaderSize = 16;
 inline constexpr size_t kChartBlockHeaderSize = 24;
 inline constexpr uint32_t kMetadataSeries = 0xFFFFFFFF;
+// Points one series may hold in a file: 24 days at 16 samples per second. The values are
+// compressed, so a small file with valid checksums could otherwise make a reader allocate gigabytes
+// per series; a chart longer than this is refused on save rather than written unreadable.
+inline constexpr size_t kMaxChartFilePoints = size_t(1) << 25;
 
 enum class ChartBlockKind : uint32_t { Metadata = 1, Values = 2, Labels = 3 };
 

@@ -14,9 +14,6 @@ namespace {
 constexpr std::array<const char*, 3> kKindNames = {"line", "area", "area-stairs"};
 constexpr std::array<const char*, 3> kLabelNames = {"none", "time-of-day", "number"};
 constexpr double kMaxIndex = 2147483647.0;  // sample indices are 32-bit
-// Points one series may declare: 24 days at 16 samples per second. The values are compressed, so a
-// small file with valid checksums could otherwise make the loader allocate gigabytes per series.
-constexpr double kMaxPoints = double(1 << 25);
 
 std::string ColourText(uint8_t r, uint8_t g, uint8_t b) {
   char text[8];
@@ -177,7 +174,7 @@ std::optional<ParsedMetadata> ParseChartMetadata(const JsonValue& metadata, Load
     const std::optional<double> width = read.whole(entry, "width", where2, 255);
     const std::optional<bool> visible = width ? read.flag(entry, "visible", where2) : std::nullopt;
     const std::optional<double> points =
-        visible ? read.whole(entry, "points", where2, kMaxPoints) : std::nullopt;
+        visible ? read.whole(entry, "points", where2, double(kMaxChartFilePoints)) : std::nullopt;
     const std::optional<int> labels =
         points ? read.oneOf(entry, "labels", where2, kLabelNames) : std::nullopt;
     if (!labels || !read.oneOf(entry, "kind", where2, kKindNames)) return std::nullopt;

@@ -44,6 +44,12 @@ ChartFileResult ExportChartFile(const Chart& chart, const std::string& path,
                                 const ProgressFn& progress) {
   ChartFileResult result;
   result.path = ChartFilePath(path);
+  for (int p = 0; p < kSeriesCount; ++p) {
+    if (chart.series(p).count() <= kMaxChartFilePoints) continue;
+    result.message = result.path + ": " + kSeriesTable[p].name + " holds more than " +
+                     std::to_string(kMaxChartFilePoints) + " points, too many for a chart file";
+    return result;
+  }
   ReplacingFile out(result.path);
   if (!out.open()) {
     result.message = out.error();
