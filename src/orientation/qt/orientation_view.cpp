@@ -1,13 +1,9 @@
 #include "orientation/qt/orientation_view.h"
 
-#include <QGuiApplication>
 #include <QHelpEvent>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <QToolTip>
-#include <QVBoxLayout>
 
-#include "orientation/qt/scene_gl_widget.h"
 #include "orientation/qt/scene_painter.h"
 
 namespace kalven6 {
@@ -17,38 +13,22 @@ namespace {
 // The hint stays up for a minute while the mouse rests on the view.
 constexpr int kHintShowMs = 60000;
 
-// OpenGL is used only on a real display where a context can be made; the offscreen platform
-// (tests, headless runs) paints with QPainter.
-bool OpenGlUsable() {
-  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return false;
-  QOpenGLContext probe;
-  return probe.create();
-}
-
 }  // namespace
 
 OrientationView::OrientationView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("GLSceneViewer1"));
   setToolTip(QString::fromUtf8(kOrientationHint));
-  // Keeps its design size in the window's layouts; any other size draws the same scene.
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMinimumSize(64, 64);
-  if (OpenGlUsable()) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    gl_ = new SceneGlWidget(arrow_, this);
-    gl_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(gl_);
-  }
+  // Every paint covers the whole view.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void OrientationView::SetArrowDirection(float x, float y, float z) {
-  arrow_ = PointArrow({x, y, z});
-  if (gl_) {
-    gl_->update();
-  } else {
-    update();
-  }
+  const ArrowPose pose = PointArrow({x, y, z});
+  if (pose.direction == arrow_.direction && pose.up == arrow_.up) return;
+  arrow_ = pose;
+  update();
 }
 
 bool OrientationView::event(QEvent* event) {
@@ -61,7 +41,6 @@ bool OrientationView::event(QEvent* event) {
 }
 
 void OrientationView::paintEvent(QPaintEvent*) {
-  if (gl_) return;
   QPainter painter(this);
   PaintFlatScene(painter, arrow_, size(), palette().color(QPalette::Window));
 }
