@@ -24,6 +24,7 @@ void Chart::FollowNewest(int32_t n) {
 void Chart::ClearAllSeries() {
   for (ChartSeries& s : series_) s.clear();
   ++dataRevision_;
+  ++editRevision_;
 }
 
 std::optional<double> YValueAt(const Chart& chart, int position, int64_t i) {

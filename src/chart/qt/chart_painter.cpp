@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "chart/tick_labels.h"
+
 namespace kalven6 {
 
 namespace {
@@ -14,6 +16,9 @@ namespace {
 constexpr double kDenseColumnsFactor = 2.0;  // above 2 points per column, draw extents
 constexpr int kBottomTickPixels = 130;
 constexpr int kLeftTickPixels = 40;
+// Drawing reaches this far beside a point (wide pens, their caps and joins, joined columns): a
+// clipped drawing takes the points and columns this far outside its clip as well.
+constexpr int kReachPixels = 6;
 
 double Span(const AxisRange& r) {
   return r.max > r.min ? r.max - r.min : 1.0;
@@ -46,6 +51,24 @@ PointSpan VisiblePoints(const ChartSeries& s, const AxisRange& window) {
   span.first = std::max<int64_t>(0, int64_t(std::floor(window.min)) - 1);
   span.last = std::min<int64_t>(count - 1, int64_t(std::ceil(window.max)) + 1);
   return span;
+}
+
+// The sample range a clipped drawing needs: what lies within reach of the clip's columns.
+AxisRange ClipWindow(const ChartGeometry& g, const QRect& clip) {
+  const AxisRange within{g.pixelToX(clip.left() - kReachPixels),
+                         g.pixelToX(clip.right() + 1 + kReachPixels)};
+  return {std::max(g.bottom.min, within.min), std::min(g.bottom.max, within.max)};
+}
+
+// Pixel columns [first, last) of the plot a clipped drawing needs.
+struct ColumnSpan {
+  int first = 0;
+  int last = 0;
+};
+
+ColumnSpan ClipColumns(const ChartGeometry& g, const QRect& clip) {
+  return {std::max(0, clip.left() - g.plot.left() - kReachPixels),
+          std::min(g.plot.width(), clip.right() + 1 - g.plot.left() + kReachPixels)};
 }
 
 void PaintSparse(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const SeriesDef& def,
@@ -83,9 +106,10 @@ void FillRun(QPainter& p, QPolygonF& run, double base) {
 // Line: one vertical extent per pixel column, widened to meet its neighbour so the trace stays
 // joined. Area: one polygon through the column maxima (long horizontal spans blend fast).
 void PaintDense(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const SeriesDef& def,
-                std::vector<MinMax>& extents, QVector<QRect>& bars) {
-  extents.resize(size_t(g.plot.width()));
-  s.columnExtents(g.bottom.min, g.samplesPerPixel(), extents);
+                ColumnSpan columns, std::vector<MinMax>& extents, QVector<QRect>& bars) {
+  extents.resize(size_t(std::max(columns.last - columns.first, 0)));
+  s.columnExtents(g.bottom.min, g.samplesPerPixel(), size_t(columns.first), extents);
+  const int left = g.plot.left() + columns.first;
   p.setPen(Qt::NoPen);
   p.setBrush(SeriesColor(def));
   if (def.kind != SeriesKind::Line) {
@@ -95,7 +119,7 @@ void PaintDense(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const
       if (extents[c].empty())
         FillRun(p, run, base);
       else
-        run << QPointF(g.plot.left() + double(c), g.yToPixel(extents[c].hi));
+        run << QPointF(left + double(c), g.yToPixel(extents[c].hi));
     }
     FillRun(p, run, base);
     return;
@@ -117,19 +141,24 @@ void PaintDense(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const
     prevTop = hiPx;
     prevBottom = loPx;
     joined = true;
-    const int x = g.plot.left() + int(c);
+    const int x = left + int(c);
     bars.append(QRect(x - width / 2, top - width / 2, width, bottom - top + width));
   }
   p.drawRects(bars);
 }
 
-void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart) {
+void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const QRect& clip) {
   p.setPen(QColor(128, 128, 128));
   p.setBrush(Qt::NoBrush);
   p.drawRect(g.plot.adjusted(0, 0, -1, -1));
   const QFontMetrics fm = p.fontMetrics();
   const QColor grid(225, 225, 225);
   const QColor text(0, 0, 0);
+  const auto drawText = [&](const QRect& r, int flags, const QString& t) {
+    if (!r.intersects(clip)) return;
+    p.setPen(text);
+    p.drawText(r, flags, t);
+  };
 
   // Left axis: raw values.
   const double yStep = NiceStep(Span(g.left) / std::max(g.plot.height(), 1), kLeftTickPixels);
@@ -137,29 +166,15 @@ void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart) {
     const int py = int(std::lround(g.yToPixel(y)));
     p.setPen(grid);
     p.drawLine(g.plot.left() + 1, py, g.plot.right() - 1, py);
-    p.setPen(text);
-    p.drawText(QRect(0, py - fm.height() / 2, ChartGeometry::kLeftAxisWidth - 3, fm.height()),
-               Qt::AlignRight | Qt::AlignVCenter, QString::number(y, 'f', 0));
+    drawText(QRect(0, py - fm.height() / 2, ChartGeometry::kLeftAxisWidth - 3, fm.height()),
+             Qt::AlignRight | Qt::AlignVCenter, QString::number(y, 'f', 0));
   }
 
-  // Bottom axis: the labels of the first visible series that carries them, else sample numbers.
-  const ChartSeries* labelled = nullptr;
-  for (int pos = 0; pos < kSeriesCount && !labelled; ++pos)
-    if (chart.visible[pos] && chart.series(pos).hasLabels()) labelled = &chart.series(pos);
-  const double xStep =
-      std::max(1.0, NiceStep(Span(g.bottom) / std::max(g.plot.width(), 1), kBottomTickPixels));
-  for (double x = std::ceil(g.bottom.min / xStep) * xStep; x <= g.bottom.max; x += xStep) {
-    const int px = int(std::lround(g.xToPixel(x)));
+  for (const AxisTick& tick : BottomTicks(g, chart)) {
     p.setPen(grid);
-    p.drawLine(px, g.plot.top() + 1, px, g.plot.bottom() - 1);
-    QString tick = QString::number(int64_t(x));
-    if (labelled && x >= 0) {
-      const std::string label = labelled->labelText(size_t(x));
-      if (!label.empty()) tick = QString::fromStdString(label);
-    }
-    p.setPen(text);
-    p.drawText(QRect(px - 60, g.plot.bottom() + 2, 120, ChartGeometry::kBottomAxisHeight - 2),
-               Qt::AlignHCenter | Qt::AlignTop, tick);
+    p.drawLine(tick.px, g.plot.top() + 1, tick.px, g.plot.bottom() - 1);
+    drawText(QRect(tick.px - 60, g.plot.bottom() + 2, 120, ChartGeometry::kBottomAxisHeight - 2),
+             Qt::AlignHCenter | Qt::AlignTop, tick.text);
   }
 }
 
@@ -195,23 +210,37 @@ double ChartGeometry::samplesPerPixel() const {
   return Span(bottom) / plot.width();
 }
 
-void PaintChart(QPainter& painter, const QRect& area, const Chart& chart) {
+std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
+  std::vector<AxisTick> ticks;
+  const double xStep =
+      std::max(1.0, NiceStep(Span(g.bottom) / std::max(g.plot.width(), 1), kBottomTickPixels));
+  for (double x = std::ceil(g.bottom.min / xStep) * xStep; x <= g.bottom.max; x += xStep)
+    ticks.push_back({int(std::lround(g.xToPixel(x))),
+                     QString::fromStdString(BottomTickText(chart, int64_t(x)))});
+  return ticks;
+}
+
+void PaintChart(QPainter& painter, const QRect& area, const Chart& chart, const QRect& clip) {
   const ChartGeometry g = ChartGeometry::For(area, chart);
-  painter.fillRect(area, Qt::white);
-  PaintAxes(painter, g, chart);
+  const QRect region = clip.isEmpty() ? area : clip & area;
   painter.save();
-  painter.setClipRect(g.plot.adjusted(1, 1, -1, -1));
+  painter.setClipRect(region);
+  painter.fillRect(region, Qt::white);
+  PaintAxes(painter, g, chart, region);
+  painter.setClipRect(g.plot.adjusted(1, 1, -1, -1), Qt::IntersectClip);
   QVector<QRect> bars;
   bars.reserve(g.plot.width());
   std::vector<MinMax> extents;
   const bool dense = g.samplesPerPixel() > kDenseColumnsFactor;
+  const AxisRange window = ClipWindow(g, region);
+  const ColumnSpan columns = ClipColumns(g, region);
   for (int pos = 0; pos < kSeriesCount; ++pos) {
     if (!chart.visible[pos]) continue;
     const ChartSeries& s = chart.series(pos);
-    const PointSpan span = VisiblePoints(s, g.bottom);
+    const PointSpan span = VisiblePoints(s, window);
     if (span.last < span.first) continue;
     if (dense)
-      PaintDense(painter, g, s, kSeriesTable[pos], extents, bars);
+      PaintDense(painter, g, s, kSeriesTable[pos], columns, extents, bars);
     else
       PaintSparse(painter, g, s, kSeriesTable[pos], span);
   }

@@ -6,6 +6,8 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QString>
+#include <vector>
 
 #include "chart/chart.h"
 
@@ -32,7 +34,17 @@ struct ChartGeometry {
   double samplesPerPixel() const;
 };
 
-// Everything but the cursor and the zoom rectangle.
-void PaintChart(QPainter& painter, const QRect& area, const Chart& chart);
+// One tick of the bottom axis: its pixel column and its text.
+struct AxisTick {
+  int px;
+  QString text;
+  bool operator==(const AxisTick&) const = default;
+};
+std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
+
+// Everything but the cursor and the zoom rectangle, within `clip` only (the whole area when
+// empty): the pixels inside `clip` come out as a drawing of the whole area would have them, so a
+// strip can be brought up to date alone.
+void PaintChart(QPainter& painter, const QRect& area, const Chart& chart, const QRect& clip = {});
 
 }  // namespace kalven6
