@@ -1,6 +1,7 @@
 // Redrawing the chart at 1920x1080 into an offscreen image: the whole-data window over 1 h and over
-// 24 h of data (the decimated drawing must not grow with the points), a 30-second window, and a
-// naive polyline through every point of the whole-day window for comparison.
+// 24 h of data (the decimated drawing must not grow with the points), a 30-second window, a naive
+// polyline through every point of the whole-day window for comparison, and the live view over a
+// day of data: a frame appended and the kept image brought up to date, as the window does it.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <memory>
 
+#include "chart/qt/chart_canvas.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/time_window.h"
 
@@ -100,10 +102,36 @@ void BM_NaivePolyline_WholeWindow_24h(benchmark::State& st) {
   }
 }
 
+// One live frame (two samples, the keep-in-view rule) and the canvas brought up to date: mostly
+// the new columns, a whole drawing whenever the window jumps forward (every 122 samples).
+void BM_LiveFrame_Window30s_24h(benchmark::State& st) {
+  Filled& f = Day();
+  f.chart.bottom = {0, 10};
+  FollowNewest(f.chart, f.state.GlobalDataLen);
+  ChartCanvas canvas;
+  const QSize size(1920, 1080);
+  canvas.sync(f.chart, size);
+  SampleValues v;
+  v.fill(30000.0);
+  for (auto _ : st) {
+    const int32_t n = f.state.GlobalDataLen;
+    for (int s = 0; s < 2; ++s) {
+      v[PosSeries2] = 30000.0 + double(n % 977) * 3.0;
+      f.chart.AppendSample(v, int32_t(n / 2 * 125 % 86'400'000));
+      FollowNewest(f.chart, n);
+    }
+    f.state.GlobalDataLen = n + 2;
+    benchmark::DoNotOptimize(canvas.sync(f.chart, size));
+  }
+  st.counters["whole_drawings"] = double(canvas.fullRenderCount());
+}
+
 BENCHMARK(BM_WholeWindow_1h)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeWindow_24h)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Window30s_24h)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NaivePolyline_WholeWindow_24h)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Last: it appends to the day of data.
+BENCHMARK(BM_LiveFrame_Window30s_24h)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kalven6

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "orientation/flat_scene.h"
 #include "orientation/qt/scene_painter.h"
 
 namespace kalven6 {
@@ -12,6 +13,8 @@ namespace {
 
 // The hint stays up for a minute while the mouse rests on the view.
 constexpr int kHintShowMs = 60000;
+// A turn that moves the arrow's outline less than this is not worth a repaint.
+constexpr float kVisibleShiftPixels = 0.25f;
 
 }  // namespace
 
@@ -25,10 +28,8 @@ OrientationView::OrientationView(QWidget* parent) : QWidget(parent) {
 }
 
 void OrientationView::SetArrowDirection(float x, float y, float z) {
-  const ArrowPose pose = PointArrow({x, y, z});
-  if (pose.direction == arrow_.direction && pose.up == arrow_.up) return;
-  arrow_ = pose;
-  update();
+  arrow_ = PointArrow({x, y, z});
+  if (ArrowShiftPixels(drawn_, arrow_, width(), height()) >= kVisibleShiftPixels) update();
 }
 
 bool OrientationView::event(QEvent* event) {
@@ -43,6 +44,7 @@ bool OrientationView::event(QEvent* event) {
 void OrientationView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   PaintFlatScene(painter, arrow_, size(), palette().color(QPalette::Window));
+  drawn_ = arrow_;
 }
 
 }  // namespace kalven6

@@ -3,7 +3,8 @@
 // window through OpenGL, which on machines without a GPU is a software renderer repainting the
 // chart and the logs too. It takes directions as an OrientationSink and repaints on the next frame
 // (several directions between two frames cost one drawing). Its design size is the default; it
-// grows with its pane and draws the same scene at any size.
+// grows with its pane and draws the same scene at any size. A turn that moves no point of the arrow
+// by a visible fraction of a pixel (a resting wearer's tremor) costs no repaint.
 #pragma once
 
 #include <QWidget>
@@ -33,6 +34,7 @@ class OrientationView : public QWidget, public OrientationSink {
 
  private:
   ArrowPose arrow_ = kInitialArrowPose;
+  ArrowPose drawn_ = kInitialArrowPose;  // the pose of the last painting
 };
 
 }  // namespace kalven6

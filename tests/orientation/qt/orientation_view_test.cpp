@@ -142,5 +142,25 @@ TEST(OrientationView, ManyDirectionsBetweenFramesCostOnePaint) {
   EXPECT_EQ(view.arrowPose().direction, PointArrow({99, -1, 1}).direction);
 }
 
+// A resting wearer's tremor moves the arrow by a fraction of a pixel: the pose follows, the
+// drawing is not redone until the arrow visibly turns.
+TEST(OrientationView, TremorCostsNoPaintAVisibleTurnDoes) {
+  testing::TestApplication();
+  OrientationView view;
+  view.resize(view.sizeHint());
+  view.show();
+  view.SetArrowDirection(0, 16384, 5000);
+  QApplication::processEvents();
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  view.SetArrowDirection(16, 16384 - 16, 5000 + 32);
+  EXPECT_EQ(view.arrowPose().direction, PointArrow({16, 16384 - 16, 5000 + 32}).direction);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+  view.SetArrowDirection(2000, 16384, 5000);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
+}
+
 }  // namespace
 }  // namespace kalven6
