@@ -57,9 +57,7 @@ void BM_ReplayDay(benchmark::State& st) {
   for (auto _ : st) {
     ClosedPort port;
     Station station(port);
-    station.Start(0);
-    Chart chart(station.state());
-    station.setSeriesSink(&chart);
+    Chart& chart = station.chart();
     std::istringstream in(capture);
     CaptureStream feed(in);
     while (!feed.done()) feed.FeedPacket(station.receiver());

@@ -66,9 +66,9 @@ void BM_ReceiveCapture(benchmark::State& bench) {
   const size_t chunk = size_t(bench.range(0));
   const std::vector<uint8_t> capture = AttributeValueCapture(100'000);
   CapturePort port(capture);
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver(state, logs);
+  Receiver receiver(counters, logs);
   uint32_t checksum = 0;
   receiver.Bind(RowEvtAttclientAttributeValue,
                 [&checksum](std::span<const uint8_t> payload) { checksum += payload[21]; });

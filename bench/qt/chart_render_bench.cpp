@@ -22,8 +22,8 @@ namespace {
 constexpr int64_t kHourSamples = 3600 * 16;
 
 struct Filled {
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
 };
 
 // A sleeping wearer's night, roughly: slow drifts, small sample noise, a few bursts of movement.
@@ -43,7 +43,7 @@ std::unique_ptr<Filled> Fill(int64_t samples) {
     v[PosSeries12] = 4000.0 + 3000.0 * std::sin(u * 12.0);
     f->chart.AppendSample(v, int32_t(k * 62 % 86'400'000));
   }
-  f->state.GlobalDataLen = int32_t(samples);
+  f->count.GlobalDataLen = int32_t(samples);
   return f;
 }
 
@@ -107,20 +107,20 @@ void BM_NaivePolyline_WholeWindow_24h(benchmark::State& st) {
 void BM_LiveFrame_Window30s_24h(benchmark::State& st) {
   Filled& f = Day();
   f.chart.bottom = {0, 10};
-  FollowNewest(f.chart, f.state.GlobalDataLen);
+  FollowNewest(f.chart, f.count.GlobalDataLen);
   ChartCanvas canvas;
   const QSize size(1920, 1080);
   canvas.sync(f.chart, size);
   SampleValues v;
   v.fill(30000.0);
   for (auto _ : st) {
-    const int32_t n = f.state.GlobalDataLen;
+    const int32_t n = f.count.GlobalDataLen;
     for (int s = 0; s < 2; ++s) {
       v[PosSeries2] = 30000.0 + double(n % 977) * 3.0;
       f.chart.AppendSample(v, int32_t(n / 2 * 125 % 86'400'000));
       FollowNewest(f.chart, n);
     }
-    f.state.GlobalDataLen = n + 2;
+    f.count.GlobalDataLen = n + 2;
     benchmark::DoNotOptimize(canvas.sync(f.chart, size));
   }
   st.counters["whole_drawings"] = double(canvas.fullRenderCount());

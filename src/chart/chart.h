@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/sample_count.h"
+#include "base/series_sink.h"
+#include "base/series_table.h"
 #include "chart/chart_series.h"
-#include "chart/series_table.h"
-#include "shell/station_state.h"
-#include "signal/series_sink.h"
 
 namespace kalven6 {
 
@@ -43,6 +43,14 @@ struct PagingState {
   int32_t SavedWindowStart = 0;
 };
 
+// The view state the chart commands share. `GlobalDataLen` is the recording's sample count, shared
+// with whoever appends samples; the rest belongs to the chart.
+struct ChartState {
+  int32_t& GlobalDataLen;
+  int32_t CursorYAtPress = 0;  // cursor Y stored at the last mouse press on the chart
+  int32_t WindowPoints = 480;  // visible window and page length in samples
+};
+
 // One step of the zoom history: the axes before a drag zoom.
 struct ZoomStep {
   AxisRange bottom;
@@ -53,10 +61,10 @@ class Chart : public SeriesSink {
  public:
   static constexpr double kLeftAxisStartMax = 65537.0;
 
-  explicit Chart(StationState& state) : state_(state) {}
+  explicit Chart(SampleCount& count) : state_{count.GlobalDataLen} {}
 
-  StationState& state() { return state_; }
-  const StationState& state() const { return state_; }
+  ChartState& state() { return state_; }
+  const ChartState& state() const { return state_; }
 
   const ChartSeries& series(int position) const { return series_[position]; }
   // Write access; every change through it counts as a data change for the painter.
@@ -107,7 +115,7 @@ class Chart : public SeriesSink {
     return v;
   }
 
-  StationState& state_;
+  ChartState state_;
   std::array<ChartSeries, kSeriesCount> series_;
   uint64_t dataRevision_ = 0;
   uint64_t editRevision_ = 0;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/time_text.h"
+#include "base/time_text.h"
 
 namespace kalven6 {
 

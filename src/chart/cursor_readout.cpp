@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "orientation/orientation_sink.h"
+#include "base/orientation_sink.h"
 
 namespace kalven6 {
 

@@ -38,17 +38,17 @@ std::span<const LinkStep> LinkActionSteps(bool autoConnect) {
   return kOffSteps;
 }
 
-bool LinkActionRun::Start(std::span<const LinkStep> steps, int64_t nowMs, Station& station,
+bool LinkActionRun::Start(std::span<const LinkStep> steps, int64_t nowMs, ModuleLink& link,
                           const DeviceAddresses& addresses) {
   steps_ = steps;
   next_ = 0;
   dueAtMs_ = nowMs;
   running_ = true;
-  return RunDue(nowMs, station, addresses);
+  return RunDue(nowMs, link, addresses);
 }
 
-bool LinkActionRun::RunDue(int64_t nowMs, Station& station, const DeviceAddresses& addresses) {
-  SerialPort& port = station.port();
+bool LinkActionRun::RunDue(int64_t nowMs, ModuleLink& link, const DeviceAddresses& addresses) {
+  SerialPort& port = link.port();
   while (next_ < steps_.size() && nowMs >= dueAtMs_) {
     const LinkStep& step = steps_[next_++];
     switch (step.kind) {
@@ -60,7 +60,7 @@ bool LinkActionRun::RunDue(int64_t nowMs, Station& station, const DeviceAddresse
         port.close();
         break;
       case K::Open:
-        if (!port.isOpen() && !port.open()) station.logs().LogEvent(step.failureLine);
+        if (!link.OpenPort()) link.logs().LogEvent(step.failureLine);
         break;
       case K::StopUnlessOpen:
         if (!port.isOpen()) {
@@ -69,12 +69,12 @@ bool LinkActionRun::RunDue(int64_t nowMs, Station& station, const DeviceAddresse
         }
         break;
       case K::Send:
-        SendModuleCommand(station, step.command, addresses);
+        SendModuleCommand(link, step.command, addresses);
         break;
       case K::Purge:
         // The module was reset: a header read before the sequence will never get its payload.
         port.purge();
-        station.receiver().DiscardPendingHeader();
+        link.receiver().DiscardPendingHeader();
         break;
     }
   }

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "connection/module_commands.h"
-#include "shell/station.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
@@ -35,10 +35,10 @@ std::span<const LinkStep> LinkActionSteps(bool autoConnect);
 class LinkActionRun {
  public:
   // Starts at `nowMs`, running the steps up to the first wait. False when it ended already.
-  bool Start(std::span<const LinkStep> steps, int64_t nowMs, Station& station,
+  bool Start(std::span<const LinkStep> steps, int64_t nowMs, ModuleLink& link,
              const DeviceAddresses& addresses);
   // Runs the steps due at `nowMs`. False once the sequence has ended.
-  bool RunDue(int64_t nowMs, Station& station, const DeviceAddresses& addresses);
+  bool RunDue(int64_t nowMs, ModuleLink& link, const DeviceAddresses& addresses);
 
   bool running() const { return running_; }
   // When the next step is due; none when the sequence is not running.

@@ -11,10 +11,11 @@
 #include <functional>
 #include <optional>
 
+#include "base/clock.h"
 #include "connection/link_action.h"
+#include "connection/link_status.h"
 #include "device/device_address.h"
-#include "shell/clock.h"
-#include "shell/station.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
@@ -23,7 +24,7 @@ class Supervision {
   // The byte rate written after a reconnection, so the same tick does not see a silent link.
   static constexpr double kGraceByteRate = 0.0001;
 
-  Supervision(Station& station, const Clock& clock, DeviceAddresses addresses);
+  Supervision(ModuleLink& link, LinkStatus& status, const Clock& clock, DeviceAddresses addresses);
 
   const DeviceAddresses& addresses() const { return addresses_; }
   void setAddresses(const DeviceAddresses& addresses) { addresses_ = addresses; }
@@ -54,7 +55,8 @@ class Supervision {
   bool start(bool fromTick);
   void finish();
 
-  Station& station_;
+  ModuleLink& link_;
+  LinkStatus& status_;
   const Clock& clock_;
   DeviceAddresses addresses_;
   bool AutoConnect_ = false;

@@ -26,7 +26,7 @@ std::optional<MessageHeader> CaptureStream::FeedPacket(Receiver& receiver) {
     }
   }
   done_ = true;
-  if (bytesWaiting() != 0) receiver.OnRxChar(*this, bytesWaiting());
+  if (!readFailed_ && bytesWaiting() != 0) receiver.OnRxChar(*this, bytesWaiting());
   return std::nullopt;
 }
 
@@ -48,6 +48,8 @@ void CaptureStream::Fill(size_t n) {
     buffer_.resize(old + size_t(in_.gcount()));
     bytesRead_ += uint64_t(in_.gcount());
   }
+  // A read error is not the end of the capture.
+  if (in_.bad()) readFailed_ = true;
 }
 
 }  // namespace kalven6

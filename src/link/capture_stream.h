@@ -26,6 +26,9 @@ class CaptureStream : private SerialPort {
   std::optional<MessageHeader> FeedPacket(Receiver& receiver);
 
   bool done() const { return done_; }
+  // The capture could not be read to its end (a directory, an I/O error): what came before was
+  // handed over, nothing after it.
+  bool readFailed() const { return readFailed_; }
   // Bytes read from the capture so far.
   uint64_t bytesRead() const { return bytesRead_; }
 
@@ -48,6 +51,7 @@ class CaptureStream : private SerialPort {
   size_t at_ = 0;
   uint64_t bytesRead_ = 0;
   bool done_ = false;
+  bool readFailed_ = false;
 };
 
 }  // namespace kalven6

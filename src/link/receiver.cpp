@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "link/hex.h"
+#include "base/hex.h"
 
 namespace kalven6 {
 
@@ -40,7 +40,7 @@ void Receiver::OnRxChar(SerialPort& port, size_t count) {
   for (;;) {
     if (!RxHeaderPending && unread >= 4) {
       port.read(RxHeader.bytes);
-      state_.RxByteCount += 4;
+      counters_.RxByteCount += 4;
       unread -= 4;
       RxHeaderPending = true;
       RxPayloadLength = RxHeader.payloadLength();
@@ -52,7 +52,7 @@ void Receiver::OnRxChar(SerialPort& port, size_t count) {
       if (payloadUsed_ > RxPayloadLength)
         std::fill(payload_.begin() + RxPayloadLength, payload_.begin() + payloadUsed_, 0);
       payloadUsed_ = RxPayloadLength;
-      state_.RxByteCount += RxPayloadLength;
+      counters_.RxByteCount += RxPayloadLength;
       unread -= RxPayloadLength;
       dispatch();
       RxHeaderPending = false;
@@ -84,8 +84,8 @@ void Receiver::dispatch() {
     return;
   }
   if (const MessageHandler& handler = handlers_[*row]) handler(payload);
-  state_.RxPacketCount += 1;
-  state_.RxPacketTotal += 1.0;
+  counters_.RxPacketCount += 1;
+  counters_.RxPacketTotal += 1.0;
 }
 
 }  // namespace kalven6

@@ -11,8 +11,8 @@
 
 #include "link/log_store.h"
 #include "link/message_table.h"
+#include "link/receive_counters.h"
 #include "link/serial_port.h"
-#include "shell/station_state.h"
 
 namespace kalven6 {
 
@@ -28,7 +28,7 @@ class Receiver {
  public:
   static constexpr size_t kPayloadCapacity = 256;
 
-  Receiver(StationState& state, StationLogs& logs) : state_(state), logs_(logs) {}
+  Receiver(ReceiveCounters& counters, StationLogs& logs) : counters_(counters), logs_(logs) {}
 
   // Binds the handler of a response or event row; unbound rows do nothing.
   void Bind(uint8_t row, MessageHandler handler) { handlers_[row] = std::move(handler); }
@@ -44,7 +44,7 @@ class Receiver {
  private:
   void dispatch();
 
-  StationState& state_;
+  ReceiveCounters& counters_;
   StationLogs& logs_;
   std::array<MessageHandler, kMessageTableSize> handlers_{};
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "link/hex.h"
-#include "shell/time_text.h"
+#include "base/hex.h"
+#include "base/time_text.h"
 
 namespace kalven6 {
 

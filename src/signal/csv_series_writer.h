@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "signal/series_sink.h"
+#include "base/series_sink.h"
 
 namespace kalven6 {
 

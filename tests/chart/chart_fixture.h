@@ -1,10 +1,10 @@
-// A chart over a fresh state record, with helpers to fill it with known samples.
+// A chart over a fresh sample count, with helpers to fill it with known samples.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include "base/orientation_sink.h"
 #include "chart/chart.h"
-#include "orientation/orientation_sink.h"
 
 namespace kalven6::testing {
 
@@ -36,8 +36,9 @@ class ChartFixture : public ::testing::Test {
       ++state.GlobalDataLen;
     }
   }
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
+  ChartState& state = chart.state();
   ArrowRecorder arrow;
 };
 

@@ -12,8 +12,8 @@ class TickLabelsTest : public ::testing::Test {
     for (int f = 0; f < frames; ++f)
       for (int s = 0; s < 2; ++s) chart.AppendSample(SampleValues{}, firstMs + f * periodMs);
   }
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
 };
 
 TEST_F(TickLabelsTest, TicksBeyondTheNewestSampleShowTheTimeItsPositionWillHave) {

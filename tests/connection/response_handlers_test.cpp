@@ -16,10 +16,7 @@ using Packet = std::vector<uint8_t>;
 
 class ResponseHandlers : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(port.open());
-    station.Start(0);
-  }
+  void SetUp() override { ASSERT_TRUE(port.open()); }
   // Feeds one packet through the real receive path.
   void Receive(const Packet& packet) {
     port.push(packet);
@@ -87,7 +84,7 @@ TEST_F(ResponseHandlers, EveryStatusWithATimeoutWritesForConnectionZero) {
 TEST_F(ResponseHandlers, DisconnectedMarksTheLinkLostWhateverTheReason) {
   for (uint8_t reason : {0x08, 0x13}) {
     Receive({0x80, 0x03, 0x03, 0x04, 0, reason, 0x02});
-    EXPECT_EQ(station.state().LinkLost, 1);
+    EXPECT_EQ(station.linkStatus().LinkLost, 1);
   }
   EXPECT_EQ(StatusLines(),
             (std::vector<std::string>{kDisconnectedLine, "Reconnect(Disconnected)",

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "link/hex.h"
-#include "shell/clock.h"
+#include "base/clock.h"
+#include "base/hex.h"
 #include "shell/station.h"
 #include "status_lines.h"
 #include "support/fake_serial_port.h"
@@ -51,7 +51,6 @@ class TracingPort : public testing::FakeSerialPort {
 class SupervisionTest : public ::testing::Test {
  protected:
   SupervisionTest() {
-    station.Start(0);
     supervision.onRestartTimer = [this] { ++timerRestarts; };
   }
   // Runs the sequence to its end, moving the clock to each step's time.
@@ -68,7 +67,7 @@ class SupervisionTest : public ::testing::Test {
   Station station{port};
   DeviceAddresses addresses{*ParseDeviceAddress("06:05:04:03:02:01"),
                             *ParseDeviceAddress("16:15:14:13:12:11")};
-  Supervision supervision{station, clock, addresses};
+  Supervision supervision{station.link(), station.linkStatus(), clock, addresses};
   int timerRestarts = 0;
 };
 
@@ -142,12 +141,12 @@ TEST_F(SupervisionTest, BytesArrivingDuringTheSequenceAreHeldThenPurged) {
   const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
   port.push(disconnected);
   station.OnRxChar(disconnected.size());
-  EXPECT_EQ(station.state().LinkLost, 0);
+  EXPECT_EQ(station.linkStatus().LinkLost, 0);
   RunSequence();
   EXPECT_EQ(port.bytesWaiting(), 0u);
   port.push(disconnected);
   station.OnRxChar(disconnected.size());
-  EXPECT_EQ(station.state().LinkLost, 1);
+  EXPECT_EQ(station.linkStatus().LinkLost, 1);
 }
 
 TEST_F(SupervisionTest, AHeaderCutOffByTheSequenceDoesNotShiftLaterFraming) {
@@ -163,7 +162,7 @@ TEST_F(SupervisionTest, AHeaderCutOffByTheSequenceDoesNotShiftLaterFraming) {
   const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
   port.push(disconnected);
   station.OnRxChar(disconnected.size());
-  EXPECT_EQ(station.state().LinkLost, 1);
+  EXPECT_EQ(station.linkStatus().LinkLost, 1);
 }
 
 // One row of the supervision state table: the state before, the event, the state after.
@@ -186,8 +185,8 @@ TEST_P(SupervisionStates, FollowTheTable) {
   const StateCase& c = GetParam();
   ASSERT_TRUE(port.open());
   supervision.SetAutoConnect(c.autoConnect);
-  station.state().LinkLost = c.linkLost;
-  station.state().ByteRate = c.byteRate;
+  station.linkStatus().LinkLost = c.linkLost;
+  station.linkStatus().ByteRate = c.byteRate;
   const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
   switch (c.event) {
     case StateCase::Tick:
@@ -202,12 +201,12 @@ TEST_P(SupervisionStates, FollowTheTable) {
       break;
   }
   EXPECT_EQ(supervision.AutoConnect(), c.autoConnectAfter);
-  EXPECT_EQ(station.state().LinkLost, c.linkLostAfter);
+  EXPECT_EQ(station.linkStatus().LinkLost, c.linkLostAfter);
   EXPECT_EQ(supervision.actionRunning(), c.actionRuns);
   EXPECT_EQ(StatusLines(), c.lines);
   RunSequence();
   if (c.actionRuns) {
-    EXPECT_EQ(station.state().ByteRate, Supervision::kGraceByteRate);
+    EXPECT_EQ(station.linkStatus().ByteRate, Supervision::kGraceByteRate);
     EXPECT_EQ(timerRestarts, 1);
   }
 }
@@ -252,17 +251,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SupervisionTest, ToggleTwiceLeavesEverythingAsItWas) {
-  station.state().LinkLost = 1;
+  station.linkStatus().LinkLost = 1;
   supervision.ToggleAutoConnect();
   supervision.ToggleAutoConnect();
   EXPECT_FALSE(supervision.AutoConnect());
-  EXPECT_EQ(station.state().LinkLost, 1);
+  EXPECT_EQ(station.linkStatus().LinkLost, 1);
 }
 
 TEST_F(SupervisionTest, ATickDuringAManualActionRunsWhenItEnds) {
   ASSERT_TRUE(port.open());
   supervision.SetAutoConnect(true);
-  station.state().ByteRate = 0.0;
+  station.linkStatus().ByteRate = 0.0;
   supervision.LinkAction();
   clock.advance(1000);
   supervision.SupervisionTick();

@@ -55,9 +55,9 @@ class ConnectionEndToEnd : public ::testing::Test {
   }
   // Waits for the sample stream to carry at least `samples` more samples.
   bool StreamGrows(int samples, int timeoutMs) {
-    const int32_t from = station().state().GlobalDataLen;
-    return testing::SpinUntil([&] { return station().state().GlobalDataLen >= from + samples; },
-                              timeoutMs);
+    const int32_t from = station().sampleCount().GlobalDataLen;
+    return testing::SpinUntil(
+        [&] { return station().sampleCount().GlobalDataLen >= from + samples; }, timeoutMs);
   }
   // After `trigger` appears in the status log: the sequence's commands in order, then the stream.
   void ExpectReconnectAfter(const std::string& trigger) {
@@ -73,7 +73,7 @@ class ConnectionEndToEnd : public ::testing::Test {
     EXPECT_GT(dataConfig, connect);
     auto* panel = form->findChild<ConnectionPanel*>();
     ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); }, 5000));
-    EXPECT_EQ(station().state().LinkLost, 0);
+    EXPECT_EQ(station().linkStatus().LinkLost, 0);
     EXPECT_TRUE(StreamGrows(16, 5000));
   }
 

@@ -38,7 +38,7 @@ TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
   TForm1 form(options);
   form.setClosePauseMs(0);
   form.show();
-  ASSERT_TRUE(testing::SpinUntil([&] { return form.station().state().GlobalDataLen > 0; }));
+  ASSERT_TRUE(testing::SpinUntil([&] { return form.station().sampleCount().GlobalDataLen > 0; }));
 
   constexpr int kMeasureMs = 60000;
   const double cpuBefore = CpuSeconds();
@@ -58,7 +58,7 @@ TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
   const std::string all = text.str();
   ASSERT_TRUE(std::regex_search(all, made, std::regex("after ([0-9]+) frames")));
   const long frames = std::stol(made[1]);
-  const long received = form.station().state().GlobalDataLen / 2;
+  const long received = form.station().sampleCount().GlobalDataLen / 2;
   std::printf("flood: %.1f%% of one core over %.1f s; frames made %ld, received %ld\n",
               cpuShare * 100.0, double(wall.elapsed()) / 1000.0, frames, received);
   EXPECT_EQ(received, frames);

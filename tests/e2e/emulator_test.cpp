@@ -132,9 +132,9 @@ class StationSide {
   }
 
   std::vector<Received> got;
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
   testing::FakeSerialPort port;
 
  private:
@@ -204,7 +204,7 @@ TEST(EmulatorE2e, AnswersCommandsAndStreamsFramesOfARestingWearer) {
   EXPECT_EQ(station.Last(RowEvtConnectionDisconnected).payload,
             (std::vector<uint8_t>{0, 0x16, 0x02}));
   EXPECT_EQ(station.NotFoundLines(), 0u);
-  EXPECT_EQ(size_t(station.state.RxPacketCount), station.got.size());
+  EXPECT_EQ(size_t(station.counters.RxPacketCount), station.got.size());
   EXPECT_EQ(emulator.Stop(), 0);
 }
 
@@ -322,16 +322,16 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
   // 12.5 s = 100 frames, every tenth lost: 90 events of 26 bytes.
   ASSERT_EQ(bytes.size(), 90u * 26u);
 
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver(state, logs);
+  Receiver receiver(counters, logs);
   std::vector<uint8_t> seqs;
   receiver.Bind(RowEvtAttclientAttributeValue,
                 [&](std::span<const uint8_t> payload) { seqs.push_back(payload[5 + 8]); });
   testing::FakeSerialPort port;
   port.push(bytes);
   receiver.OnRxChar(port, port.bytesWaiting());
-  EXPECT_EQ(state.RxPacketCount, 90);
+  EXPECT_EQ(counters.RxPacketCount, 90);
   ASSERT_EQ(seqs.size(), 90u);
   EXPECT_EQ(seqs[8], 9);
   EXPECT_EQ(seqs[9], 11);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "link/log_store.h"
-#include "shell/station_state.h"
+#include "link/receive_counters.h"
 
 namespace kalven6 {
 namespace {
@@ -21,9 +21,9 @@ std::string Capture(const std::vector<std::vector<uint8_t>>& pieces) {
 }
 
 struct Fixture {
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
 };
 
 TEST(CaptureStream, HandsOverOnePacketPerEventThenTheRemainderOnce) {
@@ -39,9 +39,9 @@ TEST(CaptureStream, HandsOverOnePacketPerEventThenTheRemainderOnce) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->classId(), 3);
   EXPECT_EQ(dispatched, 1);
-  EXPECT_EQ(f.state.RxByteCount, 7);
+  EXPECT_EQ(f.counters.RxByteCount, 7);
   ASSERT_TRUE(stream.FeedPacket(f.receiver));
-  EXPECT_EQ(f.state.RxPacketCount, 2);
+  EXPECT_EQ(f.counters.RxPacketCount, 2);
   EXPECT_EQ(f.logs.status.size(), 0u);  // whole packets leave no remainder
 
   EXPECT_FALSE(stream.FeedPacket(f.receiver));

@@ -58,9 +58,9 @@ TEST(ReceiverStream, RandomDeliveriesCutLikeTheReference) {
     const Bytes8 stream = RandomStream(rng, 20000);
 
     testing::FakeSerialPort port;
-    StationState state;
+    ReceiveCounters counters;
     StationLogs logs;
-    Receiver receiver{state, logs};
+    Receiver receiver{counters, logs};
     std::vector<std::pair<uint8_t, Bytes8>> calls;  // row and payload per handler call
     for (int row = kResponseBase; row < kEndRow; ++row)
       receiver.Bind(uint8_t(row), [&calls, row](std::span<const uint8_t> payload) {
@@ -76,10 +76,10 @@ TEST(ReceiverStream, RandomDeliveriesCutLikeTheReference) {
       port.push(std::span(stream).subspan(at, n));
       at += n;
       receiver.OnRxChar(port, port.bytesWaiting());
-      bytesCounted += state.RxByteCount;
-      packetsCounted += state.RxPacketCount;
-      state.RxByteCount = 0;  // as the throughput tick does
-      state.RxPacketCount = 0;
+      bytesCounted += counters.RxByteCount;
+      packetsCounted += counters.RxPacketCount;
+      counters.RxByteCount = 0;  // as the throughput tick does
+      counters.RxPacketCount = 0;
     }
 
     size_t consumed = 0;
@@ -93,7 +93,7 @@ TEST(ReceiverStream, RandomDeliveriesCutLikeTheReference) {
       }
     EXPECT_EQ(calls, expectedCalls);
     EXPECT_EQ(packetsCounted, int64_t(found));
-    EXPECT_EQ(state.RxPacketTotal, double(found));
+    EXPECT_EQ(counters.RxPacketTotal, double(found));
     // Every byte is either counted or still waiting; a pending header was counted on reading.
     EXPECT_EQ(size_t(bytesCounted) + port.bytesWaiting(), stream.size());
     EXPECT_EQ(receiver.headerPending(), size_t(bytesCounted) > consumed);

@@ -41,9 +41,9 @@ class ReceiverTest : public ::testing::Test {
   }
 
   testing::FakeSerialPort port;
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
   std::vector<Dispatched> dispatched;
 };
 
@@ -60,9 +60,9 @@ TEST_F(ReceiverTest, TwoPacketsInOneEvent) {
   EXPECT_EQ(Lines(logs.in),
             (std::vector<std::string>{"H:80030304 L:03 D:001302 ", "H:00030603 L:03 D:000001 "}));
   EXPECT_EQ(logs.status.size(), 0u);
-  EXPECT_EQ(state.RxByteCount, 14);
-  EXPECT_EQ(state.RxPacketCount, 2);
-  EXPECT_EQ(state.RxPacketTotal, 2.0);
+  EXPECT_EQ(counters.RxByteCount, 14);
+  EXPECT_EQ(counters.RxPacketCount, 2);
+  EXPECT_EQ(counters.RxPacketTotal, 2.0);
   EXPECT_FALSE(receiver.headerPending());
 }
 
@@ -80,7 +80,7 @@ TEST_F(ReceiverTest, HeaderOfTheNextPacketWaitsForItsPayload) {
   Deliver({0x00, 0x13, 0x02});
   ASSERT_EQ(dispatched.size(), 2u);
   EXPECT_EQ(dispatched[1], (Dispatched{235, {0x00, 0x13, 0x02}}));
-  EXPECT_EQ(state.RxByteCount, 17);
+  EXPECT_EQ(counters.RxByteCount, 17);
 }
 
 TEST_F(ReceiverTest, PartialPayloadStaysInThePortAndIsCountedAgain) {
@@ -88,19 +88,19 @@ TEST_F(ReceiverTest, PartialPayloadStaysInThePortAndIsCountedAgain) {
   EXPECT_TRUE(dispatched.empty());
   EXPECT_TRUE(receiver.headerPending());
   EXPECT_EQ(Lines(logs.status), (std::vector<std::string>{"Ostatok RX: 1"}));
-  EXPECT_EQ(state.RxByteCount, 4);
+  EXPECT_EQ(counters.RxByteCount, 4);
 
   Deliver({0xBB, 0xCC, 0xDD, 0xEE, 0xFF});  // six waiting: the old one and five new ones
   EXPECT_EQ(dispatched, (std::vector<Dispatched>{{158, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}}}));
   EXPECT_EQ(logs.status.size(), 1u);
-  EXPECT_EQ(state.RxByteCount, 10);
+  EXPECT_EQ(counters.RxByteCount, 10);
 }
 
 TEST_F(ReceiverTest, StrayBytesWithoutHeaderAreLeftInThePort) {
   for (size_t n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     testing::FakeSerialPort fresh;
-    StationState s;
+    ReceiveCounters s;
     StationLogs l;
     Receiver r{s, l};
     fresh.push(Bytes8(n, 0x80));
@@ -158,13 +158,13 @@ TEST_F(ReceiverTest, UnknownClassIsLoggedAndCountedAsBytesOnly) {
   EXPECT_TRUE(dispatched.empty());
   EXPECT_EQ(Lines(logs.in), (std::vector<std::string>{"H:00020C00 L:02 D:0102 ",
                                                       "ERROR: Message not found:12:0\n"}));
-  EXPECT_EQ(state.RxByteCount, 6);
-  EXPECT_EQ(state.RxPacketCount, 0);
-  EXPECT_EQ(state.RxPacketTotal, 0.0);
+  EXPECT_EQ(counters.RxByteCount, 6);
+  EXPECT_EQ(counters.RxPacketCount, 0);
+  EXPECT_EQ(counters.RxPacketTotal, 0.0);
 
   Deliver(kDisconnected);  // framing goes on with the next packet
   EXPECT_EQ(dispatched.size(), 1u);
-  EXPECT_EQ(state.RxPacketCount, 1);
+  EXPECT_EQ(counters.RxPacketCount, 1);
 }
 
 TEST_F(ReceiverTest, InLogIsEmptiedOnlyAfterItHoldsMoreThanAThousandLines) {

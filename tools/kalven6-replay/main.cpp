@@ -1,12 +1,16 @@
 // kalven6-replay CAPTURE [--csv OUT.csv]
-// Runs a capture of the module's serial line through the station's receive path and sample
+// Runs a capture of the module's serial line through the station's receive road and sample
 // pipeline and writes one CSV row per sample (to OUT.csv, or to standard output). Status lines go
-// to standard error. Time labels start at 00:00:00.000 and advance 125 ms per frame.
+// to standard error. Time labels start at 00:00:00.000 and advance 125 ms per frame. A capture
+// that cannot be read, or an output that is the capture itself, ends with a message and exit 1.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "base/same_file.h"
+#include "link/capture_file.h"
 #include "signal/capture_replay.h"
 #include "signal/csv_series_writer.h"
 
@@ -15,6 +19,11 @@ namespace {
 int Usage() {
   std::fputs("usage: kalven6-replay CAPTURE [--csv OUT.csv]\n", stderr);
   return 2;
+}
+
+int Fail(const std::string& text) {
+  std::fprintf(stderr, "kalven6-replay: %s\n", text.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -33,31 +42,28 @@ int main(int argc, char** argv) {
   }
   if (capturePath.empty()) return Usage();
 
-  std::ifstream capture(capturePath, std::ios::binary);
-  if (!capture) {
-    std::fprintf(stderr, "kalven6-replay: cannot open %s\n", capturePath.c_str());
-    return 1;
-  }
+  std::ifstream capture;
+  if (const std::optional<std::string> refused = kalven6::OpenCapture(capturePath, capture))
+    return Fail(*refused);
+  // Opening the output for writing would empty the capture before it is read.
+  if (!csvPath.empty() && kalven6::SameFile(csvPath, capturePath))
+    return Fail(csvPath + " is the capture itself; write the CSV to another file");
   std::FILE* out = stdout;
   if (!csvPath.empty()) {
     out = std::fopen(csvPath.c_str(), "wb");
-    if (!out) {
-      std::fprintf(stderr, "kalven6-replay: cannot write %s\n", csvPath.c_str());
-      return 1;
-    }
+    if (!out) return Fail("cannot write " + csvPath);
   }
   bool written = false;
+  std::optional<std::string> readError;
   {
     kalven6::CsvSeriesWriter writer(out);
-    kalven6::ReplayCapture(capture, writer, [](const std::string& line) {
-      std::fprintf(stderr, "%s\n", line.c_str());
-    });
+    kalven6::CaptureReplay replay(
+        writer, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    readError = replay.Run(capture);
     written = writer.Flush();
   }
   if (out != stdout) written = std::fclose(out) == 0 && written;
-  if (!written) {
-    std::fprintf(stderr, "kalven6-replay: writing the CSV failed\n");
-    return 1;
-  }
+  if (readError) return Fail(capturePath + ": " + *readError);
+  if (!written) return Fail("writing the CSV failed");
   return 0;
 }

@@ -18,10 +18,6 @@ QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
 
 bool QtSerialPort::open() {
   if (port_.isOpen()) return true;
-  if (!openRefusal_.isEmpty()) {
-    error_ = openRefusal_;
-    return false;
-  }
   port_.setPortName(settings_.name);
   if (!port_.open(QIODevice::ReadWrite)) {
     error_ = port_.errorString();

@@ -28,8 +28,6 @@ class QtSerialPort : public QObject, public SerialPort {
   const PortSettings& settings() const { return settings_; }
   // Called on the window thread with the number of waiting bytes.
   void setOnBytesWaiting(std::function<void(size_t)> callback) { onBytes_ = std::move(callback); }
-  // While a reason is set, every open fails with it (a capture replay owns the receive path).
-  void setOpenRefusal(QString reason) { openRefusal_ = std::move(reason); }
   // Sees every byte read from the port, in order (the capture recorder).
   void setReadTap(std::function<void(std::span<const uint8_t>)> tap) { readTap_ = std::move(tap); }
 
@@ -51,7 +49,6 @@ class QtSerialPort : public QObject, public SerialPort {
   QSerialPort port_;
   PortSettings settings_;
   QString error_;
-  QString openRefusal_;
   std::function<void(size_t)> onBytes_;
   std::function<void(std::span<const uint8_t>)> readTap_;
 };

@@ -17,8 +17,8 @@ namespace kalven6 {
 namespace {
 
 struct Filled {
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
   int64_t k = 0;
 
   // Noisy series in their own bands, bursts of movement, receive times with jitter.
@@ -34,7 +34,7 @@ struct Filled {
       v[PosSeries12] = 4000.0 + 3000.0 * std::sin(double(k) * 0.003);
       const int64_t frame = k / 2;
       chart.AppendSample(v, int32_t(43'200'000 + frame * 125 + frame * 37 % 11));
-      ++state.GlobalDataLen;
+      ++count.GlobalDataLen;
     }
   }
 };

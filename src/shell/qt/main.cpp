@@ -8,6 +8,21 @@
 
 #include "shell/qt/main_form.h"
 
+namespace {
+
+// A failure before the window runs: on stderr always, in a box too where a display can show one
+// (never under the offscreen or minimal platforms, where nobody could close it). The program then
+// ends with a non-zero exit.
+int StartFailed(const QString& text) {
+  std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
+  const QString platform = QGuiApplication::platformName();
+  if (platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal"))
+    QMessageBox::critical(nullptr, QStringLiteral("KALVEN6"), text);
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kalven6-station"));
@@ -40,6 +55,11 @@ int main(int argc, char** argv) {
                      "kalven6-replay)."),
       QStringLiteral("FILE"));
   parser.addOption(recordOption);
+  const QCommandLineOption recordDirOption(
+      QStringLiteral("record-dir"),
+      QStringLiteral("Record every opening of the module port into a new dated capture in DIR."),
+      QStringLiteral("DIR"));
+  parser.addOption(recordDirOption);
   const QCommandLineOption replayOption(
       QStringLiteral("replay"),
       QStringLiteral("Replay a recorded module capture through the station into the chart."),
@@ -52,6 +72,10 @@ int main(int argc, char** argv) {
   options.connect = parser.isSet(connectOption);
   options.record = parser.value(recordOption).toStdString();
   options.replay = parser.value(replayOption).toStdString();
+  options.recordDir = parser.value(recordDirOption).toStdString();
+  if (!options.record.empty() && !options.recordDir.empty())
+    return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
+
   for (const auto& [option, address] :
        {std::pair{&connectAddressOption, &options.addresses.ConnectAddress},
         std::pair{&actionAddressOption, &options.addresses.ActionAddress}}) {
@@ -68,12 +92,12 @@ int main(int argc, char** argv) {
 
   try {
     kalven6::TForm1 form(options);
+    if (!form.startError().isEmpty()) return StartFailed(form.startError());
     form.show();
-    return app.exec() == 0 ? 0 : 0;
+    return app.exec();
   } catch (const std::exception& e) {
-    QMessageBox::critical(nullptr, QStringLiteral("KALVEN6"), QString::fromUtf8(e.what()));
+    return StartFailed(QString::fromUtf8(e.what()));
   } catch (...) {
-    QMessageBox::critical(nullptr, QStringLiteral("KALVEN6"), QString());
+    return StartFailed(QStringLiteral("unknown error"));
   }
-  return 0;
 }

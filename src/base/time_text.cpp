@@ -1,6 +1,6 @@
-#include "shell/time_text.h"
+#include "base/time_text.h"
 
-#include "link/hex.h"
+#include "base/hex.h"
 
 namespace kalven6 {
 

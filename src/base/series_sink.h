@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "chart/series_table.h"
+#include "base/series_table.h"
 
 namespace kalven6 {
 

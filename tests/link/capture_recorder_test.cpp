@@ -1,4 +1,4 @@
-#include "signal/capture_recorder.h"
+#include "link/capture_recorder.h"
 
 #include <gtest/gtest.h>
 
