@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QThreadPool>
 #include <cmath>
 #include <memory>
 
@@ -60,10 +59,7 @@ Filled& Hour() {
 void Render(benchmark::State& st, Filled& f, AxisRange window) {
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
   f.chart.bottom = window;
-  for (auto _ : st) {
-    QPainter p(&image);
-    PaintChart(p, image.rect(), f.chart);
-  }
+  for (auto _ : st) PaintChart(image, f.chart);
   st.counters["points_per_series"] = double(f.chart.series(0).count());
 }
 
@@ -126,12 +122,13 @@ void BM_LiveFrame_Window30s_24h(benchmark::State& st) {
   st.counters["whole_drawings"] = double(canvas.fullRenderCount());
 }
 
-BENCHMARK(BM_WholeWindow_1h)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeWindow_24h)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Window30s_24h)->Unit(benchmark::kMillisecond);
+// CPU time of the whole process: work Qt hands to its worker threads counts too.
+BENCHMARK(BM_WholeWindow_1h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WholeWindow_24h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Window30s_24h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_NaivePolyline_WholeWindow_24h)->Unit(benchmark::kMillisecond)->Iterations(2);
 // Last: it appends to the day of data.
-BENCHMARK(BM_LiveFrame_Window30s_24h)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveFrame_Window30s_24h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace kalven6
@@ -139,7 +136,6 @@ BENCHMARK(BM_LiveFrame_Window30s_24h)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (qEnvironmentVariableIsSet("ONE_THREAD")) QThreadPool::globalInstance()->setMaxThreadCount(1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

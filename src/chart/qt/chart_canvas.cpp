@@ -1,6 +1,5 @@
 #include "chart/qt/chart_canvas.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -42,8 +41,7 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
   const ChartGeometry g = ChartGeometry::For(area, chart);
   if (!view_ || !(*view_ == view)) {
     if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image_);
-    PaintChart(p, area, chart);
+    PaintChart(image_, chart);
     remember(chart, view, BottomTicks(g, chart));
     ++fullRenders_;
     return area;
@@ -54,8 +52,7 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
   if (ticks != ticks_)
     changed +=
         QRect(area.left(), g.plot.bottom() + 1, area.width(), area.bottom() - g.plot.bottom());
-  QPainter p(&image_);
-  for (const QRect& r : changed) PaintChart(p, area, chart, r);
+  for (const QRect& r : changed) PaintChart(image_, chart, r);
   remember(chart, view, std::move(ticks));
   return changed;
 }

@@ -1,8 +1,8 @@
 #include "chart/qt/chart_painter.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QVector>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -95,36 +95,70 @@ void PaintSparse(QPainter& p, const ChartGeometry& g, const ChartSeries& s, cons
   p.drawPolygon(line);
 }
 
-// Filled area down to the bottom of the axis, closed under each run of columns that have points.
-void FillRun(QPainter& p, QPolygonF& run, double base) {
-  if (run.isEmpty()) return;
-  run << QPointF(run.back().x(), base) << QPointF(run.front().x(), base);
-  p.drawPolygon(run);
-  run.clear();
-}
+// Rectangles written straight into the image's rows, within a clip: opaque colours replace the
+// pixels, translucent ones are laid over them. The painter sets up a span per row of every
+// rectangle and hands long runs of spans to worker threads, which for the one-pixel-wide columns
+// of sixteen series over a whole day was most of a whole drawing.
+class ColumnWriter {
+ public:
+  ColumnWriter(QImage& image, const QRect& clip)
+      : bits_(image.bits()), stride_(image.bytesPerLine()), clip_(clip & image.rect()) {}
+
+  // `colour` premultiplied.
+  void fill(const QRect& bar, QRgb colour) const {
+    const QRect r = bar & clip_;
+    const uint keep = 255 - qAlpha(colour);
+    QRgb under = 0, over = colour;  // Over(colour, keep, 0) is the colour itself
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_) + r.left();
+      if (keep == 0) {
+        std::fill(row, row + r.width(), colour);
+        continue;
+      }
+      for (QRgb* px = row; px != row + r.width(); ++px) {
+        // Mostly the same background pixel after pixel: blend each distinct one once.
+        if (*px != under) {
+          under = *px;
+          over = Over(colour, keep, under);
+        }
+        *px = over;
+      }
+    }
+  }
+
+ private:
+  static QRgb Over(QRgb colour, uint keep, QRgb under) {
+    const auto part = [keep](uint c) {
+      const uint t = c * keep + 128;
+      return (t + (t >> 8)) >> 8;
+    };
+    return qRgba(qRed(colour) + part(qRed(under)), qGreen(colour) + part(qGreen(under)),
+                 qBlue(colour) + part(qBlue(under)), qAlpha(colour) + part(qAlpha(under)));
+  }
+
+  uchar* bits_;
+  qsizetype stride_;
+  QRect clip_;
+};
 
 // Line: one vertical extent per pixel column, widened to meet its neighbour so the trace stays
-// joined. Area: one polygon through the column maxima (long horizontal spans blend fast).
-void PaintDense(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const SeriesDef& def,
-                ColumnSpan columns, std::vector<MinMax>& extents, QVector<QRect>& bars) {
+// joined. Area: each column filled from its maximum down to the bottom of the axis.
+void PaintDense(const ColumnWriter& columnsOut, const ChartGeometry& g, const ChartSeries& s,
+                const SeriesDef& def, ColumnSpan columns, std::vector<MinMax>& extents) {
   extents.resize(size_t(std::max(columns.last - columns.first, 0)));
   s.columnExtents(g.bottom.min, g.samplesPerPixel(), size_t(columns.first), extents);
   const int left = g.plot.left() + columns.first;
-  p.setPen(Qt::NoPen);
-  p.setBrush(SeriesColor(def));
+  const QRgb colour = qPremultiply(SeriesColor(def).rgba());
   if (def.kind != SeriesKind::Line) {
-    const double base = g.yToPixel(g.left.min);
-    QPolygonF run;
+    const int base = int(std::lround(g.yToPixel(g.left.min)));
     for (size_t c = 0; c < extents.size(); ++c) {
-      if (extents[c].empty())
-        FillRun(p, run, base);
-      else
-        run << QPointF(left + double(c), g.yToPixel(extents[c].hi));
+      if (extents[c].empty()) continue;
+      const int x = left + int(c);
+      const int top = int(std::lround(g.yToPixel(extents[c].hi)));
+      columnsOut.fill(QRect(QPoint(x, top), QPoint(x, base - 1)), colour);
     }
-    FillRun(p, run, base);
     return;
   }
-  bars.clear();
   const int width = std::max<int>(def.lineWidth, 1);
   int prevTop = 0, prevBottom = 0;
   bool joined = false;
@@ -142,9 +176,8 @@ void PaintDense(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const
     prevBottom = loPx;
     joined = true;
     const int x = left + int(c);
-    bars.append(QRect(x - width / 2, top - width / 2, width, bottom - top + width));
+    columnsOut.fill(QRect(x - width / 2, top - width / 2, width, bottom - top + width), colour);
   }
-  p.drawRects(bars);
 }
 
 void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const QRect& clip) {
@@ -220,16 +253,20 @@ std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
   return ticks;
 }
 
-void PaintChart(QPainter& painter, const QRect& area, const Chart& chart, const QRect& clip) {
+void PaintChart(QImage& image, const Chart& chart, const QRect& clip) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied)
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  const QRect area = image.rect();
   const ChartGeometry g = ChartGeometry::For(area, chart);
   const QRect region = clip.isEmpty() ? area : clip & area;
-  painter.save();
+  const QRect plotInside = g.plot.adjusted(1, 1, -1, -1);
+  // Taken before the painter starts: the rows are written while it paints.
+  const ColumnWriter columnsOut(image, region & plotInside);
+  QPainter painter(&image);
   painter.setClipRect(region);
   painter.fillRect(region, Qt::white);
   PaintAxes(painter, g, chart, region);
-  painter.setClipRect(g.plot.adjusted(1, 1, -1, -1), Qt::IntersectClip);
-  QVector<QRect> bars;
-  bars.reserve(g.plot.width());
+  painter.setClipRect(plotInside, Qt::IntersectClip);
   std::vector<MinMax> extents;
   const bool dense = g.samplesPerPixel() > kDenseColumnsFactor;
   const AxisRange window = ClipWindow(g, region);
@@ -240,11 +277,10 @@ void PaintChart(QPainter& painter, const QRect& area, const Chart& chart, const 
     const PointSpan span = VisiblePoints(s, window);
     if (span.last < span.first) continue;
     if (dense)
-      PaintDense(painter, g, s, kSeriesTable[pos], columns, extents, bars);
+      PaintDense(columnsOut, g, s, kSeriesTable[pos], columns, extents);
     else
       PaintSparse(painter, g, s, kSeriesTable[pos], span);
   }
-  painter.restore();
 }
 
 }  // namespace kalven6

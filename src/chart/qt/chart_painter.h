@@ -11,7 +11,7 @@
 
 #include "chart/chart.h"
 
-class QPainter;
+class QImage;
 
 namespace kalven6 {
 
@@ -42,9 +42,10 @@ struct AxisTick {
 };
 std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
 
-// Everything but the cursor and the zoom rectangle, within `clip` only (the whole area when
-// empty): the pixels inside `clip` come out as a drawing of the whole area would have them, so a
-// strip can be brought up to date alone.
-void PaintChart(QPainter& painter, const QRect& area, const Chart& chart, const QRect& clip = {});
+// Everything but the cursor and the zoom rectangle into the whole of `image` (made
+// Format_ARGB32_Premultiplied when it is not), within `clip` only (the whole image when empty):
+// the pixels inside `clip` come out as a whole drawing would have them, so a strip can be brought
+// up to date alone.
+void PaintChart(QImage& image, const Chart& chart, const QRect& clip = {});
 
 }  // namespace kalven6

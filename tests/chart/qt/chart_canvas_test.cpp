@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -41,8 +40,7 @@ struct Filled {
 
 QImage WholeDrawing(const Chart& chart, QSize size) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  QPainter p(&image);
-  PaintChart(p, image.rect(), chart);
+  PaintChart(image, chart);
   return image;
 }
 
