@@ -28,8 +28,14 @@ OrientationView::OrientationView(QWidget* parent) : QWidget(parent) {
 }
 
 void OrientationView::SetArrowDirection(float x, float y, float z) {
-  arrow_ = PointArrow({x, y, z});
-  if (ArrowShiftPixels(drawn_, arrow_, width(), height()) >= kVisibleShiftPixels) update();
+  wanted_ = {x, y, z};
+  // A repaint already asked for draws the newest direction: the thousands of frames a replay
+  // passes between two paintings cost a store each, not a pose and a projection each.
+  if (repaintDue_) return;
+  arrow_ = PointArrow(wanted_);
+  if (ArrowShiftPixels(drawn_, arrow_, width(), height()) < kVisibleShiftPixels) return;
+  repaintDue_ = true;
+  update();
 }
 
 bool OrientationView::event(QEvent* event) {
@@ -42,6 +48,8 @@ bool OrientationView::event(QEvent* event) {
 }
 
 void OrientationView::paintEvent(QPaintEvent*) {
+  if (repaintDue_) arrow_ = PointArrow(wanted_);
+  repaintDue_ = false;
   QPainter painter(this);
   PaintFlatScene(painter, arrow_, size(), palette().color(QPalette::Window));
   drawn_ = arrow_;

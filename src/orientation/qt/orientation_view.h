@@ -24,7 +24,8 @@ class OrientationView : public QWidget, public OrientationSink {
 
   void SetArrowDirection(float x, float y, float z) override;
 
-  const ArrowPose& arrowPose() const { return arrow_; }
+  // The pose for the newest direction, drawn at the next painting if it turned visibly.
+  ArrowPose arrowPose() const { return PointArrow(wanted_); }
 
   QSize sizeHint() const override { return {123, 130}; }
 
@@ -33,8 +34,10 @@ class OrientationView : public QWidget, public OrientationSink {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  ArrowPose arrow_ = kInitialArrowPose;
-  ArrowPose drawn_ = kInitialArrowPose;  // the pose of the last painting
+  Vec3 wanted_ = kInitialArrowPose.direction;  // the newest direction taken
+  ArrowPose arrow_ = kInitialArrowPose;        // the pose for wanted_ unless a repaint is due
+  ArrowPose drawn_ = kInitialArrowPose;        // the pose of the last painting
+  bool repaintDue_ = false;
 };
 
 }  // namespace kalven6
