@@ -12,6 +12,7 @@
 #include "chart/interaction.h"
 #include "chart/paging.h"
 #include "chart/playback.h"
+#include "chart/qt/legend_icon.h"
 #include "chart/scroll_bar.h"
 #include "chart/time_window.h"
 
@@ -20,7 +21,7 @@ namespace kalven6 {
 namespace {
 
 constexpr int kRefreshMs = 33;
-constexpr int kListBoxWidth = 170;
+constexpr int kListBoxWidth = 200;  // box, legend picture and title
 
 template <size_t N>
 QGroupBox* NewRadioGroup(const char* name, const QString& title,
@@ -166,8 +167,10 @@ void ChartPanel::buildChartRow() {
   ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", chartRow_);
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ChartListBox1->setMaximumWidth(kListBoxWidth);
+  ChartListBox1->setIconSize(QSize(kLegendIconWidth, kLegendIconHeight));
   for (const SeriesDef& def : kSeriesTable) {
-    auto* item = new QListWidgetItem(QString::fromUtf8(def.title), ChartListBox1);
+    auto* item = new QListWidgetItem(LegendIcon(def), QString::fromUtf8(def.title), ChartListBox1);
+    item->setData(Qt::AccessibleDescriptionRole, LegendDescription(def));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
   }

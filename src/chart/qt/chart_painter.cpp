@@ -24,12 +24,6 @@ double Span(const AxisRange& r) {
   return r.max > r.min ? r.max - r.min : 1.0;
 }
 
-QColor SeriesColor(const SeriesDef& def) {
-  QColor c(def.r, def.g, def.b);
-  if (def.kind != SeriesKind::Line) c.setAlpha(255 * (100 - def.transparencyPercent) / 100);
-  return c;
-}
-
 // A tick step of 1, 2 or 5 times a power of ten, about `pixels` apart.
 double NiceStep(double unitsPerPixel, int pixels) {
   const double raw = std::max(unitsPerPixel * pixels, 1e-9);
@@ -212,6 +206,12 @@ void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const QR
 }
 
 }  // namespace
+
+QColor SeriesColor(const SeriesDef& def) {
+  QColor c(def.r, def.g, def.b);
+  if (def.kind != SeriesKind::Line) c.setAlpha(255 * (100 - def.transparencyPercent) / 100);
+  return c;
+}
 
 ChartGeometry ChartGeometry::For(const QRect& area, const Chart& chart) {
   ChartGeometry g;

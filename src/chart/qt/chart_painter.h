@@ -4,6 +4,7 @@
 // the width in pixels, not the number of points.
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,9 @@
 class QImage;
 
 namespace kalven6 {
+
+// A series' colour as drawn: areas translucent by their transparency.
+QColor SeriesColor(const SeriesDef& def);
 
 // Where the axes put samples and values inside a widget of a given size.
 struct ChartGeometry {

@@ -7,9 +7,11 @@
 #include <QMouseEvent>
 #include <QTemporaryFile>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_painter.h"
+#include "chart/qt/legend_icon.h"
 #include "connection/qt/connection_panel.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
@@ -235,6 +237,39 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_EQ(form->station().linkStatus().LinkLost, 0);
   EXPECT_EQ(form->station().logs().out.size(), 0u);
   EXPECT_FALSE(form->replay().start(QStringLiteral("/nonexistent/capture")));
+}
+
+// Each entry of the series list shows the series' colour in its kind of stroke, and says both.
+TEST_F(ChartPanelTest, SeriesListShowsEachSeriesColourAndKind) {
+  const QListWidget* list = panel->ChartListBox1;
+  ASSERT_EQ(list->count(), kSeriesCount);
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+  };
+  for (int pos = 0; pos < kSeriesCount; ++pos) {
+    const SeriesDef& def = kSeriesTable[pos];
+    SCOPED_TRACE(def.title);
+    const QListWidgetItem* item = list->item(pos);
+    EXPECT_EQ(item->text(), QString::fromUtf8(def.title));
+    const QImage icon = item->icon().pixmap(QSize(kLegendIconWidth, kLegendIconHeight)).toImage();
+    ASSERT_FALSE(icon.isNull());
+    // Sampled right of the middle, on the stroke's row: inside every area's block too.
+    const QColor drawn = icon.pixelColor(icon.width() * 3 / 4, icon.height() / 2 - 1);
+    const QColor solid(def.r, def.g, def.b);
+    const double a = SeriesColor(def).alphaF();
+    const QColor overWhite(int(std::lround(def.r * a + 255 * (1 - a))),
+                           int(std::lround(def.g * a + 255 * (1 - a))),
+                           int(std::lround(def.b * a + 255 * (1 - a))));
+    EXPECT_TRUE(near(drawn, def.kind == SeriesKind::Line ? solid : overWhite))
+        << drawn.name().toStdString();
+    const QString description = item->data(Qt::AccessibleDescriptionRole).toString();
+    EXPECT_TRUE(description.startsWith(def.kind == SeriesKind::Line   ? "line"
+                                       : def.kind == SeriesKind::Area ? "area"
+                                                                      : "stairs"))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains(solid.name())) << description.toStdString();
+  }
 }
 
 TEST_F(ChartPanelTest, FullScreenCoversTheWindowAndReturns) {
