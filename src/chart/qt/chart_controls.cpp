@@ -106,8 +106,10 @@ void ChartPanel::buildTopRow() {
       NewUnlimitedSpinEdit("SpinEdit6", QStringLiteral("Видимая_зона_1"), chart_.SpinEdit6, this);
   SpinEdit7 =
       NewUnlimitedSpinEdit("SpinEdit7", QStringLiteral("Видимая_зона_2"), chart_.SpinEdit7, this);
-  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", QString(), chart_.SpinEdit8, this);
-  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", QString(), chart_.SpinEdit12, this);
+  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", QStringLiteral("Redraw: scale k, 1/10000"),
+                                   chart_.SpinEdit8, this);
+  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", QStringLiteral("Redraw: shift c"),
+                                    chart_.SpinEdit12, this);
   connect(SpinEdit6, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit6 = v; });
   connect(SpinEdit7, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit7 = v; });
 
