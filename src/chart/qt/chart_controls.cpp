@@ -167,6 +167,7 @@ void ChartPanel::buildChartRow() {
   chartRow_ = new QSplitter(Qt::Horizontal, this);
   chartRow_->addWidget(Chart1);
   ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", chartRow_);
+  ChartListBox1->setAccessibleName(QStringLiteral("Series shown on the chart"));
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ChartListBox1->setMaximumWidth(kListBoxWidth);
   ChartListBox1->setIconSize(QSize(kLegendIconWidth, kLegendIconHeight));
@@ -195,6 +196,7 @@ void ChartPanel::buildChartRow() {
 void ChartPanel::buildBottomRows() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   ChartScrollBar1 = NewNamed<QScrollBar>("ChartScrollBar1", Qt::Horizontal, this);
+  ChartScrollBar1->setAccessibleName(QStringLiteral("Chart position in the recording"));
   ChartScrollBar1->setSingleStep(kScrollSmallChange);
   connect(ChartScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
     if (value == ScrollBarFor(chart_).value) return;

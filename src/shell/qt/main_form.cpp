@@ -171,18 +171,22 @@ void TForm1::buildLayout() {
   station_.setOrientationSink(GLSceneViewer1);
 
   auto* logs = new QSplitter(Qt::Vertical, rightSide);
-  auto addLog = [&](const char* name, const QString& caption, const LogStore& store) {
+  auto addLog = [&](const char* name, const QString& caption, const QString& spoken,
+                    const LogStore& store) {
     auto* box = new QWidget(logs);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     if (!caption.isEmpty()) v->addWidget(new QLabel(caption, box));
     auto* view = NewNamed<LogView>(name, store, box);
+    view->setAccessibleName(spoken);
     v->addWidget(view);
     return view;
   };
-  ListBox1 = addLog("ListBox1", QStringLiteral("IN:"), station_.logs().in);
-  ListBox3 = addLog("ListBox3", QString(), station_.logs().status);
-  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), station_.logs().out);
+  ListBox1 = addLog("ListBox1", QStringLiteral("IN:"), QStringLiteral("IN: received packets"),
+                    station_.logs().in);
+  ListBox3 = addLog("ListBox3", QString(), QStringLiteral("Status log"), station_.logs().status);
+  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), QStringLiteral("OUT: sent packets"),
+                    station_.logs().out);
   // The controls take what they need when the window is tall enough; the logs the rest.
   rightSide->setStretchFactor(0, 0);
   rightSide->setStretchFactor(1, 1);

@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -125,6 +132,42 @@ INSTANTIATE_TEST_SUITE_P(Port, MainFormCloseTest,
                                                      {"0001000000 [5]  [0]"}},
                                            CloseCase{"closed", false, {}, {}}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Screen readers and UI automation find the window's inputs by what their accessible names
+// say: every input control has one, and no two share it.
+TEST_F(MainFormTest, EveryInputControlHasItsOwnAccessibleName) {
+  TForm1 form(options);
+  form.setClosePauseMs(0);
+  form.show();
+  std::map<QString, QString> owners;  // accessible name -> object name
+  int inputs = 0;
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    const bool input =
+        qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+        qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+        qobject_cast<QAbstractItemView*>(w) ||
+        (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parent()));
+    // Qt's own parts of a control (a scroll area's bars, the menu bar's overflow button) are
+    // announced through the control.
+    const auto qtPart = [](const QObject* o) {
+      return o && o->objectName().startsWith(QStringLiteral("qt_"));
+    };
+    if (!input || qtPart(w) || qtPart(w->parent())) continue;
+    ++inputs;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(a, nullptr);
+    const QString name = a->text(QAccessible::Name);
+    const QString who = w->objectName().isEmpty()
+                            ? QString::fromLatin1(w->metaObject()->className())
+                            : w->objectName();
+    EXPECT_FALSE(name.trimmed().isEmpty()) << who.toStdString();
+    if (name.trimmed().isEmpty()) continue;
+    const auto [at, added] = owners.emplace(name, who);
+    EXPECT_TRUE(added) << who.toStdString() << " and " << at->second.toStdString() << " are both \""
+                       << name.toStdString() << "\"";
+  }
+  EXPECT_GT(inputs, 40);
+}
 
 }  // namespace
 }  // namespace kalven6
