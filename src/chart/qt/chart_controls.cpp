@@ -65,6 +65,9 @@ ChartPanel::ChartPanel(Chart& chart, StationLogs& logs, QMenu* settingsMenu, Sta
     const PlaybackStepResult r = PlaybackStep(chart_);
     if (r.stopped) showPlayback();
     if (r.error) showError(*r.error);
+    // The read-out follows the cursor the step placed in the window's middle.
+    if (!r.stopped && !r.error)
+      if (const std::optional<CursorReadout> readout = ReadCursor(chart_)) showReadout(*readout);
   });
   connect(&refreshTimer_, &QTimer::timeout, this, &ChartPanel::refresh);
   refreshTimer_.start(kRefreshMs);
@@ -190,6 +193,8 @@ void ChartPanel::buildChartRow() {
 
   connect(Chart1, &ChartWidget::readoutChanged, this, &ChartPanel::showReadout);
   connect(Chart1, &ChartWidget::viewChanged, this, &ChartPanel::refresh);
+  connect(Chart1, &ChartWidget::refusedCommand, this,
+          [this](const QString& reason) { showError(reason.toStdString()); });
   connect(Chart1->FullScreen1, &QAction::toggled, this, &ChartPanel::setFullScreen);
 }
 

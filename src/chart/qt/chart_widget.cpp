@@ -52,10 +52,12 @@ void ChartWidget::buildPopupMenu() {
 }
 
 void ChartWidget::applyRange(int command) {
-  if (ApplyYRange(chart_, YRangeCommand(command))) {
-    emit viewChanged();
-    update();
+  if (const std::optional<std::string> refused = ApplyYRange(chart_, YRangeCommand(command))) {
+    emit refusedCommand(QString::fromStdString(*refused));
+    return;
   }
+  emit viewChanged();
+  update();
 }
 
 void ChartWidget::refresh() {

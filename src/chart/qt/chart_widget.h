@@ -42,6 +42,8 @@ class ChartWidget : public QWidget {
   void readoutChanged(const kalven6::CursorReadout& readout);
   // The operator changed the window or the axes (wheel, zoom, pan, range commands).
   void viewChanged();
+  // The operator's command was refused; `reason` says why.
+  void refusedCommand(const QString& reason);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

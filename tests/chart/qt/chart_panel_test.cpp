@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryFile>
 #include <QWheelEvent>
 #include <cmath>
@@ -237,6 +238,56 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_EQ(form->station().linkStatus().LinkLost, 0);
   EXPECT_EQ(form->station().logs().out.size(), 0u);
   EXPECT_FALSE(form->replay().start(QStringLiteral("/nonexistent/capture")));
+}
+
+// During playback the read-out follows the cursor the playback places in the window's middle.
+TEST_F(ChartPanelTest, PlaybackReadoutFollowsThePlacedCursor) {
+  Fill(2000);
+  chart().bottom = {0, 480};
+  panel->Button45->click();
+  ASSERT_TRUE(SpinUntil([&] { return chart().bottom.min >= 4; }));
+  panel->Button45->click();
+  const std::optional<CursorReadout> r = ReadCursor(chart());
+  ASSERT_TRUE(r);
+  EXPECT_GE(chart().cursor.XValue, 244.0);
+  EXPECT_EQ(panel->Label20->text().toStdString(), r->Label20);
+  EXPECT_EQ(panel->Label21->text().toStdString(), r->Label21.value_or("?"));
+  EXPECT_EQ(panel->Label25->text().toStdString(), r->Label25.value_or("?"));
+}
+
+// A Y-axis command the axis refuses says why in the status bar.
+TEST_F(ChartPanelTest, RefusedAxisCommandsSayWhyInTheStatusBar) {
+  const struct {
+    QAction* ChartWidget::*item;
+    AxisRange left;
+    double cursorY;
+    const char* message;
+  } cases[] = {
+      {&ChartWidget::N2,
+       {500, 900},
+       100,
+       "Y maximum 100 is below the minimum 500; the axis keeps its range"},
+      {&ChartWidget::N3,
+       {500, 900},
+       1000,
+       "Y minimum 1000 is above the maximum 900; the axis keeps its range"},
+      {&ChartWidget::Y2,
+       {70000, 80000},
+       0,
+       "Y maximum 65535 is below the minimum 70000; the axis keeps its range"},
+      {&ChartWidget::Y3,
+       {-20, -10},
+       0,
+       "Y minimum 0 is above the maximum -10; the axis keeps its range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    chart().left = c.left;
+    chart().cursor.YValue = c.cursorY;
+    (panel->Chart1->*c.item)->trigger();
+    EXPECT_EQ(chart().left, c.left);
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), c.message);
+  }
 }
 
 // Each entry of the series list shows the series' colour in its kind of stroke, and says both.
