@@ -1,6 +1,7 @@
 #include "chart/qt/chart_controls.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -21,20 +22,21 @@ namespace kalven6 {
 namespace {
 
 constexpr int kRefreshMs = 33;
-constexpr int kListBoxWidth = 200;  // box, legend picture and title
+constexpr int kListBoxWidth = 180;  // box, legend picture and title
 
 template <size_t N>
 QGroupBox* NewRadioGroup(const char* name, const QString& title,
                          const std::array<const char*, N>& captions, int checked,
-                         QButtonGroup*& buttons, QWidget* parent) {
+                         QButtonGroup*& buttons, QWidget* parent, int perRow = int(N)) {
   auto* box = NewNamed<QGroupBox>(name, title, parent);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 2, 4, 2);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setVerticalSpacing(2);
   buttons = new QButtonGroup(box);
   for (size_t i = 0; i < N; ++i) {
     auto* r = new QRadioButton(QString::fromUtf8(captions[i]), box);
     buttons->addButton(r, int(i));
-    row->addWidget(r);
+    grid->addWidget(r, int(i) / perRow, int(i) % perRow);
   }
   buttons->button(checked)->setChecked(true);
   return box;
@@ -148,31 +150,31 @@ void ChartPanel::buildTopRow() {
     showPlayback();
   });
 
-  // Two rows: the window and playback controls beside the cursor mode, the series commands below,
-  // so the chart column stays narrow enough for a laptop screen.
-  auto* window = new QVBoxLayout;
-  auto* windowRow = new QHBoxLayout;
+  // Two rows: the window and playback controls beside the cursor mode, the series commands below
+  // across the whole column, so the chart column stays narrow enough for a laptop screen.
   auto* commandRow = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button45})
-    windowRow->addWidget(w);
-  windowRow->addStretch();
+    row->addWidget(w, 0, Qt::AlignTop);
+  row->addStretch();
   for (QWidget* w : std::initializer_list<QWidget*>{Button7, Button25, Button8, Button27, SpinEdit8,
                                                     SpinEdit12, Label36, Label37, Label13})
     commandRow->addWidget(w);
   commandRow->addStretch();
-  window->addLayout(windowRow);
-  window->addLayout(commandRow);
-  row->addLayout(window, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  static_cast<QVBoxLayout*>(layout())->addLayout(commandRow);
 }
 
 void ChartPanel::buildChartRow() {
-  chartRow_ = new QSplitter(Qt::Horizontal, this);
-  chartRow_->addWidget(Chart1);
-  ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", chartRow_);
+  // The list keeps its width; the chart takes all the rest, however the window is resized.
+  auto* rowWidget = new QWidget(this);
+  chartRow_ = new QHBoxLayout(rowWidget);
+  chartRow_->setContentsMargins(0, 0, 0, 0);
+  chartRow_->addWidget(Chart1, 1);
+  ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", rowWidget);
+  chartRow_->addWidget(ChartListBox1);
   ChartListBox1->setAccessibleName(QStringLiteral("Series shown on the chart"));
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ChartListBox1->setMaximumWidth(kListBoxWidth);
+  ChartListBox1->setFixedWidth(kListBoxWidth);
   ChartListBox1->setIconSize(QSize(kLegendIconWidth, kLegendIconHeight));
   for (const SeriesDef& def : kSeriesTable) {
     auto* item = new QListWidgetItem(LegendIcon(def), QString::fromUtf8(def.title), ChartListBox1);
@@ -188,8 +190,7 @@ void ChartPanel::buildChartRow() {
     chart_.selected.reset();
     if (!sel.isEmpty()) chart_.selected = ChartListBox1->row(sel.front());
   });
-  chartRow_->setStretchFactor(0, 1);
-  static_cast<QVBoxLayout*>(layout())->addWidget(chartRow_, 1);
+  static_cast<QVBoxLayout*>(layout())->addWidget(rowWidget, 1);
 
   connect(Chart1, &ChartWidget::readoutChanged, this, &ChartPanel::showReadout);
   connect(Chart1, &ChartWidget::viewChanged, this, &ChartPanel::refresh);
@@ -210,8 +211,10 @@ void ChartPanel::buildBottomRows() {
   });
   v->addWidget(ChartScrollBar1);
 
+  // Seconds to minutes on one row, hours below: narrow enough for a laptop's chart column.
+  constexpr int kWindowChoicesPerRow = 8;
   RadioGroup1 = NewRadioGroup("RadioGroup1", QString(), kTimeWindowCaptions, chart_.RadioGroup1,
-                              RadioGroup1Buttons, this);
+                              RadioGroup1Buttons, this, kWindowChoicesPerRow);
   connect(RadioGroup1Buttons, &QButtonGroup::idClicked, this, [this](int id) {
     ApplyTimeWindow(chart_, id);
     showTimeWindow();
@@ -318,7 +321,7 @@ void ChartPanel::setFullScreen(bool on) {
     area->installEventFilter(this);
   } else {
     area->removeEventFilter(this);
-    chartRow_->insertWidget(0, Chart1);
+    chartRow_->insertWidget(0, Chart1, 1);
     Chart1->show();
   }
 }

@@ -10,10 +10,12 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "base/qt/named_control.h"
@@ -135,6 +137,7 @@ void TForm1::buildLayout() {
   auto* controlScroll = new QScrollArea(rightSide);
   controlScroll->setWidgetResizable(true);
   controlScroll->setFrameShape(QFrame::NoFrame);
+  controlScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* controlSide = new QWidget(controlScroll);
   controlScroll->setWidget(controlSide);
   auto* controlColumn = new QVBoxLayout(controlSide);
@@ -169,6 +172,9 @@ void TForm1::buildLayout() {
   controlColumn->addLayout(countAndArrow);
   controlColumn->addStretch();
   station_.setOrientationSink(GLSceneViewer1);
+  // Never narrower than its widest control: the column scrolls up and down, never sideways.
+  controlScroll->setMinimumWidth(controlSide->minimumSizeHint().width() +
+                                 controlScroll->verticalScrollBar()->sizeHint().width());
 
   auto* logs = new QSplitter(Qt::Vertical, rightSide);
   auto addLog = [&](const char* name, const QString& caption, const QString& spoken,
@@ -192,9 +198,12 @@ void TForm1::buildLayout() {
   rightSide->setStretchFactor(1, 1);
   rightSide->setSizes({controlSide->sizeHint().height(), height() / 4});
 
+  // The chart takes what the controls leave: two thirds of a laptop screen, more of a larger one.
+  splitter->setChildrenCollapsible(false);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({width() * 64 / 100, width() * 36 / 100});
+  const int controlsWidth = std::max(controlScroll->minimumWidth(), width() * 28 / 100);
+  splitter->setSizes({width() - controlsWidth, controlsWidth});
 }
 
 void TForm1::buildRecording() {

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <map>
 #include <ostream>
@@ -20,6 +22,7 @@
 
 #include "base/stream_rate.h"
 #include "calibration/qt/calibration_form.h"
+#include "chart/qt/chart_controls.h"
 #include "connection/qt/throughput_panel.h"
 #include "link/qt/log_view.h"
 #include "support/qt/named_child.h"
@@ -167,6 +170,46 @@ TEST_F(MainFormTest, EveryInputControlHasItsOwnAccessibleName) {
                        << name.toStdString() << "\"";
   }
   EXPECT_GT(inputs, 40);
+}
+
+// Laptop screens: the whole window fits the width, the chart keeps most of it, and the controls
+// beside it scroll up and down only. With KALVEN6_SHOTS set to a folder, each size is saved there
+// as a picture.
+TEST_F(MainFormTest, FitsSmallScreensSideways) {
+  const QSize sizes[] = {{1366, 768}, {1280, 800}};
+  for (const QSize size : sizes) {
+    SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+    TForm1 form(options);
+    form.setClosePauseMs(0);
+    form.resize(size);
+    form.show();
+    ASSERT_TRUE(testing::SpinUntil([&] { return form.size() == size; }));
+    form.RefreshView();
+    QApplication::processEvents();
+    EXPECT_LE(form.minimumSizeHint().width(), size.width());
+    // The chart column (plot and series list) keeps most of the width, the plot half of it.
+    EXPECT_GE(form.chartPanel()->width(), size.width() * 6 / 10);
+    EXPECT_GE(form.chartPanel()->Chart1->width(), size.width() * 45 / 100);
+    for (QScrollArea* area : form.findChildren<QScrollArea*>()) {
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->objectName().toStdString();
+      EXPECT_EQ(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+    const QRect inside = form.rect();
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+      if (!w->isVisible() || w->isWindow() || qobject_cast<QScrollArea*>(w->parent())) continue;
+      // What a scroll area holds may run past the window downwards, never sideways.
+      const QRect at(w->mapTo(&form, QPoint(0, 0)), w->size());
+      if (w->parentWidget() && w->parentWidget()->objectName() == "qt_scrollarea_viewport")
+        continue;
+      EXPECT_LE(at.right(), inside.right())
+          << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    if (const QByteArray folder = qgetenv("KALVEN6_SHOTS"); !folder.isEmpty())
+      form.grab().save(QStringLiteral("%1/station-%2x%3.png")
+                           .arg(QString::fromLocal8Bit(folder))
+                           .arg(size.width())
+                           .arg(size.height()));
+  }
 }
 
 }  // namespace
