@@ -13,12 +13,11 @@ void LogStore::add(std::string line) {
 
 void LogStore::addUnchecked(std::string line) {
   lines_.push_back(std::move(line));
-  ++revision_;
+  ++added_;
 }
 
 void LogStore::clear() {
   lines_.clear();
-  ++revision_;
 }
 
 }  // namespace kalven6

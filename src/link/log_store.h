@@ -19,7 +19,7 @@ class LogStore {
   LogStore(size_t limit, Overflow overflow) : limit_(limit), overflow_(overflow) {}
 
   // Adds a line; the writer's "make it the top visible line" is the view's business (see
-  // revision()).
+  // added() and removed()).
   void add(std::string line);
   // Adds without the overflow test (the IN log's not-found lines are added this way).
   void addUnchecked(std::string line);
@@ -28,14 +28,17 @@ class LogStore {
   size_t size() const { return lines_.size(); }
   const std::string& line(size_t i) const { return lines_[i]; }
   const std::string& last() const { return lines_.back(); }
-  // Changes on every add or clear, so a view can refresh at its own pace.
-  uint64_t revision() const { return revision_; }
+  // Lines are numbered in the order they were added, from 0, and never change: the store holds
+  // lines removed() .. added()-1 (line(i) is number removed() + i). A view that remembers both
+  // counts knows what changed since, and refreshes at its own pace.
+  uint64_t added() const { return added_; }
+  uint64_t removed() const { return added_ - lines_.size(); }
 
  private:
   size_t limit_;
   Overflow overflow_;
   std::deque<std::string> lines_;
-  uint64_t revision_ = 0;
+  uint64_t added_ = 0;
 };
 
 // The three traffic and status logs of the main window.

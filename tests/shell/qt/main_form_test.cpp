@@ -61,7 +61,7 @@ TEST_F(MainFormTest, StartsWithCaptionReadoutsAndEmptyLogs) {
   EXPECT_EQ(Named<QLabel>(form, "Label27")->text(), QStringLiteral("GLOBAL_DATA_LEN"));
   for (LogView* log : {Named<LogView>(form, "ListBox1"), Named<LogView>(form, "ListBox3"),
                        Named<LogView>(form, "ListBox4")})
-    EXPECT_EQ(log->model().rowCount(), 0) << log->objectName().toStdString();
+    EXPECT_EQ(log->lineCount(), 0) << log->objectName().toStdString();
   EXPECT_FALSE(form.ComPort1().isOpen());
 
   Station& station = form.station();
@@ -119,12 +119,9 @@ TEST_P(MainFormCloseTest, ResetsTheModuleOnlyWhenThePortIsOpen) {
   for (size_t i = 0; i < out.size(); ++i) lines.push_back(out.line(i));
   EXPECT_EQ(lines, c.outLines);
   form.RefreshView();
-  ASSERT_EQ(Named<LogView>(form, "ListBox4")->model().rowCount(), int(c.outLines.size()));
+  ASSERT_EQ(Named<LogView>(form, "ListBox4")->lineCount(), int(c.outLines.size()));
   if (!c.outLines.empty()) {
-    EXPECT_EQ(Named<LogView>(form, "ListBox4")
-                  ->model()
-                  .data(Named<LogView>(form, "ListBox4")->model().index(0), Qt::DisplayRole),
-              QString::fromStdString(c.outLines[0]));
+    EXPECT_EQ(Named<LogView>(form, "ListBox4")->lineText(0), QString::fromStdString(c.outLines[0]));
   }
 }
 
