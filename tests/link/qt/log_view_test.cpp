@@ -17,6 +17,18 @@ std::string Line(int n) {
   return "line " + std::to_string(n);
 }
 
+// Brings the view up to its store and lets it draw.
+void Refresh(LogView& view) {
+  view.refresh();
+  QApplication::processEvents();
+}
+
+void Show(LogView& view, QSize size) {
+  view.resize(size);
+  view.show();
+  Refresh(view);
+}
+
 TEST(LogView, EachRefreshDrawsOnlyTheRowsThatChanged) {
   testing::TestApplication();
   const struct {
@@ -41,14 +53,10 @@ TEST(LogView, EachRefreshDrawsOnlyTheRowsThatChanged) {
     int n = 0;
     for (; n < c.before; ++n) store.add(Line(n));
     LogView view(store);
-    view.resize(400, 300);
-    view.show();
-    view.refresh();
-    QApplication::processEvents();
+    Show(view, QSize(400, 300));
     const int64_t drawnBefore = view.rowsDrawn();
     for (int i = 0; i < c.added; ++i, ++n) store.add(Line(n));
-    view.refresh();
-    QApplication::processEvents();
+    Refresh(view);
     EXPECT_LE(view.rowsDrawn() - drawnBefore, c.maxRowsDrawn);
     EXPECT_GE(view.rowsDrawn() - drawnBefore, 1);
     ASSERT_EQ(view.lineCount(), c.shown);
@@ -66,19 +74,14 @@ TEST(LogView, AfterManyRefreshesShowsWhatAFreshViewShows) {
   testing::TestApplication();
   LogStore store(120, LogStore::Overflow::DropOldest);
   LogView view(store);
-  view.resize(300, 200);
-  view.show();
+  Show(view, QSize(300, 200));
   int n = 0;
   for (int step : {1, 2, 5, 1, 30, 1, 100, 3}) {
     for (int i = 0; i < step; ++i, ++n) store.add(Line(n) + std::string(size_t(n % 7), '*'));
-    view.refresh();
-    QApplication::processEvents();
+    Refresh(view);
   }
   LogView fresh(store);
-  fresh.resize(view.size());
-  fresh.show();
-  fresh.refresh();
-  QApplication::processEvents();
+  Show(fresh, view.size());
   EXPECT_EQ(view.topLine(), fresh.topLine());
   EXPECT_EQ(view.viewport()->size(), fresh.viewport()->size());
   EXPECT_EQ(view.horizontalScrollBar()->maximum(), fresh.horizontalScrollBar()->maximum());
@@ -90,13 +93,9 @@ TEST(LogView, NothingNewDrawsNothing) {
   LogStore store(20000, LogStore::Overflow::DropOldest);
   for (int n = 0; n < 50; ++n) store.add(Line(n));
   LogView view(store);
-  view.resize(400, 300);
-  view.show();
-  view.refresh();
-  QApplication::processEvents();
+  Show(view, QSize(400, 300));
   const int64_t drawn = view.rowsDrawn();
-  view.refresh();
-  QApplication::processEvents();
+  Refresh(view);
   EXPECT_EQ(view.rowsDrawn(), drawn);
 }
 
