@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the station needs, only those missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-serialport-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libglu1-mesa-dev
-  libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libzstd-dev libedf-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libzstd-dev libedf-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

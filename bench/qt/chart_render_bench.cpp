@@ -1,16 +1,17 @@
 // Redrawing the chart at 1920x1080 into an offscreen image: the whole-data window over 1 h and over
-// 24 h of data (the decimated drawing must not grow with the points), a 30-second window, and a
-// naive polyline through every point of the whole-day window for comparison.
+// 24 h of data (the decimated drawing must not grow with the points), a 30-second window, a naive
+// polyline through every point of the whole-day window for comparison, and the live view over a
+// day of data: a frame appended and the kept image brought up to date, as the window does it.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QThreadPool>
 #include <cmath>
 #include <memory>
 
+#include "chart/qt/chart_canvas.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/time_window.h"
 
@@ -58,10 +59,7 @@ Filled& Hour() {
 void Render(benchmark::State& st, Filled& f, AxisRange window) {
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
   f.chart.bottom = window;
-  for (auto _ : st) {
-    QPainter p(&image);
-    PaintChart(p, image.rect(), f.chart);
-  }
+  for (auto _ : st) PaintChart(image, f.chart);
   st.counters["points_per_series"] = double(f.chart.series(0).count());
 }
 
@@ -100,10 +98,37 @@ void BM_NaivePolyline_WholeWindow_24h(benchmark::State& st) {
   }
 }
 
-BENCHMARK(BM_WholeWindow_1h)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeWindow_24h)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Window30s_24h)->Unit(benchmark::kMillisecond);
+// One live frame (two samples, the keep-in-view rule) and the canvas brought up to date: mostly
+// the new columns, a whole drawing whenever the window jumps forward (every 122 samples).
+void BM_LiveFrame_Window30s_24h(benchmark::State& st) {
+  Filled& f = Day();
+  f.chart.bottom = {0, 10};
+  FollowNewest(f.chart, f.count.GlobalDataLen);
+  ChartCanvas canvas;
+  const QSize size(1920, 1080);
+  canvas.sync(f.chart, size);
+  SampleValues v;
+  v.fill(30000.0);
+  for (auto _ : st) {
+    const int32_t n = f.count.GlobalDataLen;
+    for (int s = 0; s < 2; ++s) {
+      v[PosSeries2] = 30000.0 + double(n % 977) * 3.0;
+      f.chart.AppendSample(v, int32_t(n / 2 * 125 % 86'400'000));
+      FollowNewest(f.chart, n);
+    }
+    f.count.GlobalDataLen = n + 2;
+    benchmark::DoNotOptimize(canvas.sync(f.chart, size));
+  }
+  st.counters["whole_drawings"] = double(canvas.fullRenderCount());
+}
+
+// CPU time of the whole process: work Qt hands to its worker threads counts too.
+BENCHMARK(BM_WholeWindow_1h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WholeWindow_24h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Window30s_24h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_NaivePolyline_WholeWindow_24h)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Last: it appends to the day of data.
+BENCHMARK(BM_LiveFrame_Window30s_24h)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace kalven6
@@ -111,7 +136,6 @@ BENCHMARK(BM_NaivePolyline_WholeWindow_24h)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (qEnvironmentVariableIsSet("ONE_THREAD")) QThreadPool::globalInstance()->setMaxThreadCount(1);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

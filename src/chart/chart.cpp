@@ -25,6 +25,7 @@ void Chart::ClearAllSeries() {
   for (ChartSeries& s : series_) s.clear();
   gaps.clear();
   ++dataRevision_;
+  ++editRevision_;
 }
 
 SeriesStyle DefaultSeriesStyle(int position) {

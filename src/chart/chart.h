@@ -86,10 +86,14 @@ class Chart : public SeriesSink {
   // Write access; every change through it counts as a data change for the painter.
   ChartSeries& editSeries(int position) {
     ++dataRevision_;
+    ++editRevision_;
     return series_[position];
   }
   // Changes whenever stored points change, so a view repaints only then.
   uint64_t dataRevision() const { return dataRevision_; }
+  // Changes when stored points change other than by AppendSample (rewrites, clears, fills): a
+  // view that saw only appends since it last drew may draw just the new points.
+  uint64_t editRevision() const { return editRevision_; }
 
   // Longest point count among the visible series (0 when none is visible).
   size_t longestVisibleCount() const;
@@ -140,6 +144,7 @@ class Chart : public SeriesSink {
   std::array<ChartSeries, kSeriesCount> series_;
   std::array<SeriesStyle, kSeriesCount> styles_ = DefaultStyles();
   uint64_t dataRevision_ = 0;
+  uint64_t editRevision_ = 0;
   OrientationSink* orientation_ = nullptr;
 };
 

@@ -47,7 +47,8 @@ bool ChartSeries::setY(size_t i, double v) {
   return true;
 }
 
-void ChartSeries::columnExtents(double x0, double perColumn, std::span<MinMax> columns) const {
+void ChartSeries::columnExtents(double x0, double perColumn, size_t firstColumn,
+                                std::span<MinMax> columns) const {
   size_t snap = 1;
   for (int level = 0; level < MinMaxPyramid::kLevels; ++level)
     if (double(MinMaxPyramid::blockSize(level)) * 4 <= perColumn)
@@ -58,18 +59,24 @@ void ChartSeries::columnExtents(double x0, double perColumn, std::span<MinMax> c
     if (x >= double(y_.size())) return y_.size();
     return (size_t(x) + snap / 2) / snap * snap;
   };
-  size_t from = edge(0);
+  size_t from = edge(firstColumn);
   for (size_t c = 0; c < columns.size(); ++c) {
-    const size_t to = edge(c + 1);
+    const size_t to = edge(firstColumn + c + 1);
     columns[c] = from < to ? pyramid_.range(y_, from, to) : MinMax{};
     from = to;
   }
 }
 
-std::string ChartSeries::labelText(size_t i) const {
+std::optional<int32_t> ChartSeries::labelAt(size_t i) const {
   if (labelKind_ == LabelKind::None || i >= labels_.size() || labels_[i] == kNoLabel) return {};
-  if (labelKind_ == LabelKind::TimeOfDay) return FormatTimeOfDay(labels_[i]);
-  return std::to_string(labels_[i]);
+  return labels_[i];
+}
+
+std::string ChartSeries::labelText(size_t i) const {
+  const std::optional<int32_t> label = labelAt(i);
+  if (!label) return {};
+  if (labelKind_ == LabelKind::TimeOfDay) return FormatTimeOfDay(*label);
+  return std::to_string(*label);
 }
 
 size_t ChartSeries::bytesReserved() const {

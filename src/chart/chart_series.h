@@ -47,15 +47,20 @@ class ChartSeries {
   // Extremes of points [first, last).
   MinMax range(size_t first, size_t last) const { return pyramid_.range(y_, first, last); }
 
-  // Extremes per pixel column: column c covers X [x0 + c * perColumn, x0 + (c + 1) * perColumn).
-  // With many points per column the column edges snap to decimation blocks of at most a quarter
-  // column, so a column costs a few reads of block extremes and never a scan of points.
-  void columnExtents(double x0, double perColumn, std::span<MinMax> columns) const;
+  // Extremes per pixel column: column c covers X [x0 + c * perColumn, x0 + (c + 1) * perColumn);
+  // columns[k] receives column firstColumn + k, the same extremes whichever columns are asked
+  // for together. With many points per column the column edges snap to decimation blocks of at
+  // most a quarter column, so a column costs a few reads of block extremes and never a scan of
+  // points.
+  void columnExtents(double x0, double perColumn, size_t firstColumn,
+                     std::span<MinMax> columns) const;
 
   bool hasLabels() const { return labelKind_ != LabelKind::None; }
   LabelKind labelKind() const { return labelKind_; }
   // The label number of point i (kNoLabel when the point has none or does not exist).
   int32_t label(size_t i) const { return i < labels_.size() ? labels_[i] : kNoLabel; }
+  // The label number of point i; none when the point has none or does not exist.
+  std::optional<int32_t> labelAt(size_t i) const;
   // The label text of point i ("" when the point has none or does not exist).
   std::string labelText(size_t i) const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chart/cursor_readout.h"
 #include "chart/time_window.h"
 
 namespace kalven6 {
@@ -62,31 +63,43 @@ void Pan(Chart& chart, double dx) {
   SetTimeWindow(chart, chart.bottom.min + dx, chart.bottom.max + dx);
 }
 
-bool ApplyYRange(Chart& chart, YRangeCommand command) {
+namespace {
+
+std::string Refusal(const char* bound, double value, const char* relation, const char* other,
+                    double limit) {
+  return std::string("Y ") + bound + " " + GeneralNumber(value) + " is " + relation + " the " +
+         other + " " + GeneralNumber(limit) + "; the axis keeps its range";
+}
+
+}  // namespace
+
+std::optional<std::string> ApplyYRange(Chart& chart, YRangeCommand command) {
   const double y = double(int32_t(chart.cursor.YValue));
   AxisRange& left = chart.left;
+  const auto setMax = [&](double v) -> std::optional<std::string> {
+    if (v < left.min) return Refusal("maximum", v, "below", "minimum", left.min);
+    left.max = v;
+    return std::nullopt;
+  };
+  const auto setMin = [&](double v) -> std::optional<std::string> {
+    if (v > left.max) return Refusal("minimum", v, "above", "maximum", left.max);
+    left.min = v;
+    return std::nullopt;
+  };
   switch (command) {
     case YRangeCommand::N2:
-      if (y < left.min) return false;
-      left.max = y;
-      return true;
+      return setMax(y);
     case YRangeCommand::N3:
-      if (y > left.max) return false;
-      left.min = y;
-      return true;
+      return setMin(y);
     case YRangeCommand::Y1:
       left = {0.0, kLeftAxisResetMax};
-      return true;
+      return std::nullopt;
     case YRangeCommand::Y2:
-      if (kLeftAxisResetMax < left.min) return false;
-      left.max = kLeftAxisResetMax;
-      return true;
+      return setMax(kLeftAxisResetMax);
     case YRangeCommand::Y3:
-      if (0.0 > left.max) return false;
-      left.min = 0.0;
-      return true;
+      return setMin(0.0);
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace kalven6

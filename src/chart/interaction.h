@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "chart/chart.h"
 
@@ -41,8 +43,8 @@ inline constexpr std::array<const char*, 5> kYRangeCaptions = {
     "Сброс минимума оси Y"};
 inline constexpr double kLeftAxisResetMax = 65535.0;
 
-// Applies a range command at the cursor's height; false when the axis refuses a maximum below
-// its minimum or a minimum above its maximum (the range then stays).
-bool ApplyYRange(Chart& chart, YRangeCommand command);
+// Applies a range command at the cursor's height. The axis refuses a maximum below its minimum
+// or a minimum above its maximum: the range then stays and the reason comes back in words.
+std::optional<std::string> ApplyYRange(Chart& chart, YRangeCommand command);
 
 }  // namespace kalven6

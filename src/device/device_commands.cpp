@@ -7,11 +7,11 @@
 namespace kalven6 {
 
 const std::array<DeviceSpinDef, 5> kDeviceSpins = {{
-    {"SpinEdit13", "", 0, 200, 10, 200},  // LED current in mA, sent in tens
-    {"SpinEdit14", "", 0, 7, 1, 3},       // proximity rate code
-    {"SpinEdit15", "", 0, 3, 1, 0},       // frequency code
-    {"SpinEdit5", "TIMER Tune", 0, 255, 1, 96},
-    {"SpinEdit1", "", 0, 255, 1, 100},  // one raw byte, beside "LED ON"
+    {"SpinEdit13", "", "LED current, mA", 0, 200, 10, 200},  // sent in tens
+    {"SpinEdit14", "", "Proximity rate code (me/s)", 0, 7, 1, 3},
+    {"SpinEdit15", "", "Frequency code (Frq)", 0, 3, 1, 0},
+    {"SpinEdit5", "TIMER Tune", "Timer tune", 0, 255, 1, 96},
+    {"SpinEdit1", "", "Raw byte to the device", 0, 255, 1, 100},  // beside "LED ON"
 }};
 
 const std::array<DeviceCommandDef, 16> kDeviceCommands = {{

@@ -15,8 +15,9 @@ namespace kalven6 {
 
 // A spin edit whose value is sent to the device.
 struct DeviceSpinDef {
-  const char* name;   // "SpinEdit13"
-  const char* label;  // text shown beside the field ("" when the button names it)
+  const char* name;    // "SpinEdit13"
+  const char* label;   // text shown beside the field ("" when the button names it)
+  const char* spoken;  // what the field is, for assistive tools
   int minimum;
   int maximum;
   int step;

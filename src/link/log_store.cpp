@@ -16,7 +16,7 @@ void LogStore::add(std::string line, Kind kind) {
 
 void LogStore::addUnchecked(std::string line, Kind kind) {
   lines_.push_back({std::move(line), kind});
-  ++revision_;
+  ++added_;
 }
 
 void LogStore::makeRoom() {
@@ -25,6 +25,7 @@ void LogStore::makeRoom() {
     lines_.pop_front();
   }
   if (!lines_.empty()) {
+    if (!head_.empty()) ++rearranged_;
     lines_.pop_front();
   } else if (!head_.empty()) {
     head_.pop_front();
@@ -34,7 +35,6 @@ void LogStore::makeRoom() {
 void LogStore::clear() {
   head_.clear();
   lines_.clear();
-  ++revision_;
 }
 
 }  // namespace kalven6

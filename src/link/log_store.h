@@ -26,7 +26,7 @@ class LogStore {
   LogStore(size_t limit, Overflow overflow) : limit_(limit), overflow_(overflow) {}
 
   // Adds a line; the writer's "make it the top visible line" is the view's business (see
-  // revision()).
+  // added(), removed() and rearranged()).
   void add(std::string line, Kind kind = Kind::Normal);
   // Adds without the overflow test (the IN log's not-found lines are added this way).
   void addUnchecked(std::string line, Kind kind = Kind::Normal);
@@ -37,8 +37,14 @@ class LogStore {
     return i < head_.size() ? head_[i].text : lines_[i - head_.size()].text;
   }
   const std::string& last() const { return line(size() - 1); }
-  // Changes on every add or clear, so a view can refresh at its own pace.
-  uint64_t revision() const { return revision_; }
+  // Lines are numbered in the order they were added, from 0: the store holds lines removed() ..
+  // added()-1 (line(i) is number removed() + i). A view that remembers both counts knows what
+  // changed since, and refreshes at its own pace. While rearranged() stays the same, lines only
+  // left from the front; when it changes, a frequent line left from the middle and the lines
+  // behind it moved up, so a view draws everything again.
+  uint64_t added() const { return added_; }
+  uint64_t removed() const { return added_ - size(); }
+  uint64_t rearranged() const { return rearranged_; }
 
  private:
   struct Line {
@@ -53,7 +59,8 @@ class LogStore {
   // rest, so a frequent line leaves from the front of `lines_` and nothing moves.
   std::deque<Line> head_;
   std::deque<Line> lines_;
-  uint64_t revision_ = 0;
+  uint64_t added_ = 0;
+  uint64_t rearranged_ = 0;
 };
 
 // The three traffic and status logs of the main window.

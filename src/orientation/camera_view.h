@@ -1,6 +1,5 @@
 // The scene camera as matrices: where GLCamera1 stands, what it aims at and how it projects onto a
-// viewer of a given size. The OpenGL renderer loads these matrices; the software painter projects
-// with them.
+// viewer of a given size. The painter projects the scene with them.
 #pragma once
 
 #include <array>

@@ -1,6 +1,9 @@
 #include "orientation/flat_scene.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 
 namespace kalven6 {
 
@@ -24,6 +27,31 @@ Rgb8 ShadeByLight(Rgb8 colour, Vec3 point, Vec3 normal) {
   const float lambert = float(Dot(normal, toLight) / (Length(toLight) * Length(normal)));
   const float factor = kAmbientLight + std::max(0.0f, lambert) * kLightSetup.constantAttenuation;
   return {Channel(colour.r, factor), Channel(colour.g, factor), Channel(colour.b, factor)};
+}
+
+float ArrowShiftPixels(const ArrowPose& from, const ArrowPose& to, int width, int height) {
+  const CameraView camera = SceneCamera(width, height);
+  const Vec3 at = FirstSceneObject(SceneObjectKind::Arrow).position;
+  const auto outline = [&](const ArrowPose& pose) {
+    const float half = kArrowShape.shaftLength / 2;
+    const Vec3 headBase = at + pose.direction * half;
+    const Vec3 side = Cross(pose.direction, pose.up);
+    return std::array<Vec3, 6>{at + pose.direction * (half + kArrowShape.headLength),
+                               at - pose.direction * half,
+                               headBase + pose.up * kArrowShape.headRadius,
+                               headBase - pose.up * kArrowShape.headRadius,
+                               headBase + side * kArrowShape.headRadius,
+                               headBase - side * kArrowShape.headRadius};
+  };
+  const std::array<Vec3, 6> a = outline(from), b = outline(to);
+  float shift = 0.0f;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto pa = ProjectToViewer(camera, a[i], width, height);
+    const auto pb = ProjectToViewer(camera, b[i], width, height);
+    if (!pa || !pb) return std::numeric_limits<float>::infinity();
+    shift = std::max(shift, std::hypot(pa->at.x - pb->at.x, pa->at.y - pb->at.y));
+  }
+  return shift;
 }
 
 std::vector<FlatPrimitive> FlattenScene(const SceneMesh& mesh, const CameraView& camera, int width,

@@ -23,6 +23,10 @@ inline constexpr float kAmbientLight = 0.2f;
 // A surface colour lit by the scene's point light: ambient plus Lambert diffuse, capped at full.
 Rgb8 ShadeByLight(Rgb8 colour, Vec3 point, Vec3 normal);
 
+// The farthest any point of the arrow's outline (tip, tail, rim of the head) moves on a viewer of
+// width x height pixels between two poses; a view need not repaint for a fraction of a pixel.
+float ArrowShiftPixels(const ArrowPose& from, const ArrowPose& to, int width, int height);
+
 std::vector<FlatPrimitive> FlattenScene(const SceneMesh& mesh, const CameraView& camera, int width,
                                         int height);
 

@@ -1,6 +1,5 @@
 // The orientation scene tessellated into coloured triangles and lines in scene coordinates, built
-// from the scene table and the arrow's pose. Both renderers (OpenGL and the software painter) draw
-// this one mesh.
+// from the scene table and the arrow's pose, ready to be flattened and painted.
 #pragma once
 
 #include <array>

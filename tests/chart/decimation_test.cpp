@@ -80,7 +80,7 @@ namespace {
 TEST_F(DecimationTest, ColumnExtentsCoverTheWindowWithinASnappedBlock) {
   for (double perColumn : {0.4, 30.0, 720.0, 20000.0}) {
     std::vector<MinMax> columns(size_t(double(s.count()) / perColumn) + 2);
-    s.columnExtents(0.0, perColumn, columns);
+    s.columnExtents(0.0, perColumn, 0, columns);
     MinMax all;
     for (size_t c = 0; c < columns.size(); ++c) {
       all.add(columns[c]);
@@ -94,6 +94,24 @@ TEST_F(DecimationTest, ColumnExtentsCoverTheWindowWithinASnappedBlock) {
     }
     EXPECT_NEAR(all.lo, s.range(0, s.count()).lo, 0.01) << perColumn;
     EXPECT_NEAR(all.hi, s.range(0, s.count()).hi, 0.01) << perColumn;
+  }
+}
+
+// A strip of columns asked for alone gets the extents it gets within the whole window, so a
+// redrawn strip matches a whole drawing.
+TEST_F(DecimationTest, ColumnsAskedForAloneMatchTheWholeWindow) {
+  for (double perColumn : {0.4, 2.7, 30.0, 720.0}) {
+    const double x0 = 1234.5;
+    std::vector<MinMax> whole(600);
+    s.columnExtents(x0, perColumn, 0, whole);
+    for (size_t first : {0u, 1u, 17u, 333u}) {
+      std::vector<MinMax> strip(40);
+      s.columnExtents(x0, perColumn, first, strip);
+      for (size_t k = 0; k < strip.size(); ++k) {
+        EXPECT_EQ(strip[k].lo, whole[first + k].lo) << perColumn << " column " << first + k;
+        EXPECT_EQ(strip[k].hi, whole[first + k].hi) << perColumn << " column " << first + k;
+      }
+    }
   }
 }
 

@@ -112,7 +112,7 @@ struct YRangeCase {
   AxisRange before;
   double cursorY;
   YRangeCommand command;
-  bool accepted;
+  const char* refusal;  // null when the command is applied
   AxisRange after;
 };
 
@@ -124,21 +124,39 @@ TEST_P(YRangeTest, SetsOrRefuses) {
   Chart chart(count);
   chart.left = c.before;
   chart.cursor.YValue = c.cursorY;
-  EXPECT_EQ(ApplyYRange(chart, c.command), c.accepted);
+  const std::optional<std::string> refused = ApplyYRange(chart, c.command);
+  EXPECT_EQ(refused.value_or("applied"), c.refusal ? c.refusal : "applied");
   EXPECT_EQ(chart.left, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, YRangeTest,
-    ::testing::Values(YRangeCase{{0, 65537}, 40000.7, YRangeCommand::N2, true, {0, 40000}},
-                      YRangeCase{{0, 65537}, 100.2, YRangeCommand::N3, true, {100, 65537}},
-                      YRangeCase{{500, 900}, 100, YRangeCommand::N2, false, {500, 900}},
-                      YRangeCase{{500, 900}, 1000, YRangeCommand::N3, false, {500, 900}},
-                      YRangeCase{{70000, 80000}, 0, YRangeCommand::Y1, true, {0, 65535}},
-                      YRangeCase{{10, 20}, 0, YRangeCommand::Y2, true, {10, 65535}},
-                      YRangeCase{{70000, 80000}, 0, YRangeCommand::Y2, false, {70000, 80000}},
-                      YRangeCase{{10, 20}, 0, YRangeCommand::Y3, true, {0, 20}},
-                      YRangeCase{{-20, -10}, 0, YRangeCommand::Y3, false, {-20, -10}}));
+    ::testing::Values(
+        YRangeCase{{0, 65537}, 40000.7, YRangeCommand::N2, nullptr, {0, 40000}},
+        YRangeCase{{0, 65537}, 100.2, YRangeCommand::N3, nullptr, {100, 65537}},
+        YRangeCase{{500, 900},
+                   100,
+                   YRangeCommand::N2,
+                   "Y maximum 100 is below the minimum 500; the axis keeps its range",
+                   {500, 900}},
+        YRangeCase{{500, 900},
+                   1000,
+                   YRangeCommand::N3,
+                   "Y minimum 1000 is above the maximum 900; the axis keeps its range",
+                   {500, 900}},
+        YRangeCase{{70000, 80000}, 0, YRangeCommand::Y1, nullptr, {0, 65535}},
+        YRangeCase{{10, 20}, 0, YRangeCommand::Y2, nullptr, {10, 65535}},
+        YRangeCase{{70000, 80000},
+                   0,
+                   YRangeCommand::Y2,
+                   "Y maximum 65535 is below the minimum 70000; the axis keeps its range",
+                   {70000, 80000}},
+        YRangeCase{{10, 20}, 0, YRangeCommand::Y3, nullptr, {0, 20}},
+        YRangeCase{{-20, -10},
+                   0,
+                   YRangeCommand::Y3,
+                   "Y minimum 0 is above the maximum -10; the axis keeps its range",
+                   {-20, -10}}));
 
 TEST_F(InteractionTest, PanShiftsTheWindow) {
   chart.bottom = {100, 580};

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/encoder.h"
@@ -280,6 +282,30 @@ TEST(EmulatorE2e, SilentModuleAnswersNothingUntilReset) {
   ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowRspSystemGetInfo); }, 2000));
   station.ConnectAndStream();
   EXPECT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 10; }, 2000));
+}
+
+// The count the emulator tells on exit is what the station can compare its own count with: every
+// frame it made has reached the reader, however full the line was when it was told to stop.
+TEST(EmulatorE2e, StoppedModuleHasDeliveredEveryFrameItCounts) {
+  const std::string log = ::testing::TempDir() + "kalven6-emulator-stop.log";
+  EmulatorProcess emulator(kEmulator, {"--flood"}, log);
+  ASSERT_TRUE(emulator.ok());
+  StationSide station(emulator.ptyPath());
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 300; }, 3000));
+
+  // A station busy elsewhere: the line fills up, and the stop request comes while nobody reads.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(emulator.pid(), SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  station.Pump(1000);
+  EXPECT_EQ(emulator.Stop(), 0);
+  std::ifstream in(log);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t at = text.find(" after ");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(std::stoul(text.substr(at + 7)), station.FrameSeqs().size()) << text;
+  EXPECT_EQ(text.find("not read"), std::string::npos) << text;
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {

@@ -159,3 +159,21 @@ TEST(FlatScene, FacetsFaceTheCameraAndRunFarToNear) {
 
 }  // namespace
 }  // namespace kalven6
+
+namespace kalven6 {
+namespace {
+
+TEST(FlatScene, ArrowShiftGrowsWithTheTurnAndTheViewer) {
+  const ArrowPose rest = PointArrow({0, 1, 0.3f});
+  EXPECT_EQ(ArrowShiftPixels(rest, rest, 123, 130), 0.0f);
+  // A resting wearer's tremor: a few counts out of 16384.
+  const ArrowPose tremor = PointArrow({0.002f, 1, 0.3f});
+  EXPECT_LT(ArrowShiftPixels(rest, tremor, 123, 130), 0.25f);
+  EXPECT_GT(ArrowShiftPixels(rest, tremor, 1230, 1300), ArrowShiftPixels(rest, tremor, 123, 130));
+  // A turn of a few degrees moves the tip by pixels.
+  EXPECT_GT(ArrowShiftPixels(rest, PointArrow({0.1f, 1, 0.3f}), 123, 130), 1.0f);
+  EXPECT_GT(ArrowShiftPixels(PointArrow({1, 0, 0}), PointArrow({0, 0, 1}), 123, 130), 20.0f);
+}
+
+}  // namespace
+}  // namespace kalven6

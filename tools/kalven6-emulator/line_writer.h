@@ -27,6 +27,7 @@ class LineWriter {
   bool Flush(int64_t nowUs, std::string& error);
 
   bool busy() const { return queuedBytes_ > kBusyBytes; }
+  size_t queuedBytes() const { return queuedBytes_; }
   // The line refused bytes: wait until it is writable again.
   bool waitingForLine() const { return blocked_; }
   // When the next piece may be written (kNever: nothing queued, or waiting for the line).

@@ -44,6 +44,9 @@ std::string LineFaultText(const LineFaultCounts& c) {
          " garbage bytes";
 }
 
+// How long a stopping module waits for the station to read on before it closes the line.
+constexpr int64_t kDrainPatienceUs = 500000;
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kalven6-emulator: %s\n", message.c_str());
   return 1;
@@ -67,6 +70,29 @@ int RunCapture(const EmulatorOptions& options) {
       std::fprintf(stderr, "kalven6-emulator: %s\n", LineFaultText(summary.lineFaults).c_str());
   }
   return 0;
+}
+
+// Writes out what the line still holds and keeps the line open until the station has read it
+// (closing the terminal discards unread bytes). The terminal hands bytes on to its reader with a
+// delay, so the line counts as read only after two empty looks. Gives up when the station has read
+// nothing for `patienceUs` (it stopped reading or closed its port); false when bytes remain.
+bool DrainLine(LineWriter& line, const PseudoTerminal& pty, int64_t patienceUs) {
+  constexpr int64_t kLookUs = 5000;
+  std::string error;
+  size_t left = line.queuedBytes() + pty.unreadBytes();
+  int64_t giveUpAt = NowUs() + patienceUs;
+  for (int emptyLooks = 0; emptyLooks < 2;) {
+    const int64_t now = NowUs();
+    if (now >= giveUpAt || !line.Flush(now, error)) return false;
+    const int64_t due = std::min(line.NextDueUs(), now + kLookUs);
+    pollfd wait{pty.masterFd(), short(line.waitingForLine() ? POLLOUT : 0), 0};
+    poll(&wait, 1, int(std::max<int64_t>(1000, due - now) / 1000));
+    const size_t nowLeft = line.queuedBytes() + pty.unreadBytes();
+    if (nowLeft < left) giveUpAt = NowUs() + patienceUs;
+    emptyLooks = nowLeft == 0 ? emptyLooks + 1 : 0;
+    left = nowLeft;
+  }
+  return true;
 }
 
 // Signals are blocked except while the loop waits in ppoll, so a stop request is never missed
@@ -211,8 +237,13 @@ int RunLine(const EmulatorOptions& options, pid_t parent) {
       return Fail("the pseudo-terminal failed");
     }
   }
+  // The frames already made leave before the count is told, so it is what the line carried.
+  const bool drained = DrainLine(line, *pty, kDrainPatienceUs);
   log("stopping on signal " + std::to_string(int(g_stopSignal)) + " after " +
-      std::to_string(module.frames().framesMade()) + " frames");
+      std::to_string(module.frames().framesMade()) + " frames" +
+      (drained
+           ? ""
+           : " (" + std::to_string(line.queuedBytes() + pty->unreadBytes()) + " bytes not read)"));
   if (options.lineFaults.any()) log(LineFaultText(noise.counts()));
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -74,6 +75,11 @@ PseudoTerminal::~PseudoTerminal() {
   RemoveLink();
   if (slave_ >= 0) ::close(slave_);
   if (master_ >= 0) ::close(master_);
+}
+
+size_t PseudoTerminal::unreadBytes() const {
+  int waiting = 0;
+  return ioctl(slave_, FIONREAD, &waiting) == 0 && waiting > 0 ? size_t(waiting) : 0;
 }
 
 bool PseudoTerminal::CreateLink(const std::string& linkPath, std::string& error) {

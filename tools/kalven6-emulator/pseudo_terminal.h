@@ -3,6 +3,7 @@
 // closing and re-opening its port. An optional symlink gives the line a fixed name.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,8 @@ class PseudoTerminal {
 
   int masterFd() const { return master_; }
   const std::string& slavePath() const { return slavePath_; }
+  // Bytes written to the line that the station has not read yet.
+  size_t unreadBytes() const;
 
   // Creates `linkPath` → slave path; an existing symlink there is replaced, anything else is
   // left alone and reported. The link is removed again on destruction.

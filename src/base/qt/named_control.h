@@ -17,7 +17,8 @@ Control* NewNamed(const char* name, Args&&... args) {
 }
 
 // A spin edit without limits (the station's thresholds and visible zones take any integer), sized
-// for the values in use rather than the widest the range allows; `hint` is its tooltip.
+// for the values in use rather than the widest the range allows; `hint` is its tooltip and the
+// name assistive tools announce.
 inline QSpinBox* NewUnlimitedSpinEdit(const char* name, const QString& hint, int value,
                                       QWidget* parent) {
   auto* s = NewNamed<QSpinBox>(name, parent);
@@ -25,6 +26,7 @@ inline QSpinBox* NewUnlimitedSpinEdit(const char* name, const QString& hint, int
   s->setValue(value);
   s->setMaximumWidth(s->fontMetrics().horizontalAdvance(QStringLiteral("-00000000")) + 30);
   s->setToolTip(hint);
+  s->setAccessibleName(hint);
   return s;
 }
 

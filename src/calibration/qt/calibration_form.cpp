@@ -45,6 +45,8 @@ TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::pat
   Button49 = NewNamed<QPushButton>("Button49", QStringLiteral("com2 настр"), this);
   Button50 = NewNamed<QPushButton>("Button50", QStringLiteral("Open"), this);
   Button51 = NewNamed<QPushButton>("Button51", QStringLiteral("Close"), this);
+  Button50->setAccessibleName(QStringLiteral("Open calibration port"));
+  Button51->setAccessibleName(QStringLiteral("Close calibration port"));
   Button52 = NewNamed<QPushButton>("Button52", QStringLiteral("Send"), this);
   for (QPushButton* b : {Button49, Button50, Button51, Button52}) portRow->addWidget(b);
   portRow->addStretch();

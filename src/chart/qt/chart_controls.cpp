@@ -1,6 +1,7 @@
 #include "chart/qt/chart_controls.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include "chart/interaction.h"
 #include "chart/paging.h"
 #include "chart/playback.h"
+#include "chart/qt/legend_icon.h"
 #include "chart/scroll_bar.h"
 #include "chart/time_window.h"
 
@@ -20,20 +22,21 @@ namespace kalven6 {
 namespace {
 
 constexpr int kRefreshMs = 33;
-constexpr int kListBoxWidth = 170;
+constexpr int kListBoxWidth = 180;  // box, legend picture and title
 
 template <size_t N>
 QGroupBox* NewRadioGroup(const char* name, const QString& title,
                          const std::array<const char*, N>& captions, int checked,
-                         QButtonGroup*& buttons, QWidget* parent) {
+                         QButtonGroup*& buttons, QWidget* parent, int perRow = int(N)) {
   auto* box = NewNamed<QGroupBox>(name, title, parent);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 2, 4, 2);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setVerticalSpacing(2);
   buttons = new QButtonGroup(box);
   for (size_t i = 0; i < N; ++i) {
     auto* r = new QRadioButton(QString::fromUtf8(captions[i]), box);
     buttons->addButton(r, int(i));
-    row->addWidget(r);
+    grid->addWidget(r, int(i) / perRow, int(i) % perRow);
   }
   buttons->button(checked)->setChecked(true);
   return box;
@@ -64,6 +67,9 @@ ChartPanel::ChartPanel(Chart& chart, StationLogs& logs, QMenu* settingsMenu, Sta
     const PlaybackStepResult r = PlaybackStep(chart_);
     if (r.stopped) showPlayback();
     if (r.error) showError(*r.error);
+    // The read-out follows the cursor the step placed in the window's middle.
+    if (!r.stopped && !r.error)
+      if (const std::optional<CursorReadout> readout = ReadCursor(chart_)) showReadout(*readout);
   });
   connect(&refreshTimer_, &QTimer::timeout, this, &ChartPanel::refresh);
   refreshTimer_.start(kRefreshMs);
@@ -105,8 +111,10 @@ void ChartPanel::buildTopRow() {
       NewUnlimitedSpinEdit("SpinEdit6", QStringLiteral("Видимая_зона_1"), chart_.SpinEdit6, this);
   SpinEdit7 =
       NewUnlimitedSpinEdit("SpinEdit7", QStringLiteral("Видимая_зона_2"), chart_.SpinEdit7, this);
-  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", QString(), chart_.SpinEdit8, this);
-  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", QString(), chart_.SpinEdit12, this);
+  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", QStringLiteral("Redraw: scale k, 1/10000"),
+                                   chart_.SpinEdit8, this);
+  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", QStringLiteral("Redraw: shift c"),
+                                    chart_.SpinEdit12, this);
   connect(SpinEdit6, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit6 = v; });
   connect(SpinEdit7, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit7 = v; });
 
@@ -142,35 +150,38 @@ void ChartPanel::buildTopRow() {
     showPlayback();
   });
 
-  // Two rows: the window and playback controls beside the cursor mode, the series commands below,
-  // so the chart column stays narrow enough for a laptop screen.
-  auto* window = new QVBoxLayout;
-  auto* windowRow = new QHBoxLayout;
+  // Two rows: the window and playback controls beside the cursor mode, the series commands below
+  // across the whole column, so the chart column stays narrow enough for a laptop screen.
   auto* commandRow = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button45})
-    windowRow->addWidget(w);
-  windowRow->addStretch();
+    row->addWidget(w, 0, Qt::AlignTop);
+  row->addStretch();
   for (QWidget* w : std::initializer_list<QWidget*>{Button7, Button25, Button8, Button27, SpinEdit8,
                                                     SpinEdit12, Label36, Label37, Label13})
     commandRow->addWidget(w);
   commandRow->addStretch();
-  window->addLayout(windowRow);
-  window->addLayout(commandRow);
-  row->addLayout(window, 1);
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  static_cast<QVBoxLayout*>(layout())->addLayout(commandRow);
 }
 
 void ChartPanel::buildChartRow() {
-  chartRow_ = new QSplitter(Qt::Horizontal, this);
-  chartRow_->addWidget(Chart1);
-  ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", chartRow_);
+  // The list keeps its width; the chart takes all the rest, however the window is resized.
+  auto* rowWidget = new QWidget(this);
+  chartRow_ = new QHBoxLayout(rowWidget);
+  chartRow_->setContentsMargins(0, 0, 0, 0);
+  chartRow_->addWidget(Chart1, 1);
+  ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", rowWidget);
+  chartRow_->addWidget(ChartListBox1);
+  ChartListBox1->setAccessibleName(QStringLiteral("Series shown on the chart"));
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  ChartListBox1->setMaximumWidth(kListBoxWidth);
+  ChartListBox1->setFixedWidth(kListBoxWidth);
+  ChartListBox1->setIconSize(QSize(kLegendIconWidth, kLegendIconHeight));
   for (const SeriesDef& def : kSeriesTable) {
     auto* item = new QListWidgetItem(QString::fromUtf8(def.title), ChartListBox1);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Checked);
   }
+  showSeriesList();
   connect(ChartListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     chart_.visible[ChartListBox1->row(item)] = item->checkState() == Qt::Checked;
   });
@@ -179,17 +190,19 @@ void ChartPanel::buildChartRow() {
     chart_.selected.reset();
     if (!sel.isEmpty()) chart_.selected = ChartListBox1->row(sel.front());
   });
-  chartRow_->setStretchFactor(0, 1);
-  static_cast<QVBoxLayout*>(layout())->addWidget(chartRow_, 1);
+  static_cast<QVBoxLayout*>(layout())->addWidget(rowWidget, 1);
 
   connect(Chart1, &ChartWidget::readoutChanged, this, &ChartPanel::showReadout);
   connect(Chart1, &ChartWidget::viewChanged, this, &ChartPanel::refresh);
+  connect(Chart1, &ChartWidget::refusedCommand, this,
+          [this](const QString& reason) { showError(reason.toStdString()); });
   connect(Chart1->FullScreen1, &QAction::toggled, this, &ChartPanel::setFullScreen);
 }
 
 void ChartPanel::buildBottomRows() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   ChartScrollBar1 = NewNamed<QScrollBar>("ChartScrollBar1", Qt::Horizontal, this);
+  ChartScrollBar1->setAccessibleName(QStringLiteral("Chart position in the recording"));
   ChartScrollBar1->setSingleStep(kScrollSmallChange);
   connect(ChartScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
     if (value == ScrollBarFor(chart_).value) return;
@@ -198,8 +211,10 @@ void ChartPanel::buildBottomRows() {
   });
   v->addWidget(ChartScrollBar1);
 
+  // Seconds to minutes on one row, hours below: narrow enough for a laptop's chart column.
+  constexpr int kWindowChoicesPerRow = 8;
   RadioGroup1 = NewRadioGroup("RadioGroup1", QString(), kTimeWindowCaptions, chart_.RadioGroup1,
-                              RadioGroup1Buttons, this);
+                              RadioGroup1Buttons, this, kWindowChoicesPerRow);
   connect(RadioGroup1Buttons, &QButtonGroup::idClicked, this, [this](int id) {
     ApplyTimeWindow(chart_, id);
     showTimeWindow();
@@ -271,6 +286,14 @@ void ChartPanel::showSeriesList() {
     QListWidgetItem* item = ChartListBox1->item(p);
     const QString title = QString::fromStdString(chart_.style(p).title);
     if (item->text() != title) item->setText(title);
+    // The legend follows the editor's colour and width; the item remembers what it shows.
+    const SeriesDef def = chart_.seriesDef(p);
+    const QString look = QColor(def.r, def.g, def.b).name() + QString::number(def.lineWidth);
+    if (item->data(Qt::UserRole).toString() != look) {
+      item->setIcon(LegendIcon(def));
+      item->setData(Qt::AccessibleDescriptionRole, LegendDescription(def));
+      item->setData(Qt::UserRole, look);
+    }
     const Qt::CheckState shown = chart_.visible[p] ? Qt::Checked : Qt::Unchecked;
     if (item->checkState() != shown) item->setCheckState(shown);
   }
@@ -319,7 +342,7 @@ void ChartPanel::setFullScreen(bool on) {
     area->installEventFilter(this);
   } else {
     area->removeEventFilter(this);
-    chartRow_->insertWidget(0, Chart1);
+    chartRow_->insertWidget(0, Chart1, 1);
     Chart1->show();
   }
 }

@@ -7,12 +7,12 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -97,7 +97,7 @@ class ChartPanel : public QWidget {
   StationLogs& logs_;
   QMenu* settingsMenu_;
   StatusReporter report_;
-  QSplitter* chartRow_ = nullptr;
+  QHBoxLayout* chartRow_ = nullptr;
   QTimer refreshTimer_;
 };
 

@@ -1,11 +1,13 @@
 #include "chart/qt/chart_painter.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
-#include <QVector>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "chart/tick_labels.h"
 
 namespace kalven6 {
 
@@ -14,15 +16,12 @@ namespace {
 constexpr double kDenseColumnsFactor = 2.0;  // above 2 points per column, draw extents
 constexpr int kBottomTickPixels = 130;
 constexpr int kLeftTickPixels = 40;
+// Drawing reaches this far beside a point (wide pens, their caps and joins, joined columns): a
+// clipped drawing takes the points and columns this far outside its clip as well.
+constexpr int kReachPixels = 6;
 
 double Span(const AxisRange& r) {
   return r.max > r.min ? r.max - r.min : 1.0;
-}
-
-QColor SeriesColor(const SeriesDef& def) {
-  QColor c(def.r, def.g, def.b);
-  if (def.kind != SeriesKind::Line) c.setAlpha(255 * (100 - def.transparencyPercent) / 100);
-  return c;
 }
 
 // A tick step of 1, 2 or 5 times a power of ten, about `pixels` apart.
@@ -46,6 +45,24 @@ PointSpan VisiblePoints(const ChartSeries& s, const AxisRange& window) {
   span.first = std::max<int64_t>(0, int64_t(std::floor(window.min)) - 1);
   span.last = std::min<int64_t>(count - 1, int64_t(std::ceil(window.max)) + 1);
   return span;
+}
+
+// The sample range a clipped drawing needs: what lies within reach of the clip's columns.
+AxisRange ClipWindow(const ChartGeometry& g, const QRect& clip) {
+  const AxisRange within{g.pixelToX(clip.left() - kReachPixels),
+                         g.pixelToX(clip.right() + 1 + kReachPixels)};
+  return {std::max(g.bottom.min, within.min), std::min(g.bottom.max, within.max)};
+}
+
+// Pixel columns [first, last) of the plot a clipped drawing needs.
+struct ColumnSpan {
+  int first = 0;
+  int last = 0;
+};
+
+ColumnSpan ClipColumns(const ChartGeometry& g, const QRect& clip) {
+  return {std::max(0, clip.left() - g.plot.left() - kReachPixels),
+          std::min(g.plot.width(), clip.right() + 1 - g.plot.left() + kReachPixels)};
 }
 
 void PaintSparse(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const SeriesDef& def,
@@ -72,35 +89,70 @@ void PaintSparse(QPainter& p, const ChartGeometry& g, const ChartSeries& s, cons
   p.drawPolygon(line);
 }
 
-// Filled area down to the bottom of the axis, closed under each run of columns that have points.
-void FillRun(QPainter& p, QPolygonF& run, double base) {
-  if (run.isEmpty()) return;
-  run << QPointF(run.back().x(), base) << QPointF(run.front().x(), base);
-  p.drawPolygon(run);
-  run.clear();
-}
+// Rectangles written straight into the image's rows, within a clip: opaque colours replace the
+// pixels, translucent ones are laid over them. The painter sets up a span per row of every
+// rectangle and hands long runs of spans to worker threads, which for the one-pixel-wide columns
+// of sixteen series over a whole day was most of a whole drawing.
+class ColumnWriter {
+ public:
+  ColumnWriter(QImage& image, const QRect& clip)
+      : bits_(image.bits()), stride_(image.bytesPerLine()), clip_(clip & image.rect()) {}
+
+  // `colour` premultiplied.
+  void fill(const QRect& bar, QRgb colour) const {
+    const QRect r = bar & clip_;
+    const uint keep = 255 - qAlpha(colour);
+    QRgb under = 0, over = colour;  // Over(colour, keep, 0) is the colour itself
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(bits_ + qsizetype(y) * stride_) + r.left();
+      if (keep == 0) {
+        std::fill(row, row + r.width(), colour);
+        continue;
+      }
+      for (QRgb* px = row; px != row + r.width(); ++px) {
+        // Mostly the same background pixel after pixel: blend each distinct one once.
+        if (*px != under) {
+          under = *px;
+          over = Over(colour, keep, under);
+        }
+        *px = over;
+      }
+    }
+  }
+
+ private:
+  static QRgb Over(QRgb colour, uint keep, QRgb under) {
+    const auto part = [keep](uint c) {
+      const uint t = c * keep + 128;
+      return (t + (t >> 8)) >> 8;
+    };
+    return qRgba(qRed(colour) + part(qRed(under)), qGreen(colour) + part(qGreen(under)),
+                 qBlue(colour) + part(qBlue(under)), qAlpha(colour) + part(qAlpha(under)));
+  }
+
+  uchar* bits_;
+  qsizetype stride_;
+  QRect clip_;
+};
 
 // Line: one vertical extent per pixel column, widened to meet its neighbour so the trace stays
-// joined. Area: one polygon through the column maxima (long horizontal spans blend fast).
-void PaintDense(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const SeriesDef& def,
-                std::vector<MinMax>& extents, QVector<QRect>& bars) {
-  extents.resize(size_t(g.plot.width()));
-  s.columnExtents(g.bottom.min, g.samplesPerPixel(), extents);
-  p.setPen(Qt::NoPen);
-  p.setBrush(SeriesColor(def));
+// joined. Area: each column filled from its maximum down to the bottom of the axis.
+void PaintDense(const ColumnWriter& columnsOut, const ChartGeometry& g, const ChartSeries& s,
+                const SeriesDef& def, ColumnSpan columns, std::vector<MinMax>& extents) {
+  extents.resize(size_t(std::max(columns.last - columns.first, 0)));
+  s.columnExtents(g.bottom.min, g.samplesPerPixel(), size_t(columns.first), extents);
+  const int left = g.plot.left() + columns.first;
+  const QRgb colour = qPremultiply(SeriesColor(def).rgba());
   if (def.kind != SeriesKind::Line) {
-    const double base = g.yToPixel(g.left.min);
-    QPolygonF run;
+    const int base = int(std::lround(g.yToPixel(g.left.min)));
     for (size_t c = 0; c < extents.size(); ++c) {
-      if (extents[c].empty())
-        FillRun(p, run, base);
-      else
-        run << QPointF(g.plot.left() + double(c), g.yToPixel(extents[c].hi));
+      if (extents[c].empty()) continue;
+      const int x = left + int(c);
+      const int top = int(std::lround(g.yToPixel(extents[c].hi)));
+      columnsOut.fill(QRect(QPoint(x, top), QPoint(x, base - 1)), colour);
     }
-    FillRun(p, run, base);
     return;
   }
-  bars.clear();
   const int width = std::max<int>(def.lineWidth, 1);
   int prevTop = 0, prevBottom = 0;
   bool joined = false;
@@ -117,19 +169,23 @@ void PaintDense(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const
     prevTop = hiPx;
     prevBottom = loPx;
     joined = true;
-    const int x = g.plot.left() + int(c);
-    bars.append(QRect(x - width / 2, top - width / 2, width, bottom - top + width));
+    const int x = left + int(c);
+    columnsOut.fill(QRect(x - width / 2, top - width / 2, width, bottom - top + width), colour);
   }
-  p.drawRects(bars);
 }
 
-void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart) {
+void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const QRect& clip) {
   p.setPen(QColor(128, 128, 128));
   p.setBrush(Qt::NoBrush);
   p.drawRect(g.plot.adjusted(0, 0, -1, -1));
   const QFontMetrics fm = p.fontMetrics();
   const QColor grid(225, 225, 225);
   const QColor text(0, 0, 0);
+  const auto drawText = [&](const QRect& r, int flags, const QString& t) {
+    if (!r.intersects(clip)) return;
+    p.setPen(text);
+    p.drawText(r, flags, t);
+  };
 
   // Left axis: raw values.
   const double yStep = NiceStep(Span(g.left) / std::max(g.plot.height(), 1), kLeftTickPixels);
@@ -137,33 +193,25 @@ void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart) {
     const int py = int(std::lround(g.yToPixel(y)));
     p.setPen(grid);
     p.drawLine(g.plot.left() + 1, py, g.plot.right() - 1, py);
-    p.setPen(text);
-    p.drawText(QRect(0, py - fm.height() / 2, ChartGeometry::kLeftAxisWidth - 3, fm.height()),
-               Qt::AlignRight | Qt::AlignVCenter, QString::number(y, 'f', 0));
+    drawText(QRect(0, py - fm.height() / 2, ChartGeometry::kLeftAxisWidth - 3, fm.height()),
+             Qt::AlignRight | Qt::AlignVCenter, QString::number(y, 'f', 0));
   }
 
-  // Bottom axis: the labels of the first visible series that carries them, else sample numbers.
-  const ChartSeries* labelled = nullptr;
-  for (int pos = 0; pos < kSeriesCount && !labelled; ++pos)
-    if (chart.visible[pos] && chart.series(pos).hasLabels()) labelled = &chart.series(pos);
-  const double xStep =
-      std::max(1.0, NiceStep(Span(g.bottom) / std::max(g.plot.width(), 1), kBottomTickPixels));
-  for (double x = std::ceil(g.bottom.min / xStep) * xStep; x <= g.bottom.max; x += xStep) {
-    const int px = int(std::lround(g.xToPixel(x)));
+  for (const AxisTick& tick : BottomTicks(g, chart)) {
     p.setPen(grid);
-    p.drawLine(px, g.plot.top() + 1, px, g.plot.bottom() - 1);
-    QString tick = QString::number(int64_t(x));
-    if (labelled && x >= 0) {
-      const std::string label = labelled->labelText(size_t(x));
-      if (!label.empty()) tick = QString::fromStdString(label);
-    }
-    p.setPen(text);
-    p.drawText(QRect(px - 60, g.plot.bottom() + 2, 120, ChartGeometry::kBottomAxisHeight - 2),
-               Qt::AlignHCenter | Qt::AlignTop, tick);
+    p.drawLine(tick.px, g.plot.top() + 1, tick.px, g.plot.bottom() - 1);
+    drawText(QRect(tick.px - 60, g.plot.bottom() + 2, 120, ChartGeometry::kBottomAxisHeight - 2),
+             Qt::AlignHCenter | Qt::AlignTop, tick.text);
   }
 }
 
 }  // namespace
+
+QColor SeriesColor(const SeriesDef& def) {
+  QColor c(def.r, def.g, def.b);
+  if (def.kind != SeriesKind::Line) c.setAlpha(255 * (100 - def.transparencyPercent) / 100);
+  return c;
+}
 
 ChartGeometry ChartGeometry::For(const QRect& area, const Chart& chart) {
   ChartGeometry g;
@@ -195,27 +243,44 @@ double ChartGeometry::samplesPerPixel() const {
   return Span(bottom) / plot.width();
 }
 
-void PaintChart(QPainter& painter, const QRect& area, const Chart& chart) {
+std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
+  std::vector<AxisTick> ticks;
+  const double xStep =
+      std::max(1.0, NiceStep(Span(g.bottom) / std::max(g.plot.width(), 1), kBottomTickPixels));
+  for (double x = std::ceil(g.bottom.min / xStep) * xStep; x <= g.bottom.max; x += xStep)
+    ticks.push_back({int(std::lround(g.xToPixel(x))),
+                     QString::fromStdString(BottomTickText(chart, int64_t(x)))});
+  return ticks;
+}
+
+void PaintChart(QImage& image, const Chart& chart, const QRect& clip) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied)
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  const QRect area = image.rect();
   const ChartGeometry g = ChartGeometry::For(area, chart);
-  painter.fillRect(area, Qt::white);
-  PaintAxes(painter, g, chart);
-  painter.save();
-  painter.setClipRect(g.plot.adjusted(1, 1, -1, -1));
-  QVector<QRect> bars;
-  bars.reserve(g.plot.width());
+  const QRect region = clip.isEmpty() ? area : clip & area;
+  const QRect plotInside = g.plot.adjusted(1, 1, -1, -1);
+  // Taken before the painter starts: the rows are written while it paints.
+  const ColumnWriter columnsOut(image, region & plotInside);
+  QPainter painter(&image);
+  painter.setClipRect(region);
+  painter.fillRect(region, Qt::white);
+  PaintAxes(painter, g, chart, region);
+  painter.setClipRect(plotInside, Qt::IntersectClip);
   std::vector<MinMax> extents;
   const bool dense = g.samplesPerPixel() > kDenseColumnsFactor;
+  const AxisRange window = ClipWindow(g, region);
+  const ColumnSpan columns = ClipColumns(g, region);
   for (int pos = 0; pos < kSeriesCount; ++pos) {
     if (!chart.visible[pos]) continue;
     const ChartSeries& s = chart.series(pos);
-    const PointSpan span = VisiblePoints(s, g.bottom);
+    const PointSpan span = VisiblePoints(s, window);
     if (span.last < span.first) continue;
     if (dense)
-      PaintDense(painter, g, s, chart.seriesDef(pos), extents, bars);
+      PaintDense(columnsOut, g, s, chart.seriesDef(pos), columns, extents);
     else
       PaintSparse(painter, g, s, chart.seriesDef(pos), span);
   }
-  painter.restore();
 }
 
 }  // namespace kalven6

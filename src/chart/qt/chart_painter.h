@@ -4,14 +4,20 @@
 // the width in pixels, not the number of points.
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 #include <QRect>
+#include <QString>
+#include <vector>
 
 #include "chart/chart.h"
 
-class QPainter;
+class QImage;
 
 namespace kalven6 {
+
+// A series' colour as drawn: areas translucent by their transparency.
+QColor SeriesColor(const SeriesDef& def);
 
 // Where the axes put samples and values inside a widget of a given size.
 struct ChartGeometry {
@@ -32,7 +38,18 @@ struct ChartGeometry {
   double samplesPerPixel() const;
 };
 
-// Everything but the cursor and the zoom rectangle.
-void PaintChart(QPainter& painter, const QRect& area, const Chart& chart);
+// One tick of the bottom axis: its pixel column and its text.
+struct AxisTick {
+  int px;
+  QString text;
+  bool operator==(const AxisTick&) const = default;
+};
+std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
+
+// Everything but the cursor and the zoom rectangle into the whole of `image` (made
+// Format_ARGB32_Premultiplied when it is not), within `clip` only (the whole image when empty):
+// the pixels inside `clip` come out as a whole drawing would have them, so a strip can be brought
+// up to date alone.
+void PaintChart(QImage& image, const Chart& chart, const QRect& clip = {});
 
 }  // namespace kalven6

@@ -1,5 +1,6 @@
 #include "chart/qt/chart_print.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -63,7 +64,11 @@ bool PrintChart(QPrinter& printer, const Chart& chart) {
   p.drawText(QRect(0, 0, width, kHeading), Qt::AlignLeft | Qt::AlignVCenter, Heading(chart));
   font.setPixelSize(13);
   p.setFont(font);
-  PaintChart(p, QRect(0, kHeading, width, height - kHeading - legendHeight), chart);
+  // The chart as the window draws it, at the page's logical size.
+  const QRect plot(0, kHeading, width, height - kHeading - legendHeight);
+  QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
+  PaintChart(image, chart);
+  p.drawImage(plot, image);
   PaintLegend(p, QRect(0, height - legendHeight + 10, width, legendHeight), chart);
   return p.end();
 }

@@ -31,6 +31,8 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   setMouseTracking(true);
   setCursor(Qt::CrossCursor);
   setMinimumSize(200, 120);
+  // The kept image covers every pixel: nothing needs erasing first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);
   buildPopupMenu();
 }
@@ -50,31 +52,26 @@ void ChartWidget::buildPopupMenu() {
 }
 
 void ChartWidget::applyRange(int command) {
-  if (ApplyYRange(chart_, YRangeCommand(command))) {
-    emit viewChanged();
-    update();
+  if (const std::optional<std::string> refused = ApplyYRange(chart_, YRangeCommand(command))) {
+    emit refusedCommand(QString::fromStdString(*refused));
+    return;
   }
-}
-
-ChartWidget::ViewKey ChartWidget::currentKey() const {
-  return {chart_.dataRevision(), chart_.bottom, chart_.left, chart_.visible, size()};
+  emit viewChanged();
+  update();
 }
 
 void ChartWidget::refresh() {
-  if (!(currentKey() == cachedKey_)) update();
+  const QRegion changed = canvas_.sync(chart_, size());
+  if (!changed.isEmpty()) update(changed);
 }
 
-void ChartWidget::paintEvent(QPaintEvent*) {
-  const ViewKey key = currentKey();
-  if (!(key == cachedKey_) || cache_.size() != size()) {
-    if (cache_.size() != size()) cache_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter cp(&cache_);
-    PaintChart(cp, cache_.rect(), chart_);
-    cachedKey_ = key;
-    ++renderCount_;
-  }
+void ChartWidget::paintEvent(QPaintEvent* event) {
+  // A change the last refresh did not see yet (a resize, an operator's command) is drawn now;
+  // what of it lies outside this repaint gets one of its own.
+  const QRegion late = canvas_.sync(chart_, size()).subtracted(event->region());
+  if (!late.isEmpty()) update(late);
   QPainter p(this);
-  p.drawImage(0, 0, cache_);
+  p.drawImage(0, 0, canvas_.image());
   const ChartGeometry g = ChartGeometry::For(rect(), chart_);
   p.setClipRect(g.plot);
   p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));

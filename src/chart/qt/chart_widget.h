@@ -1,15 +1,15 @@
-// `Chart1`: paints the chart core and turns mouse and wheel events into its operations. The series
-// are rendered into a cached image that is redrawn only when the data or the view changed (checked
-// at display pace by refresh()); the cross cursor and the zoom rectangle are drawn over it.
+// `Chart1`: paints the chart core and turns mouse and wheel events into its operations. The chart
+// is drawn into a kept image that follows the core at display pace (refresh()), redrawing and
+// repainting only the part that changed; the cross cursor and the zoom rectangle are drawn over
+// it.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
-#include <array>
 #include <optional>
 
 #include "chart/chart.h"
 #include "chart/cursor_readout.h"
+#include "chart/qt/chart_canvas.h"
 
 class QMenu;
 class QAction;
@@ -32,15 +32,18 @@ class ChartWidget : public QWidget {
   QAction* Y3 = nullptr;
   QAction* FullScreen1 = nullptr;
 
-  // Schedules a repaint when the chart changed since the last one; call at display pace.
+  // Brings the kept image up to date and repaints what changed; call at display pace.
   void refresh();
-  // How many times the series were rendered (each at most once per refresh).
-  int renderCount() const { return renderCount_; }
+  // How many times the chart was drawn (at most once per refresh), wholly or in part.
+  int renderCount() const { return canvas_.renderCount(); }
+  int fullRenderCount() const { return canvas_.fullRenderCount(); }
 
  signals:
   void readoutChanged(const kalven6::CursorReadout& readout);
   // The operator changed the window or the axes (wheel, zoom, pan, range commands).
   void viewChanged();
+  // The operator's command was refused; `reason` says why.
+  void refusedCommand(const QString& reason);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -50,23 +53,12 @@ class ChartWidget : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  // What the cached image shows; a different key means it must be rendered again.
-  struct ViewKey {
-    uint64_t dataRevision = ~uint64_t{0};
-    AxisRange bottom, left;
-    std::array<bool, kSeriesCount> visible{};
-    QSize size;
-    bool operator==(const ViewKey&) const = default;
-  };
-  ViewKey currentKey() const;
   void moveCursorTo(const QPointF& pos);
   void buildPopupMenu();
   void applyRange(int command);
 
   Chart& chart_;
-  QImage cache_;
-  ViewKey cachedKey_;
-  int renderCount_ = 0;
+  ChartCanvas canvas_;
   std::optional<QPointF> zoomFrom_;
   QPointF zoomTo_;
   std::optional<double> panFromX_;

@@ -28,10 +28,13 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   };
   Button42 = button("Button42", "ADD");
   Button43 = button("Button43", "Clear");
+  Button43->setAccessibleName(QStringLiteral("Clear S16"));
   Button44 = button("Button44", "FILTR");
   SpinEdit3 = NewNamed<QSpinBox>("SpinEdit3", this);
   SpinEdit3->setRange(1, 10000);
   SpinEdit3->setValue(1);
+  // A change of its value runs "FILTR"; the value itself is not used.
+  SpinEdit3->setAccessibleName(QStringLiteral("Run FILTR on change"));
   row->addWidget(SpinEdit3);
   Button46 = button("Button46", "S10 (from S16)");
   Button47 = button("Button47", "Filtr_lin S14");

@@ -69,6 +69,10 @@ void ConnectionPanel::buildPortRow() {
   Button1 = add("Button1", "Connect");
   Button19 = add("Button19", "Close");
   Button20 = add("Button20", "Open");
+  // The settings and buffer buttons on a row of their own: the controls column stays narrow.
+  row->addStretch();
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+  row = new QHBoxLayout;
   Button9 = add("Button9", "Set");
   Button10 = add("Button10", "ClearBuffer");
   row->addStretch();
@@ -101,7 +105,7 @@ void ConnectionPanel::buildCommandButtons() {
   int at = 0;
   for (const ModuleButtonDef& def : kModuleButtons) {
     auto* button = NewNamed<QPushButton>(def.control, QString::fromUtf8(def.caption), this);
-    grid->addWidget(button, at / 2, at % 2);
+    grid->addWidget(button, at, 0);  // one column: the long command names keep it wide enough
     ++at;
     connect(button, &QPushButton::clicked, this,
             [this, &def] { RunModuleButton(link_, def, supervision_.addresses()); });

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <cstring>
 
+#include "base/qt/clamping_spin_box.h"
 #include "base/qt/named_control.h"
 #include "device/device_commands.h"
 
@@ -21,7 +22,9 @@ DevicePanel::DevicePanel(ModuleLink& link, QWidget* parent)
   setObjectName(QStringLiteral("DevicePanel"));
   // Design-time values are set before any change handler is connected: start-up sends nothing.
   for (const DeviceSpinDef& def : kDeviceSpins) {
-    auto* box = NewNamed<QSpinBox>(def.name, this);
+    auto* box = NewNamed<ClampingSpinBox>(def.name, this);
+    box->setAccessibleName(QString::fromUtf8(def.spoken));
+    box->setToolTip(box->accessibleName());
     box->setRange(def.minimum, def.maximum);
     box->setSingleStep(def.step);
     box->setValue(def.defaultValue);

@@ -1,13 +1,10 @@
 #include "orientation/qt/orientation_view.h"
 
-#include <QGuiApplication>
 #include <QHelpEvent>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <QToolTip>
-#include <QVBoxLayout>
 
-#include "orientation/qt/scene_gl_widget.h"
+#include "orientation/flat_scene.h"
 #include "orientation/qt/scene_painter.h"
 
 namespace kalven6 {
@@ -16,39 +13,29 @@ namespace {
 
 // The hint stays up for a minute while the mouse rests on the view.
 constexpr int kHintShowMs = 60000;
-
-// OpenGL is used only on a real display where a context can be made; the offscreen platform
-// (tests, headless runs) paints with QPainter.
-bool OpenGlUsable() {
-  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) return false;
-  QOpenGLContext probe;
-  return probe.create();
-}
+// A turn that moves the arrow's outline less than this is not worth a repaint.
+constexpr float kVisibleShiftPixels = 0.25f;
 
 }  // namespace
 
 OrientationView::OrientationView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("GLSceneViewer1"));
   setToolTip(QString::fromUtf8(kOrientationHint));
-  // Keeps its design size in the window's layouts; any other size draws the same scene.
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMinimumSize(64, 64);
-  if (OpenGlUsable()) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    gl_ = new SceneGlWidget(arrow_, this);
-    gl_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(gl_);
-  }
+  // Every paint covers the whole view.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void OrientationView::SetArrowDirection(float x, float y, float z) {
-  arrow_ = PointArrow({x, y, z});
-  if (gl_) {
-    gl_->update();
-  } else {
-    update();
-  }
+  wanted_ = {x, y, z};
+  // A repaint already asked for draws the newest direction: the thousands of frames a replay
+  // passes between two paintings cost a store each, not a pose and a projection each.
+  if (repaintDue_) return;
+  arrow_ = PointArrow(wanted_);
+  if (ArrowShiftPixels(drawn_, arrow_, width(), height()) < kVisibleShiftPixels) return;
+  repaintDue_ = true;
+  update();
 }
 
 bool OrientationView::event(QEvent* event) {
@@ -61,9 +48,11 @@ bool OrientationView::event(QEvent* event) {
 }
 
 void OrientationView::paintEvent(QPaintEvent*) {
-  if (gl_) return;
+  if (repaintDue_) arrow_ = PointArrow(wanted_);
+  repaintDue_ = false;
   QPainter painter(this);
   PaintFlatScene(painter, arrow_, size(), palette().color(QPalette::Window));
+  drawn_ = arrow_;
 }
 
 }  // namespace kalven6

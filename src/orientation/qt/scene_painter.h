@@ -1,5 +1,5 @@
-// Draws the orientation scene with QPainter alone, for viewers without an OpenGL context (the
-// offscreen platform, a display without GL).
+// Draws the orientation scene with QPainter: the flattened scene, farthest facets first, onto a
+// background of the view's colour.
 #pragma once
 
 #include <QColor>

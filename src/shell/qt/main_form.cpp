@@ -10,10 +10,12 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "base/qt/named_control.h"
@@ -144,6 +146,7 @@ void TForm1::buildLayout() {
   auto* controlScroll = new QScrollArea(rightSide);
   controlScroll->setWidgetResizable(true);
   controlScroll->setFrameShape(QFrame::NoFrame);
+  controlScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* controlSide = new QWidget(controlScroll);
   controlScroll->setWidget(controlSide);
   auto* controlColumn = new QVBoxLayout(controlSide);
@@ -180,28 +183,38 @@ void TForm1::buildLayout() {
   controlColumn->addLayout(countAndArrow);
   controlColumn->addStretch();
   station_.setOrientationSink(GLSceneViewer1);
+  // Never narrower than its widest control: the column scrolls up and down, never sideways.
+  controlScroll->setMinimumWidth(controlSide->minimumSizeHint().width() +
+                                 controlScroll->verticalScrollBar()->sizeHint().width());
 
   auto* logs = new QSplitter(Qt::Vertical, rightSide);
-  auto addLog = [&](const char* name, const QString& caption, const LogStore& store) {
+  auto addLog = [&](const char* name, const QString& caption, const QString& spoken,
+                    const LogStore& store) {
     auto* box = new QWidget(logs);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     if (!caption.isEmpty()) v->addWidget(new QLabel(caption, box));
     auto* view = NewNamed<LogView>(name, store, box);
+    view->setAccessibleName(spoken);
     v->addWidget(view);
     return view;
   };
-  ListBox1 = addLog("ListBox1", QStringLiteral("IN:"), station_.logs().in);
-  ListBox3 = addLog("ListBox3", QString(), station_.logs().status);
-  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), station_.logs().out);
+  ListBox1 = addLog("ListBox1", QStringLiteral("IN:"), QStringLiteral("IN: received packets"),
+                    station_.logs().in);
+  ListBox3 = addLog("ListBox3", QString(), QStringLiteral("Status log"), station_.logs().status);
+  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), QStringLiteral("OUT: sent packets"),
+                    station_.logs().out);
   // The controls take what they need when the window is tall enough; the logs the rest.
   rightSide->setStretchFactor(0, 0);
   rightSide->setStretchFactor(1, 1);
   rightSide->setSizes({controlSide->sizeHint().height(), height() / 4});
 
+  // The chart takes what the controls leave: two thirds of a laptop screen, more of a larger one.
+  splitter->setChildrenCollapsible(false);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({width() * 64 / 100, width() * 36 / 100});
+  const int controlsWidth = std::max(controlScroll->minimumWidth(), width() * 28 / 100);
+  splitter->setSizes({width() - controlsWidth, controlsWidth});
 }
 
 void TForm1::buildChartCommands(QWidget* chartSide) {

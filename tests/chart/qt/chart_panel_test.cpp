@@ -5,11 +5,14 @@
 #include <QAbstractButton>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryFile>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_painter.h"
+#include "chart/qt/legend_icon.h"
 #include "connection/qt/connection_panel.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
@@ -235,6 +238,89 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_EQ(form->station().linkStatus().LinkLost, 0);
   EXPECT_EQ(form->station().logs().out.size(), 0u);
   EXPECT_FALSE(form->replay().start(QStringLiteral("/nonexistent/capture")));
+}
+
+// During playback the read-out follows the cursor the playback places in the window's middle.
+TEST_F(ChartPanelTest, PlaybackReadoutFollowsThePlacedCursor) {
+  Fill(2000);
+  chart().bottom = {0, 480};
+  panel->Button45->click();
+  ASSERT_TRUE(SpinUntil([&] { return chart().bottom.min >= 4; }));
+  panel->Button45->click();
+  const std::optional<CursorReadout> r = ReadCursor(chart());
+  ASSERT_TRUE(r);
+  EXPECT_GE(chart().cursor.XValue, 244.0);
+  EXPECT_EQ(panel->Label20->text().toStdString(), r->Label20);
+  EXPECT_EQ(panel->Label21->text().toStdString(), r->Label21.value_or("?"));
+  EXPECT_EQ(panel->Label25->text().toStdString(), r->Label25.value_or("?"));
+}
+
+// A Y-axis command the axis refuses says why in the status bar.
+TEST_F(ChartPanelTest, RefusedAxisCommandsSayWhyInTheStatusBar) {
+  const struct {
+    QAction* ChartWidget::*item;
+    AxisRange left;
+    double cursorY;
+    const char* message;
+  } cases[] = {
+      {&ChartWidget::N2,
+       {500, 900},
+       100,
+       "Y maximum 100 is below the minimum 500; the axis keeps its range"},
+      {&ChartWidget::N3,
+       {500, 900},
+       1000,
+       "Y minimum 1000 is above the maximum 900; the axis keeps its range"},
+      {&ChartWidget::Y2,
+       {70000, 80000},
+       0,
+       "Y maximum 65535 is below the minimum 70000; the axis keeps its range"},
+      {&ChartWidget::Y3,
+       {-20, -10},
+       0,
+       "Y minimum 0 is above the maximum -10; the axis keeps its range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    chart().left = c.left;
+    chart().cursor.YValue = c.cursorY;
+    (panel->Chart1->*c.item)->trigger();
+    EXPECT_EQ(chart().left, c.left);
+    EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), c.message);
+  }
+}
+
+// Each entry of the series list shows the series' colour in its kind of stroke, and says both.
+TEST_F(ChartPanelTest, SeriesListShowsEachSeriesColourAndKind) {
+  const QListWidget* list = panel->ChartListBox1;
+  ASSERT_EQ(list->count(), kSeriesCount);
+  const auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+  };
+  for (int pos = 0; pos < kSeriesCount; ++pos) {
+    const SeriesDef& def = kSeriesTable[pos];
+    SCOPED_TRACE(def.title);
+    const QListWidgetItem* item = list->item(pos);
+    EXPECT_EQ(item->text(), QString::fromUtf8(def.title));
+    const QImage icon = item->icon().pixmap(QSize(kLegendIconWidth, kLegendIconHeight)).toImage();
+    ASSERT_FALSE(icon.isNull());
+    // Sampled right of the middle, on the stroke's row: inside every area's block too.
+    const QColor drawn = icon.pixelColor(icon.width() * 3 / 4, icon.height() / 2 - 1);
+    const QColor solid(def.r, def.g, def.b);
+    const double a = SeriesColor(def).alphaF();
+    const QColor overWhite(int(std::lround(def.r * a + 255 * (1 - a))),
+                           int(std::lround(def.g * a + 255 * (1 - a))),
+                           int(std::lround(def.b * a + 255 * (1 - a))));
+    EXPECT_TRUE(near(drawn, def.kind == SeriesKind::Line ? solid : overWhite))
+        << drawn.name().toStdString();
+    const QString description = item->data(Qt::AccessibleDescriptionRole).toString();
+    EXPECT_TRUE(description.startsWith(def.kind == SeriesKind::Line   ? "line"
+                                       : def.kind == SeriesKind::Area ? "area"
+                                                                      : "stairs"))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains(solid.name())) << description.toStdString();
+  }
 }
 
 TEST_F(ChartPanelTest, FullScreenCoversTheWindowAndReturns) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -113,6 +114,56 @@ TEST_F(ConnectionPanelTest, DeviceControlsWriteTheirCommandsOnThePort) {
                                          0x00, 0x06, 0x04, 0x05, 0x00, 0x08, 0x00, 0x02, 0xD3, 4,
                                          0x00, 0x06, 0x04, 0x05, 0x00, 0x08, 0x00, 0x02, 0xC8, 20};
   EXPECT_EQ(pty.read(expected.size(), 2000), expected);
+}
+
+// Typing into a device field: a number beyond the range becomes the nearest limit and is sent
+// like any other change; an emptied field sends nothing.
+TEST_F(ConnectionPanelTest, DeviceFieldsClampTypedNumbersAndIgnoreAnEmptiedField) {
+  using Bytes = std::vector<uint8_t>;
+  const Bytes ledCurrent = {0x00, 0x06, 0x04, 0x05, 0x00, 0x08, 0x00, 0x02, 0xC8};
+  const Bytes rawByte = {0x00, 0x05, 0x04, 0x05, 0x00, 0x08, 0x00, 0x01};
+  const auto with = [](Bytes head, uint8_t argument) {
+    head.push_back(argument);
+    return head;
+  };
+  const struct {
+    const char* spin;
+    QString typed;
+    QString shown;
+    std::vector<Bytes> sent;  // one command per keystroke that changed the number
+  } cases[] = {
+      {"SpinEdit13",
+       "205",
+       "200",
+       {with(ledCurrent, 0), with(ledCurrent, 2), with(ledCurrent, 20)}},
+      {"SpinEdit1", "300", "255", {with(rawByte, 3), with(rawByte, 30), with(rawByte, 255)}},
+      {"SpinEdit14", "9", "7", {{0x00, 0x06, 0x04, 0x05, 0x00, 0x08, 0x00, 0x02, 0xD3, 7}}},
+      {"SpinEdit13", "", "200", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spin + (" \"" + c.typed.toStdString() + "\""));
+    TForm1 form(options);
+    form.setClosePauseMs(0);
+    ButtonNamed(form, "Button1")->click();
+    ASSERT_TRUE(form.ComPort1().isOpen());
+    QSpinBox* spin = form.findChild<DevicePanel*>()->spin(c.spin);
+    spin->selectAll();
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &erase);
+    for (const QChar ch : c.typed) {
+      QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier,
+                    QString(ch));
+      QCoreApplication::sendEvent(spin, &key);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(spin, &enter);
+    EXPECT_EQ(spin->text(), c.shown);
+    Bytes expected;
+    for (const Bytes& command : c.sent)
+      expected.insert(expected.end(), command.begin(), command.end());
+    EXPECT_EQ(pty.read(expected.size(), 2000), expected);
+    EXPECT_EQ(pty.read(1, 100), Bytes{}) << "nothing more";
+  }
 }
 
 TEST_F(ConnectionPanelTest, ConnectYesNoTogglesTheSupervisionBox) {

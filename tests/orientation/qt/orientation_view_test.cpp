@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QVBoxLayout>
 
 #include "orientation/camera_view.h"
 #include "shell/qt/main_form.h"
@@ -44,6 +45,30 @@ TEST(OrientationView, SitsOnTheMainWindowWithItsHint) {
   EXPECT_EQ(view->objectName(), QStringLiteral("GLSceneViewer1"));
   EXPECT_EQ(view->toolTip(), QStringLiteral("OpenGL: X-синяя, Y-зеленая, Z-красная; ACC(X,-Z,Y) "));
   EXPECT_EQ(view->sizeHint(), QSize(123, 130));
+  // No OpenGL surface anywhere: one would make the whole window compose through OpenGL.
+  for (const QWidget* w : form.findChildren<QWidget*>())
+    EXPECT_FALSE(w->inherits("QOpenGLWidget")) << w->objectName().toStdString();
+}
+
+TEST(OrientationView, GrowsWithItsPaneAndDrawsTheSameScene) {
+  testing::TestApplication();
+  QWidget pane;
+  auto* layout = new QVBoxLayout(&pane);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* view = new OrientationView(&pane);
+  layout->addWidget(view);
+  pane.resize(320, 260);
+  pane.show();
+  QApplication::processEvents();
+  EXPECT_EQ(view->size(), QSize(320, 260));
+
+  const QColor background = view->palette().color(QPalette::Window);
+  const QImage image = view->grab().toImage();
+  ASSERT_EQ(image.size(), QSize(320, 260));
+  EXPECT_TRUE(DrawnAt(image, background, {0, 0, 0.9f}));   // the head, along +z
+  EXPECT_TRUE(DrawnAt(image, background, {1.2f, 0, 0}));   // the +x sphere
+  EXPECT_TRUE(DrawnAt(image, background, {0, -1.2f, 0}));  // the -y box
+  EXPECT_EQ(image.pixelColor(2, 2), background);
 }
 
 TEST(OrientationView, ArrowFollowsDirectionsInTheDrawing) {
@@ -116,6 +141,26 @@ TEST(OrientationView, ManyDirectionsBetweenFramesCostOnePaint) {
   QApplication::processEvents();
   EXPECT_EQ(counter.paints, 1);
   EXPECT_EQ(view.arrowPose().direction, PointArrow({99, -1, 1}).direction);
+}
+
+// A resting wearer's tremor moves the arrow by a fraction of a pixel: the pose follows, the
+// drawing is not redone until the arrow visibly turns.
+TEST(OrientationView, TremorCostsNoPaintAVisibleTurnDoes) {
+  testing::TestApplication();
+  OrientationView view;
+  view.resize(view.sizeHint());
+  view.show();
+  view.SetArrowDirection(0, 16384, 5000);
+  QApplication::processEvents();
+  PaintCounter counter;
+  view.installEventFilter(&counter);
+  view.SetArrowDirection(16, 16384 - 16, 5000 + 32);
+  EXPECT_EQ(view.arrowPose().direction, PointArrow({16, 16384 - 16, 5000 + 32}).direction);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+  view.SetArrowDirection(2000, 16384, 5000);
+  QApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#include "chart/qt/chart_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalven6 {
+
+namespace {
+
+// Beside the new points, the columns whose drawing they can touch (wide pens, joined columns,
+// columns whose edges snap to decimation blocks).
+constexpr int kAppendReachPixels = 6;
+
+}  // namespace
+
+QRect ChartCanvas::appendedColumns(const Chart& chart, const ChartGeometry& g) const {
+  size_t from = SIZE_MAX, to = 0;
+  for (int pos = 0; pos < kSeriesCount; ++pos) {
+    const size_t count = chart.series(pos).count();
+    if (!chart.visible[pos] || count == counts_[pos]) continue;
+    if (count < counts_[pos]) return g.plot;  // points went away without an edit: redraw all
+    from = std::min(from, counts_[pos] == 0 ? 0 : counts_[pos] - 1);
+    to = std::max(to, count - 1);
+  }
+  if (from > to) return {};
+  const int left = int(std::floor(g.xToPixel(double(from)))) - kAppendReachPixels;
+  const int right = int(std::ceil(g.xToPixel(double(to)))) + kAppendReachPixels;
+  return QRect(QPoint(left, g.plot.top()), QPoint(right, g.plot.bottom())) & g.plot;
+}
+
+void ChartCanvas::remember(const Chart& chart, const View& view, std::vector<AxisTick> ticks) {
+  view_ = view;
+  for (int pos = 0; pos < kSeriesCount; ++pos) counts_[pos] = chart.series(pos).count();
+  ticks_ = std::move(ticks);
+  ++renders_;
+}
+
+QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
+  const View view{chart.editRevision(), chart.bottom, chart.left, chart.visible, size};
+  const QRect area(QPoint(0, 0), size);
+  const ChartGeometry g = ChartGeometry::For(area, chart);
+  if (!view_ || !(*view_ == view)) {
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    PaintChart(image_, chart);
+    remember(chart, view, BottomTicks(g, chart));
+    ++fullRenders_;
+    return area;
+  }
+  QRegion changed = appendedColumns(chart, g);
+  if (changed.isEmpty()) return {};
+  std::vector<AxisTick> ticks = BottomTicks(g, chart);
+  if (ticks != ticks_)
+    changed +=
+        QRect(area.left(), g.plot.bottom() + 1, area.width(), area.bottom() - g.plot.bottom());
+  for (const QRect& r : changed) PaintChart(image_, chart, r);
+  remember(chart, view, std::move(ticks));
+  return changed;
+}
+
+}  // namespace kalven6

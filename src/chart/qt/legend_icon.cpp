@@ -1,0 +1,52 @@
+#include "chart/qt/legend_icon.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+
+#include "chart/qt/chart_painter.h"
+
+namespace kalven6 {
+
+QIcon LegendIcon(const SeriesDef& def) {
+  QPixmap pixmap(kLegendIconWidth, kLegendIconHeight);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  const QRect box = pixmap.rect().adjusted(0, 0, -1, -1);
+  p.setPen(QColor(160, 160, 160));
+  p.drawRect(box);
+  const QRect inside = box.adjusted(2, 2, -1, -1);
+  switch (def.kind) {
+    case SeriesKind::Line:
+      p.fillRect(QRect(inside.left(), inside.center().y() - (def.lineWidth - 1) / 2, inside.width(),
+                       def.lineWidth),
+                 SeriesColor(def));
+      break;
+    case SeriesKind::Area:
+      p.fillRect(inside.adjusted(0, inside.height() / 3, 0, 0), SeriesColor(def));
+      break;
+    case SeriesKind::AreaStairs: {
+      const int mid = inside.left() + inside.width() / 2;
+      p.fillRect(QRect(QPoint(inside.left(), inside.center().y()), QPoint(mid, inside.bottom())),
+                 SeriesColor(def));
+      p.fillRect(QRect(QPoint(mid + 1, inside.top()), inside.bottomRight()), SeriesColor(def));
+      break;
+    }
+  }
+  return QIcon(pixmap);
+}
+
+QString LegendDescription(const SeriesDef& def) {
+  const QString colour = QColor(def.r, def.g, def.b).name();
+  switch (def.kind) {
+    case SeriesKind::Line:
+      return QStringLiteral("line, %1, %2 px").arg(colour).arg(def.lineWidth);
+    case SeriesKind::Area:
+      return QStringLiteral("area, %1").arg(colour);
+    case SeriesKind::AreaStairs:
+      return QStringLiteral("stairs area, %1").arg(colour);
+  }
+  return colour;
+}
+
+}  // namespace kalven6

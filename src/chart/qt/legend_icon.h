@@ -1,0 +1,20 @@
+// The series list's legend: beside each visibility box, a small picture of how the series is
+// drawn, so a line on the chart can be told from its entry. A line is a stroke of its colour and
+// width; an area a translucent block of its colour; stairs a translucent step.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include "base/series_table.h"
+
+namespace kalven6 {
+
+inline constexpr int kLegendIconWidth = 24;
+inline constexpr int kLegendIconHeight = 12;
+
+QIcon LegendIcon(const SeriesDef& def);
+// The kind and colour in words, for assistive tools: "line, red, 1 px".
+QString LegendDescription(const SeriesDef& def);
+
+}  // namespace kalven6
