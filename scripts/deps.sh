@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libglu1-mesa-dev
-  libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+  libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -7,9 +7,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <cstdio>
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "connection/qt/connection_panel.h"
@@ -51,13 +49,9 @@ TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
   form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
   testing::SpinUntil([] { return false; }, 2000);
   emulator.Stop();
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::smatch made;
-  const std::string all = text.str();
-  ASSERT_TRUE(std::regex_search(all, made, std::regex("after ([0-9]+) frames")));
-  const long frames = std::stol(made[1]);
+  const std::optional<long> made = testing::EmulatorProcess::FramesReported(log);
+  ASSERT_TRUE(made);
+  const long frames = *made;
   const long received = form.station().state().GlobalDataLen / 2;
   std::printf("flood: %.1f%% of one core over %.1f s; frames made %ld, received %ld\n",
               cpuShare * 100.0, double(wall.elapsed()) / 1000.0, frames, received);

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +146,15 @@ class EmulatorProcess {
   bool ok() const { return pid_ > 0 && !ptyPath_.empty(); }
   const std::string& ptyPath() const { return ptyPath_; }
   pid_t pid() const { return pid_; }
+
+  // The frames a stopped emulator says it made ("... after N frames" in its stderr log).
+  static std::optional<long> FramesReported(const std::string& stderrPath) {
+    std::ifstream in(stderrPath);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::smatch made;
+    if (!std::regex_search(text, made, std::regex("after ([0-9]+) frames"))) return std::nullopt;
+    return std::stol(made[1]);
+  }
 
   // Asks it to stop (SIGTERM), kills it after `graceMs`; returns its exit code, or -1.
   int Stop(int graceMs = 2000) {
