@@ -11,12 +11,14 @@
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
 #include "support/qt/test_application.h"
+#include "support/time_budget.h"
 
 namespace kalven6 {
 namespace {
 
 const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
-constexpr int kTimeScale = 10;
+// Supervision and throughput run this much faster than real time.
+constexpr int kTimeScale = 10 / testing::kSlowdown;
 
 // OUT lines of the reconnect sequence with the default ActionAddress (D4:6B:A1:0E:3C:62).
 constexpr const char* kResetLine = "0001000000 [5]  [0]";
@@ -51,13 +53,14 @@ class ConnectionEndToEnd : public ::testing::Test {
     return -1;
   }
   bool WaitFor(const LogStore& log, const std::string& line, int timeoutMs, size_t from = 0) {
-    return testing::SpinUntil([&] { return Find(log, line, from) >= 0; }, timeoutMs);
+    return testing::SpinUntil([&] { return Find(log, line, from) >= 0; },
+                              timeoutMs * testing::kSlowdown);
   }
   // Waits for the sample stream to carry at least `samples` more samples.
   bool StreamGrows(int samples, int timeoutMs) {
     const int32_t from = station().state().GlobalDataLen;
     return testing::SpinUntil([&] { return station().state().GlobalDataLen >= from + samples; },
-                              timeoutMs);
+                              timeoutMs * testing::kSlowdown);
   }
   // After `trigger` appears in the status log: the sequence's commands in order, then the stream.
   void ExpectReconnectAfter(const std::string& trigger) {
@@ -72,7 +75,8 @@ class ConnectionEndToEnd : public ::testing::Test {
     EXPECT_GT(connect, reset);
     EXPECT_GT(dataConfig, connect);
     auto* panel = form->findChild<ConnectionPanel*>();
-    ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); }, 5000));
+    ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); },
+                                   5000 * testing::kSlowdown));
     EXPECT_EQ(station().state().LinkLost, 0);
     EXPECT_TRUE(StreamGrows(16, 5000));
   }

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,9 +150,14 @@ class EmulatorProcess {
   static std::optional<long> FramesReported(const std::string& stderrPath) {
     std::ifstream in(stderrPath);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::smatch made;
-    if (!std::regex_search(text, made, std::regex("after ([0-9]+) frames"))) return std::nullopt;
-    return std::stol(made[1]);
+    const size_t end = text.rfind(" frames");
+    const size_t start = text.rfind(" after ", end);
+    if (end == std::string::npos || start == std::string::npos) return std::nullopt;
+    const std::string count = text.substr(start + 7, end - start - 7);
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    return std::stol(count);
   }
 
   // Asks it to stop (SIGTERM), kills it after `graceMs`; returns its exit code, or -1.
