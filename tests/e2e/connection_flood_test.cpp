@@ -5,14 +5,13 @@
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "connection/qt/connection_panel.h"
+#include "e2e/flooded_station.h"
 #include "shell/qt/main_form.h"
-#include "support/emulator_process.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -26,17 +25,9 @@ double CpuSeconds() {
 }
 
 TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
-  testing::TestApplication();
-  const std::string log = ::testing::TempDir() + "kalven6-flood-emulator.log";
-  testing::EmulatorProcess emulator(KALVEN6_BUILD_DIR "/kalven6-emulator", {"--flood"}, log);
-  ASSERT_TRUE(emulator.ok());
-  LaunchOptions options;
-  options.port = emulator.ptyPath();
-  options.connect = true;
-  TForm1 form(options);
-  form.setClosePauseMs(0);
-  form.show();
-  ASSERT_TRUE(testing::SpinUntil([&] { return form.station().state().GlobalDataLen > 0; }));
+  testing::FloodedStation flood("kalven6-flood-emulator.log");
+  ASSERT_TRUE(flood.ok());
+  TForm1& form = flood.form();
 
   constexpr int kMeasureMs = 60000;
   const double cpuBefore = CpuSeconds();
@@ -45,11 +36,7 @@ TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
   testing::SpinUntil([] { return false; }, kMeasureMs);
   const double cpuShare = (CpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
 
-  // Stop the stream, let the last frames in, then ask the emulator how many it made.
-  form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
-  testing::SpinUntil([] { return false; }, 2000);
-  emulator.Stop();
-  const std::optional<long> made = testing::EmulatorProcess::FramesReported(log);
+  const std::optional<long> made = flood.StopAndCountFramesSent();
   ASSERT_TRUE(made);
   const long frames = *made;
   const long received = form.station().state().GlobalDataLen / 2;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,8 +16,8 @@
 
 #include "chart/chunked_column.h"
 #include "chart/qt/chart_controls.h"
+#include "e2e/flooded_station.h"
 #include "shell/qt/main_form.h"
-#include "support/emulator_process.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -47,20 +46,12 @@ int SoakMinutes() {
 }
 
 TEST(StationSoak, DISABLED_FloodHoldsEveryFrameWithinBoundedMemory) {
-  testing::TestApplication();
-  const std::string log = ::testing::TempDir() + "kalven6-soak-emulator.log";
-  testing::EmulatorProcess emulator(KALVEN6_BUILD_DIR "/kalven6-emulator", {"--flood"}, log);
-  ASSERT_TRUE(emulator.ok());
-  LaunchOptions options;
-  options.port = emulator.ptyPath();
-  options.connect = true;
-  TForm1 form(options);
-  form.setClosePauseMs(0);
-  form.show();
+  testing::FloodedStation flood("kalven6-soak-emulator.log");
+  ASSERT_TRUE(flood.ok());
+  TForm1& form = flood.form();
   const Chart& chart = form.chartPanel()->chart();
   const StationState& state = form.station().state();
   const StationLogs& logs = form.station().logs();
-  ASSERT_TRUE(testing::SpinUntil([&] { return state.GlobalDataLen > 0; }));
   testing::SpinUntil([] { return false; }, 10000);  // past start-up allocations
 
   const double rss0 = ResidentBytes();
@@ -77,22 +68,19 @@ TEST(StationSoak, DISABLED_FloodHoldsEveryFrameWithinBoundedMemory) {
     std::fflush(stdout);
   }
 
-  // Stop the stream, let the last frames in, then ask the emulator how many it made.
-  form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
-  testing::SpinUntil([] { return false; }, 2000);
   const double rssGrowth = ResidentBytes() - rss0;
   const double chartGrowth = ChartBytes(chart) - chart0;
-  const double samples = double(state.GlobalDataLen);
-  emulator.Stop();
-  const std::optional<long> made = testing::EmulatorProcess::FramesReported(log);
+  const double grownBy = double(state.GlobalDataLen - samples0);
+  const std::optional<long> made = flood.StopAndCountFramesSent();
   ASSERT_TRUE(made);
   const long sent = *made;
+  const double samples = double(state.GlobalDataLen);
   const long received = state.GlobalDataLen / 2;
   // The chart takes its memory a chunk of samples at a time: its cost per sample counts the room
   // it has taken, not the few samples in its newest chunk.
   constexpr double kChunk = double(ChunkedColumn<double>::kChunkSize);
   const double chartPerSample = ChartBytes(chart) / (std::ceil(samples / kChunk) * kChunk);
-  const double rssPerSample = rssGrowth / (samples - samples0);
+  const double rssPerSample = rssGrowth / grownBy;
   std::printf(
       "soak: %d min, frames sent %ld, received %ld; chart %.1f B/sample, RSS growth %.1f "
       "MiB (%.1f B/sample) against chart growth %.1f MiB; logs IN %zu status %zu OUT "
