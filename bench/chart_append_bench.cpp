@@ -27,8 +27,8 @@ void BM_AppendDay(benchmark::State& st) {
   for (size_t k = 0; k < samples.size(); ++k) samples[k] = SyntheticSample(int64_t(k));
   double bytesPerSample = 0;
   for (auto _ : st) {
-    StationState state;
-    Chart chart(state);
+    SampleCount count;
+    Chart chart(count);
     for (int64_t k = 0; k < kDaySamples; ++k) {
       chart.AppendSample(samples[size_t(k) & 4095], int32_t(k * 62));
       chart.FollowNewest(int32_t(k));

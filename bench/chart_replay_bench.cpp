@@ -24,6 +24,7 @@ class ClosedPort : public SerialPort {
   bool isOpen() const override { return false; }
   bool write(std::span<const uint8_t>) override { return false; }
   size_t read(std::span<uint8_t>) override { return 0; }
+  size_t peek(std::span<uint8_t>) override { return 0; }
   size_t bytesWaiting() const override { return 0; }
   void purge() override {}
   std::string errorString() const override { return "closed"; }
@@ -57,9 +58,7 @@ void BM_ReplayDay(benchmark::State& st) {
   for (auto _ : st) {
     ClosedPort port;
     Station station(port);
-    station.Start(0);
-    Chart chart(station.state());
-    station.setSeriesSink(&chart);
+    Chart& chart = station.chart();
     std::istringstream in(capture);
     CaptureStream feed(in);
     while (!feed.done()) feed.FeedPacket(station.receiver());

@@ -29,9 +29,13 @@ class CapturePort : public SerialPort {
   bool isOpen() const override { return true; }
   bool write(std::span<const uint8_t>) override { return true; }
   size_t read(std::span<uint8_t> bytes) override {
+    const size_t n = peek(bytes);
+    read_ += n;
+    return n;
+  }
+  size_t peek(std::span<uint8_t> bytes) override {
     const size_t n = std::min(bytes.size(), arrived_ - read_);
     if (n != 0) std::memcpy(bytes.data(), capture_.data() + read_, n);
-    read_ += n;
     return n;
   }
   size_t bytesWaiting() const override { return arrived_ - read_; }
@@ -66,9 +70,9 @@ void BM_ReceiveCapture(benchmark::State& bench) {
   const size_t chunk = size_t(bench.range(0));
   const std::vector<uint8_t> capture = AttributeValueCapture(100'000);
   CapturePort port(capture);
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver(state, logs);
+  Receiver receiver(counters, logs);
   uint32_t checksum = 0;
   receiver.Bind(RowEvtAttclientAttributeValue,
                 [&checksum](std::span<const uint8_t> payload) { checksum += payload[21]; });

@@ -8,7 +8,6 @@
 
 #include "link/encoder.h"
 #include "link/message_table.h"
-#include "signal/linearize.h"
 #include "signal/sample_pipeline.h"
 
 namespace {
@@ -53,15 +52,14 @@ std::vector<std::vector<uint8_t>> MakeFrames(int count) {
 
 void BM_ChainPerSample(benchmark::State& state) {
   const std::vector<std::vector<uint8_t>> frames = MakeFrames(4096);
-  StationState station;
-  SetUpLinTable(station.linTable);
-  SamplePipeline pipeline(station);
+  SampleCount count;
+  SamplePipeline pipeline(count);
   MemorySink sink;
   pipeline.setSeriesSink(&sink);
   for (auto& s : sink.series) s.reserve(frames.size() * 2);
   size_t i = 0;
   for (auto _ : state) {
-    pipeline.ProcessSampleFrame(frames[i]);
+    pipeline.ProcessSampleFrame(frames[i], 0);
     if (++i == frames.size()) {
       i = 0;
       sink.Clear();

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libglu1-mesa-dev
-  libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgl1-mesa-dri libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libzstd-dev libedf-dev
   clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

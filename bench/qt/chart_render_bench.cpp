@@ -20,8 +20,8 @@ namespace {
 constexpr int64_t kHourSamples = 3600 * 16;
 
 struct Filled {
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
 };
 
 // A sleeping wearer's night, roughly: slow drifts, small sample noise, a few bursts of movement.
@@ -41,7 +41,7 @@ std::unique_ptr<Filled> Fill(int64_t samples) {
     v[PosSeries12] = 4000.0 + 3000.0 * std::sin(u * 12.0);
     f->chart.AppendSample(v, int32_t(k * 62 % 86'400'000));
   }
-  f->state.GlobalDataLen = int32_t(samples);
+  f->count.GlobalDataLen = int32_t(samples);
   return f;
 }
 

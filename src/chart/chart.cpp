@@ -23,7 +23,35 @@ void Chart::FollowNewest(int32_t n) {
 
 void Chart::ClearAllSeries() {
   for (ChartSeries& s : series_) s.clear();
+  gaps.clear();
   ++dataRevision_;
+}
+
+SeriesStyle DefaultSeriesStyle(int position) {
+  const SeriesDef& def = kSeriesTable[position];
+  return {def.title, def.r, def.g, def.b, def.lineWidth};
+}
+
+std::array<SeriesStyle, kSeriesCount> Chart::DefaultStyles() {
+  std::array<SeriesStyle, kSeriesCount> styles;
+  for (int p = 0; p < kSeriesCount; ++p) styles[p] = DefaultSeriesStyle(p);
+  return styles;
+}
+
+void Chart::setStyle(int position, SeriesStyle style) {
+  styles_[position] = std::move(style);
+  ++dataRevision_;
+}
+
+SeriesDef Chart::seriesDef(int position) const {
+  SeriesDef def = kSeriesTable[position];
+  const SeriesStyle& s = styles_[position];
+  def.title = s.title.c_str();
+  def.r = s.r;
+  def.g = s.g;
+  def.b = s.b;
+  def.lineWidth = s.lineWidth;
+  return def;
 }
 
 std::optional<double> YValueAt(const Chart& chart, int position, int64_t i) {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "base/sample_count.h"
+#include "base/series_sink.h"
+#include "base/series_table.h"
 #include "chart/chart_series.h"
-#include "chart/series_table.h"
-#include "shell/station_state.h"
-#include "signal/series_sink.h"
 
 namespace kalven6 {
 
@@ -43,6 +43,30 @@ struct PagingState {
   int32_t SavedWindowStart = 0;
 };
 
+// What the chart editor changes per series, and the chart file keeps; starts as the table row.
+struct SeriesStyle {
+  std::string title;
+  uint8_t r = 0, g = 0, b = 0;
+  uint8_t lineWidth = 1;  // 0 for area series (no outline)
+  bool operator==(const SeriesStyle&) const = default;
+};
+SeriesStyle DefaultSeriesStyle(int position);
+
+// A break in the frame sequence ("SyncError" line): frames were lost just before point `sample`.
+struct ChartGap {
+  int64_t sample = 0;
+  std::string text;
+  bool operator==(const ChartGap&) const = default;
+};
+
+// The view state the chart commands share. `GlobalDataLen` is the recording's sample count, shared
+// with whoever appends samples; the rest belongs to the chart.
+struct ChartState {
+  int32_t& GlobalDataLen;
+  int32_t CursorYAtPress = 0;  // cursor Y stored at the last mouse press on the chart
+  int32_t WindowPoints = 480;  // visible window and page length in samples
+};
+
 // One step of the zoom history: the axes before a drag zoom.
 struct ZoomStep {
   AxisRange bottom;
@@ -53,10 +77,10 @@ class Chart : public SeriesSink {
  public:
   static constexpr double kLeftAxisStartMax = 65537.0;
 
-  explicit Chart(StationState& state) : state_(state) {}
+  explicit Chart(SampleCount& count) : state_{count.GlobalDataLen} {}
 
-  StationState& state() { return state_; }
-  const StationState& state() const { return state_; }
+  ChartState& state() { return state_; }
+  const ChartState& state() const { return state_; }
 
   const ChartSeries& series(int position) const { return series_[position]; }
   // Write access; every change through it counts as a data change for the painter.
@@ -78,8 +102,15 @@ class Chart : public SeriesSink {
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
   void FollowNewest(int32_t n) override;
 
-  // Empties all sixteen series (start-up).
+  // Empties all sixteen series and forgets the gaps (start-up).
   void ClearAllSeries();
+
+  const SeriesStyle& style(int position) const { return styles_[position]; }
+  // Counts as a data change, so a view repaints.
+  void setStyle(int position, SeriesStyle style);
+  // The table row of a series with this chart's title, colour and width, for drawing. The title
+  // points into the chart and lives until the next setStyle of that series.
+  SeriesDef seriesDef(int position) const;
 
   AxisRange bottom{0.0, 10.0};
   AxisRange left{0.0, kLeftAxisStartMax};
@@ -95,6 +126,7 @@ class Chart : public SeriesSink {
   PagingState paging;
   bool playing = false;  // `Timer3` runs
   std::vector<ZoomStep> zoomHistory;
+  std::vector<ChartGap> gaps;  // in sample order
 
  private:
   static constexpr std::array<bool, kSeriesCount> make_visible() {
@@ -102,9 +134,11 @@ class Chart : public SeriesSink {
     v.fill(true);
     return v;
   }
+  static std::array<SeriesStyle, kSeriesCount> DefaultStyles();
 
-  StationState& state_;
+  ChartState state_;
   std::array<ChartSeries, kSeriesCount> series_;
+  std::array<SeriesStyle, kSeriesCount> styles_ = DefaultStyles();
   uint64_t dataRevision_ = 0;
   OrientationSink* orientation_ = nullptr;
 };

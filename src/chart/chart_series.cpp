@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/time_text.h"
+#include "base/time_text.h"
 
 namespace kalven6 {
 
@@ -27,6 +27,17 @@ void ChartSeries::clear() {
   pyramid_.clear();
   labels_.clear();
   labelKind_ = LabelKind::None;
+}
+
+void ChartSeries::assign(std::span<const double> ys, LabelKind kind,
+                         std::span<const int32_t> labels) {
+  clear();
+  for (const double y : ys) y_.push_back(y);
+  pyramid_.rebuild(y_);
+  if (kind == LabelKind::None) return;
+  labelKind_ = kind;
+  for (size_t i = 0; i < ys.size(); ++i)
+    labels_.push_back(i < labels.size() ? labels[i] : kNoLabel);
 }
 
 bool ChartSeries::setY(size_t i, double v) {

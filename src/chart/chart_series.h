@@ -17,12 +17,18 @@ enum class LabelKind : uint8_t { None, TimeOfDay, Number };
 
 class ChartSeries {
  public:
+  // The label number of a point that carries none.
+  static constexpr int32_t kNoLabel = INT32_MIN;
+
   size_t count() const { return y_.size(); }
 
   void append(double y);
   // A labelled point; the first labelled point fixes the series' label kind.
   void append(double y, LabelKind kind, int32_t label);
   void clear();
+  // Replaces all points by `ys`, labelled with `labels` (one per point, kNoLabel for none) when
+  // `kind` is not None; the decimation is rebuilt once.
+  void assign(std::span<const double> ys, LabelKind kind, std::span<const int32_t> labels);
 
   // Bounds-tested read; nullopt for a point that does not exist.
   std::optional<double> yAt(size_t i) const {
@@ -47,14 +53,15 @@ class ChartSeries {
   void columnExtents(double x0, double perColumn, std::span<MinMax> columns) const;
 
   bool hasLabels() const { return labelKind_ != LabelKind::None; }
+  LabelKind labelKind() const { return labelKind_; }
+  // The label number of point i (kNoLabel when the point has none or does not exist).
+  int32_t label(size_t i) const { return i < labels_.size() ? labels_[i] : kNoLabel; }
   // The label text of point i ("" when the point has none or does not exist).
   std::string labelText(size_t i) const;
 
   size_t bytesReserved() const;
 
  private:
-  static constexpr int32_t kNoLabel = INT32_MIN;
-
   ChunkedColumn<double> y_;
   MinMaxPyramid pyramid_;
   LabelKind labelKind_ = LabelKind::None;

@@ -1,15 +1,17 @@
 #include "chart/cursor_readout.h"
 
-#include <cstdio>
+#include <charconv>
 
-#include "orientation/orientation_sink.h"
+#include "base/orientation_sink.h"
 
 namespace kalven6 {
 
 std::string GeneralNumber(double v) {
+  // Locale-free, so the decimal point is always '.' whatever the process locale says.
   char text[32];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
+  const std::to_chars_result r =
+      std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
+  return std::string(text, r.ptr);
 }
 
 std::optional<CursorReadout> ReadCursor(const Chart& chart) {

@@ -22,7 +22,8 @@ struct CursorReadout {
 // Mouse move over the chart (the cursor already holds the mouse position). nullopt at X <= 0.
 std::optional<CursorReadout> ReadCursor(const Chart& chart);
 
-// Decimal in general format, up to 15 significant digits.
+// Decimal in the shortest general format with up to 15 significant digits and a '.' for the
+// decimal point (a whole number has none).
 std::string GeneralNumber(double v);
 
 }  // namespace kalven6

@@ -1,6 +1,6 @@
 #include "chart/playback.h"
 
-#include "orientation/orientation_sink.h"
+#include "base/orientation_sink.h"
 
 namespace kalven6 {
 

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "base/stream_rate.h"
 #include "chart/chart.h"
 
 namespace kalven6 {
 
-inline constexpr int kPlaybackIntervalMs = 125;  // `Timer3`
-inline constexpr int32_t kPlaybackStep = 2;      // samples per tick
+inline constexpr int kPlaybackIntervalMs = kFramePeriodMs;  // `Timer3`
+inline constexpr int32_t kPlaybackStep = kSamplesPerFrame;  // samples per tick
 inline constexpr double kPlaybackCursorY = 70000.0;
 
 // `Button45`: starts or stops playback; the cursor stops or resumes following the mouse.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/stream_rate.h"
 #include "chart/paging.h"
 
 namespace kalven6 {
@@ -44,8 +45,8 @@ void SetTimeWindow(Chart& chart, double first, double last) {
 void ApplyTimeWindow(Chart& chart, int index) {
   const bool wasPaging = chart.paging.on;
   if (wasPaging) SetPaging(chart, false);
-  StationState& s = chart.state();
-  const int32_t w = TimeWindowLength(index, s.PointsPerMinute, s.GlobalDataLen);
+  ChartState& s = chart.state();
+  const int32_t w = TimeWindowLength(index, PointsPerMinute, s.GlobalDataLen);
   chart.RadioGroup1 = index;
   chart.SpinEdit6 = (w / 4) * 3;
   chart.SpinEdit7 = w / 4;

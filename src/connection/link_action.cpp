@@ -1,6 +1,7 @@
 #include "connection/link_action.h"
 
 #include <array>
+#include <utility>
 
 namespace kalven6 {
 
@@ -38,17 +39,17 @@ std::span<const LinkStep> LinkActionSteps(bool autoConnect) {
   return kOffSteps;
 }
 
-bool LinkActionRun::Start(std::span<const LinkStep> steps, int64_t nowMs, Station& station,
+bool LinkActionRun::Start(std::span<const LinkStep> steps, int64_t nowMs, ModuleLink& link,
                           const DeviceAddresses& addresses) {
   steps_ = steps;
   next_ = 0;
   dueAtMs_ = nowMs;
   running_ = true;
-  return RunDue(nowMs, station, addresses);
+  return RunDue(nowMs, link, addresses);
 }
 
-bool LinkActionRun::RunDue(int64_t nowMs, Station& station, const DeviceAddresses& addresses) {
-  SerialPort& port = station.port();
+bool LinkActionRun::RunDue(int64_t nowMs, ModuleLink& link, const DeviceAddresses& addresses) {
+  SerialPort& port = link.port();
   while (next_ < steps_.size() && nowMs >= dueAtMs_) {
     const LinkStep& step = steps_[next_++];
     switch (step.kind) {
@@ -60,7 +61,10 @@ bool LinkActionRun::RunDue(int64_t nowMs, Station& station, const DeviceAddresse
         port.close();
         break;
       case K::Open:
-        if (!port.isOpen() && !port.open()) station.logs().LogEvent(step.failureLine);
+        if (!link.OpenPort()) {
+          failure_ = std::string(step.failureLine) + ": " + link.openError();
+          link.logs().LogEvent(*failure_);
+        }
         break;
       case K::StopUnlessOpen:
         if (!port.isOpen()) {
@@ -69,17 +73,20 @@ bool LinkActionRun::RunDue(int64_t nowMs, Station& station, const DeviceAddresse
         }
         break;
       case K::Send:
-        SendModuleCommand(station, step.command, addresses);
+        if (step.command == ModuleCommand::DataConfigStream) link.MarkStreamRequest();
+        SendModuleCommand(link, step.command, addresses);
         break;
       case K::Purge:
-        // The module was reset: a header read before the sequence will never get its payload.
-        port.purge();
-        station.receiver().DiscardPendingHeader();
+        link.ClosingPurge();
         break;
     }
   }
   running_ = next_ < steps_.size() || nowMs < dueAtMs_;
   return running_;
+}
+
+std::optional<std::string> LinkActionRun::TakeFailure() {
+  return std::exchange(failure_, std::nullopt);
 }
 
 std::optional<int64_t> LinkActionRun::dueAtMs() const {

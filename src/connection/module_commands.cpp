@@ -8,19 +8,19 @@ namespace kalven6 {
 
 namespace {
 
-bool Send(Station& station, uint8_t row, std::initializer_list<CommandArg> args) {
-  return SendReported(station, GetMessageDef(row).name, row, args);
+bool Send(ModuleLink& link, uint8_t row, std::initializer_list<CommandArg> args) {
+  return SendReported(link, GetMessageDef(row).name, row, args);
 }
 
-bool SendConnectDirect(Station& station, const HwAddr& address, const ConnectParams& p) {
-  return Send(station, RowGapConnectDirect,
+bool SendConnectDirect(ModuleLink& link, const HwAddr& address, const ConnectParams& p) {
+  return Send(link, RowGapConnectDirect,
               {address, int64_t{p.addressType}, int64_t{p.intervalMin}, int64_t{p.intervalMax},
                int64_t{p.timeout}, int64_t{p.latency}});
 }
 
-bool SendAttributeByte(Station& station, uint8_t connection, uint16_t handle, uint8_t value) {
+bool SendAttributeByte(ModuleLink& link, uint8_t connection, uint16_t handle, uint8_t value) {
   const uint8_t data[1] = {value};
-  return Send(station, RowAttclientAttributeWrite,
+  return Send(link, RowAttclientAttributeWrite,
               {int64_t{connection}, int64_t{handle}, Bytes{data}});
 }
 
@@ -40,38 +40,38 @@ const std::array<ModuleButtonDef, 8> kModuleButtons = {{
     {"Button15", " 0", ModuleCommand::Handle13Off, false},
 }};
 
-bool SendDataConfig(Station& station, uint8_t value) {
-  return SendAttributeByte(station, kDeviceConnection, DataConfigHandle, value);
+bool SendDataConfig(ModuleLink& link, uint8_t value) {
+  return SendAttributeByte(link, kDeviceConnection, DataConfigHandle, value);
 }
 
-bool SendModuleCommand(Station& station, ModuleCommand command, const DeviceAddresses& addresses) {
+bool SendModuleCommand(ModuleLink& link, ModuleCommand command, const DeviceAddresses& addresses) {
   switch (command) {
     case ModuleCommand::Reset:
-      return Send(station, RowSystemReset, {int64_t{0}});
+      return Send(link, RowSystemReset, {int64_t{0}});
     case ModuleCommand::GetInfo:
-      return Send(station, RowSystemGetInfo, {});
+      return Send(link, RowSystemGetInfo, {});
     case ModuleCommand::ConnectManual:
-      return SendConnectDirect(station, addresses.ConnectAddress, kManualConnect);
+      return SendConnectDirect(link, addresses.ConnectAddress, kManualConnect);
     case ModuleCommand::ConnectAction:
-      return SendConnectDirect(station, addresses.ActionAddress, kActionConnect);
+      return SendConnectDirect(link, addresses.ActionAddress, kActionConnect);
     case ModuleCommand::Disconnect:
-      return Send(station, RowConnectionDisconnect, {int64_t{kDeviceConnection}});
+      return Send(link, RowConnectionDisconnect, {int64_t{kDeviceConnection}});
     case ModuleCommand::DataConfigStream:
-      return SendDataConfig(station, kDataConfigStream);
+      return SendDataConfig(link, kDataConfigStream);
     case ModuleCommand::DataConfigIdle:
-      return SendDataConfig(station, kDataConfigIdle);
+      return SendDataConfig(link, kDataConfigIdle);
     case ModuleCommand::Handle13On:
-      return SendAttributeByte(station, kSecondConnection, kHandle13, 1);
+      return SendAttributeByte(link, kSecondConnection, kHandle13, 1);
     case ModuleCommand::Handle13Off:
-      return SendAttributeByte(station, kSecondConnection, kHandle13, 0);
+      return SendAttributeByte(link, kSecondConnection, kHandle13, 0);
   }
   return false;
 }
 
-void RunModuleButton(Station& station, const ModuleButtonDef& button,
+void RunModuleButton(ModuleLink& link, const ModuleButtonDef& button,
                      const DeviceAddresses& addresses) {
-  SendModuleCommand(station, button.command, addresses);
-  if (button.closesPort && station.port().isOpen()) station.port().close();
+  SendModuleCommand(link, button.command, addresses);
+  if (button.closesPort && link.port().isOpen()) link.port().close();
 }
 
 }  // namespace kalven6

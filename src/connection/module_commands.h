@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "device/device_address.h"
-#include "shell/station.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
@@ -34,10 +34,10 @@ struct ConnectParams {
 constexpr ConnectParams kManualConnect{0, 60, 76, 100, 0};
 constexpr ConnectParams kActionConnect{0, 12, 12, 300, 0};
 
-bool SendModuleCommand(Station& station, ModuleCommand command, const DeviceAddresses& addresses);
+bool SendModuleCommand(ModuleLink& link, ModuleCommand command, const DeviceAddresses& addresses);
 
 // The data-configuration write alone (it needs no address).
-bool SendDataConfig(Station& station, uint8_t value);
+bool SendDataConfig(ModuleLink& link, uint8_t value);
 
 // A manual button: its control name, exact caption and command; "Reset" also closes the port.
 struct ModuleButtonDef {
@@ -49,7 +49,7 @@ struct ModuleButtonDef {
 extern const std::array<ModuleButtonDef, 8> kModuleButtons;
 
 // Runs a manual button: the command, then (for "Reset") closing the port if it is open.
-void RunModuleButton(Station& station, const ModuleButtonDef& button,
+void RunModuleButton(ModuleLink& link, const ModuleButtonDef& button,
                      const DeviceAddresses& addresses);
 
 }  // namespace kalven6

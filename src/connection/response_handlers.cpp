@@ -1,9 +1,9 @@
 #include "connection/response_handlers.h"
 
+#include "base/hex.h"
 #include "connection/module_commands.h"
 #include "device/device_address.h"
 #include "device/device_interface.h"
-#include "link/hex.h"
 #include "link/message_table.h"
 
 namespace kalven6 {
@@ -22,10 +22,10 @@ void Field(std::string& line, const char* label, uint64_t value) {
   AppendDecimal(line, value);
 }
 
-void LogWithLine(Station& station, const char* title, std::optional<std::string> line, size_t got,
+void LogWithLine(StationLogs& logs, const char* title, std::optional<std::string> line, size_t got,
                  size_t expected) {
-  station.logs().LogEvent(title);
-  station.logs().LogEvent(line ? std::move(*line) : ShortPayloadLine(got, expected));
+  logs.LogEvent(title);
+  logs.LogEvent(line ? std::move(*line) : ShortPayloadLine(got, expected));
 }
 
 }  // namespace
@@ -67,27 +67,27 @@ std::optional<std::string> ConnectionStatusLine(std::span<const uint8_t> p) {
   return line;
 }
 
-void BindConnectionHandlers(Station& station) {
-  Receiver& receiver = station.receiver();
-  StationLogs& logs = station.logs();
-  receiver.Bind(RowRspSystemGetInfo, [&station](std::span<const uint8_t> p) {
-    LogWithLine(station, "INFO", SystemInfoLine(p), p.size(), kSystemInfoLength);
+void BindConnectionHandlers(ModuleLink& link, LinkStatus& status) {
+  Receiver& receiver = link.receiver();
+  StationLogs& logs = link.logs();
+  receiver.Bind(RowRspSystemGetInfo, [&logs](std::span<const uint8_t> p) {
+    LogWithLine(logs, "INFO", SystemInfoLine(p), p.size(), kSystemInfoLength);
   });
   receiver.Bind(RowRspConnectionDisconnect,
                 [&logs](std::span<const uint8_t>) { logs.LogEvent("DISCONNECT"); });
   receiver.Bind(RowRspGapConnectDirect,
                 [&logs](std::span<const uint8_t>) { logs.LogEvent("CONNECT"); });
-  receiver.Bind(RowEvtConnectionStatus, [&station](std::span<const uint8_t> p) {
+  receiver.Bind(RowEvtConnectionStatus, [&link](std::span<const uint8_t> p) {
     const bool complete = p.size() >= kConnectionStatusLength;
-    LogWithLine(station, "STATUS", ConnectionStatusLine(p), p.size(), kConnectionStatusLength);
+    LogWithLine(link.logs(), "STATUS", ConnectionStatusLine(p), p.size(), kConnectionStatusLength);
     // A zero supervision time-out is no usable connection; the write goes to connection 0
     // whatever handle the event names.
-    if (complete && U16(p, 11) != 0) SendDataConfig(station, kDataConfigStream);
+    if (complete && U16(p, 11) != 0) SendDataConfig(link, kDataConfigStream);
   });
-  receiver.Bind(RowEvtConnectionDisconnected, [&station](std::span<const uint8_t>) {
-    station.logs().LogEvent(kDisconnectedLine);
-    station.state().LinkLost = 1;
-    station.logs().LogEvent("Reconnect(Disconnected)");
+  receiver.Bind(RowEvtConnectionDisconnected, [&logs, &status](std::span<const uint8_t>) {
+    logs.LogEvent(kDisconnectedLine);
+    status.LinkLost = 1;
+    logs.LogEvent("Reconnect(Disconnected)");
   });
 }
 

@@ -9,7 +9,8 @@
 #include <span>
 #include <string>
 
-#include "shell/station.h"
+#include "connection/link_status.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
@@ -28,6 +29,7 @@ inline constexpr const char* kDisconnectedLine =
 
 // Binds the handlers of ble_rsp_system_get_info, ble_rsp_connection_disconnect,
 // ble_rsp_gap_connect_direct, ble_evt_connection_status and ble_evt_connection_disconnected.
-void BindConnectionHandlers(Station& station);
+// A disconnection marks `status` lost.
+void BindConnectionHandlers(ModuleLink& link, LinkStatus& status);
 
 }  // namespace kalven6

@@ -2,8 +2,9 @@
 
 namespace kalven6 {
 
-Supervision::Supervision(Station& station, const Clock& clock, DeviceAddresses addresses)
-    : station_(station), clock_(clock), addresses_(addresses) {}
+Supervision::Supervision(ModuleLink& link, LinkStatus& status, const Clock& clock,
+                         DeviceAddresses addresses)
+    : link_(link), status_(status), clock_(clock), addresses_(addresses) {}
 
 void Supervision::SupervisionTick() {
   if (actionRunning()) {
@@ -11,7 +12,7 @@ void Supervision::SupervisionTick() {
     return;
   }
   if (!AutoConnect_) return;
-  StationState& state = station_.state();
+  LinkStatus& state = status_;
   if (state.LinkLost == 1) {
     state.LinkLost = 0;
     // The grace rate written when the sequence ends keeps the silence test below from firing
@@ -21,7 +22,7 @@ void Supervision::SupervisionTick() {
   }
   if (state.ByteRate == 0.0) {
     state.LinkLost = 1;
-    station_.logs().LogEvent("Reconnect(Speed=0)");
+    link_.logs().LogEvent("Reconnect(Speed=0)");
   }
 }
 
@@ -33,26 +34,42 @@ bool Supervision::LinkAction() {
 
 bool Supervision::start(bool fromTick) {
   startedByTick_ = fromTick;
-  station_.HoldReceive(true);
+  link_.HoldReceive();
   const bool running =
-      run_.Start(LinkActionSteps(AutoConnect_), clock_.monotonicMs(), station_, addresses_);
+      run_.Start(LinkActionSteps(AutoConnect_), clock_.monotonicMs(), link_, addresses_);
+  reportFailure();
   if (!running) finish();
   return running;
 }
 
 void Supervision::RunDue() {
   if (!actionRunning()) return;
-  if (!run_.RunDue(clock_.monotonicMs(), station_, addresses_)) finish();
+  const bool running = run_.RunDue(clock_.monotonicMs(), link_, addresses_);
+  reportFailure();
+  if (!running) finish();
+}
+
+void Supervision::reportFailure() {
+  if (std::optional<std::string> line = run_.TakeFailure(); line && onFailure) onFailure(*line);
+}
+
+void Supervision::PortLost(const std::string& line) {
+  link_.logs().LogEvent(line);
+  status_.LinkLost = 1;
+  link_.logs().LogEvent("Reconnect(Port lost)");
+  if (onFailure) onFailure(line);
 }
 
 void Supervision::finish() {
-  station_.HoldReceive(false);
+  link_.ReleaseReceive();
   const bool byTick = startedByTick_;
   startedByTick_ = false;
   const bool deferred = tickDeferred_;
   tickDeferred_ = false;
   if (byTick) {
-    station_.state().ByteRate = kGraceByteRate;
+    // Not reconnected: the next tick tries again rather than waiting for the byte rate to fall.
+    if (!link_.port().isOpen()) status_.LinkLost = 1;
+    status_.ByteRate = kGraceByteRate;
     // Restarting the timer also drops a tick that fell due during the sequence.
     if (onRestartTimer) onRestartTimer();
   } else if (deferred) {
@@ -61,9 +78,8 @@ void Supervision::finish() {
 }
 
 bool Supervision::ConnectOnLaunch() {
-  SerialPort& port = station_.port();
-  const bool open = port.isOpen() || port.open();
-  if (open) SendModuleCommand(station_, ModuleCommand::ConnectManual, addresses_);
+  const bool open = link_.OpenPort();
+  if (open) SendModuleCommand(link_, ModuleCommand::ConnectManual, addresses_);
   AutoConnect_ = true;
   return open;
 }

@@ -5,16 +5,23 @@
 //
 // `LinkAction` runs as timed steps (see link_action.h) on an injected clock. While it runs the
 // station holds its receive path, so what the module sends meanwhile stays in the port until the
-// closing purge discards it, and a supervision tick that comes meanwhile waits for its end.
+// closing purge discards it (all but a connection reported after the stream-on write), and a
+// supervision tick that comes meanwhile waits for its end.
+//
+// A sequence started by a tick that leaves the port closed leaves the link lost, and so does the
+// loss of the port itself: the next tick tries again, so a port that comes back is streaming
+// again within one supervision period (and the sequence).
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <string>
 
+#include "base/clock.h"
 #include "connection/link_action.h"
+#include "connection/link_status.h"
 #include "device/device_address.h"
-#include "shell/clock.h"
-#include "shell/station.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
@@ -23,7 +30,7 @@ class Supervision {
   // The byte rate written after a reconnection, so the same tick does not see a silent link.
   static constexpr double kGraceByteRate = 0.0001;
 
-  Supervision(Station& station, const Clock& clock, DeviceAddresses addresses);
+  Supervision(ModuleLink& link, LinkStatus& status, const Clock& clock, DeviceAddresses addresses);
 
   const DeviceAddresses& addresses() const { return addresses_; }
   void setAddresses(const DeviceAddresses& addresses) { addresses_ = addresses; }
@@ -46,15 +53,24 @@ class Supervision {
   // through the reconnect sequence.
   bool ConnectOnLaunch();
 
+  // The port went away (the adapter was unplugged, the module's end closed): logs `line` (what and
+  // why) and "Reconnect(Port lost)", and marks the link lost.
+  void PortLost(const std::string& line);
+
   // Called when a sequence started by a tick has ended: the supervision timer restarts, so the
   // next tick comes a full period after the sequence.
   std::function<void()> onRestartTimer;
+  // A failure of the port (the sequence could not open it, the port was lost) in words, after
+  // the status log has it: for the status bar.
+  std::function<void(const std::string&)> onFailure;
 
  private:
   bool start(bool fromTick);
   void finish();
+  void reportFailure();
 
-  Station& station_;
+  ModuleLink& link_;
+  LinkStatus& status_;
   const Clock& clock_;
   DeviceAddresses addresses_;
   bool AutoConnect_ = false;

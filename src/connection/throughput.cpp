@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "link/hex.h"
+#include "base/hex.h"
 
 namespace kalven6 {
 
@@ -48,16 +48,16 @@ std::string FormatGeneral(double value, char separator) {
 
 ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
   ThroughputTexts texts;
-  const int32_t bytes = state_.RxByteCount;
+  const int64_t bytes = counters_.RxByteCount;
   if (RateWarmup_ < 0) {
     ByteRing_[size_t(ByteRingPos_)] = bytes;
     double sum = 0.0;
-    for (int32_t slot : ByteRing_) sum += double(slot);
+    for (int64_t slot : ByteRing_) sum += double(slot);
     const double average = sum / kRingSlots;
     ByteRingPos_ = (ByteRingPos_ + 1) % kRingSlots;
     texts.byteRate = "Скорость: " + FormatByteRate(average) + " байт/сек.";
     // While a lost link waits for its reconnection the supervision keeps the rate it saw.
-    if (state_.LinkLost != 1) state_.ByteRate = average;
+    if (status_.LinkLost != 1) status_.ByteRate = average;
   } else {
     // Seconds with traffic fill the ring a third at a time (after one that only counts down),
     // so the first average is taken over real counts; silent seconds do not advance.
@@ -67,20 +67,20 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
       --RateWarmup_;
     }
     texts.byteRate = kZeroByteRate;
-    state_.ByteRate = 0.0;
+    status_.ByteRate = 0.0;
   }
-  state_.RxByteCount = 0;
+  counters_.RxByteCount = 0;
 
   texts.packetRate = "Скорость: ";
-  AppendDecimal(texts.packetRate, uint64_t(std::max(state_.RxPacketCount, 0)), 3);
+  AppendDecimal(texts.packetRate, uint64_t(std::max<int64_t>(counters_.RxPacketCount, 0)), 3);
   texts.packetRate += " пакетов/сек.";
-  state_.RxPacketCount = 0;
+  counters_.RxPacketCount = 0;
 
-  const int64_t elapsed = (wallMs - state_.RateStartTime) / 1000;
+  const int64_t elapsed = (wallMs - RateStartTime) / 1000;
   const std::string average =
       elapsed == 0 ? FormatFixed6(0.0, separator_)
-                   : FormatFixed6(state_.RxPacketTotal / double(elapsed), separator_);
-  const std::string counts = FormatGeneral(state_.RxPacketTotal, separator_) + "/" +
+                   : FormatFixed6(counters_.RxPacketTotal / double(elapsed), separator_);
+  const std::string counts = FormatGeneral(counters_.RxPacketTotal, separator_) + "/" +
                              FormatGeneral(double(elapsed), separator_);
   texts.averageRate = "Средняя: " + average + " пак/сек " + counts;
   if (elapsed == kReportAfterS) logs_.status.add(average + " " + counts);
@@ -88,8 +88,8 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
 }
 
 void Throughput::ResetRate(int64_t wallMs) {
-  state_.RxPacketTotal = 0.0;
-  state_.RateStartTime = wallMs;
+  counters_.RxPacketTotal = 0.0;
+  RateStartTime = wallMs;
 }
 
 }  // namespace kalven6

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "connection/link_status.h"
 #include "link/log_store.h"
-#include "shell/station_state.h"
+#include "link/receive_counters.h"
 
 namespace kalven6 {
 
@@ -25,9 +26,15 @@ class Throughput {
   static constexpr int kWarmupStart = 3;
   static constexpr int64_t kReportAfterS = 180;  // the average is logged once, at this second
 
-  // `decimalSeparator`: the locale's, for the average packet rate and the counts beside it.
-  Throughput(StationState& state, StationLogs& logs, char decimalSeparator = '.')
-      : state_(state), logs_(logs), separator_(decimalSeparator) {}
+  // The average rate starts at `startWallMs`. `decimalSeparator`: the locale's, for the average
+  // packet rate and the counts beside it.
+  Throughput(ReceiveCounters& counters, LinkStatus& status, StationLogs& logs, int64_t startWallMs,
+             char decimalSeparator = '.')
+      : counters_(counters),
+        status_(status),
+        logs_(logs),
+        RateStartTime(startWallMs),
+        separator_(decimalSeparator) {}
 
   // One tick (Timer2) at wall-clock time `wallMs`: moves the counters into the ring and the texts.
   ThroughputTexts ThroughputTick(int64_t wallMs);
@@ -35,12 +42,16 @@ class Throughput {
   void ResetRate(int64_t wallMs);
 
   int RateWarmup() const { return RateWarmup_; }
+  // Wall-clock ms when the average rate was last reset.
+  int64_t rateStartTime() const { return RateStartTime; }
 
  private:
-  StationState& state_;
+  ReceiveCounters& counters_;
+  LinkStatus& status_;
   StationLogs& logs_;
+  int64_t RateStartTime;
   char separator_;
-  std::array<int32_t, kRingSlots> ByteRing_{};
+  std::array<int64_t, kRingSlots> ByteRing_{};
   int ByteRingPos_ = 0;
   int RateWarmup_ = kWarmupStart;
 };

@@ -1,6 +1,6 @@
 #include "device/device_address.h"
 
-#include "link/hex.h"
+#include "base/hex.h"
 
 namespace kalven6 {
 

@@ -47,8 +47,8 @@ DeviceCommandBytes BuildDeviceCommand(const DeviceCommandDef& def, int spinValue
   return command;
 }
 
-bool SendDeviceCommand(Station& station, std::string_view what, std::span<const uint8_t> bytes) {
-  return SendReported(station, what, RowAttclientAttributeWrite,
+bool SendDeviceCommand(ModuleLink& link, std::string_view what, std::span<const uint8_t> bytes) {
+  return SendReported(link, what, RowAttclientAttributeWrite,
                       {int64_t{kDeviceConnection}, int64_t{CommandHandle}, Bytes{bytes}});
 }
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "shell/station.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
@@ -49,6 +49,6 @@ DeviceCommandBytes BuildDeviceCommand(const DeviceCommandDef& def, int spinValue
 
 // ble_cmd_attclient_attribute_write on connection 0, attribute `CommandHandle`. A refused write is
 // logged under `what` and gives false.
-bool SendDeviceCommand(Station& station, std::string_view what, std::span<const uint8_t> bytes);
+bool SendDeviceCommand(ModuleLink& link, std::string_view what, std::span<const uint8_t> bytes);
 
 }  // namespace kalven6

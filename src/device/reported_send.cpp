@@ -10,10 +10,10 @@ std::string RefusedWriteLine(std::string_view what, std::string_view reason) {
   return line;
 }
 
-bool SendReported(Station& station, std::string_view what, uint8_t row,
+bool SendReported(ModuleLink& link, std::string_view what, uint8_t row,
                   std::initializer_list<CommandArg> args) {
-  if (station.Send(row, args)) return true;
-  station.logs().LogEvent(RefusedWriteLine(what, station.port().errorString()));
+  if (link.Send(row, args)) return true;
+  link.logs().LogEvent(RefusedWriteLine(what, link.port().errorString()));
   return false;
 }
 

@@ -8,16 +8,16 @@
 #include <string_view>
 
 #include "link/encoder.h"
-#include "shell/station.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
 // "Error COM write (<what>): <reason>".
 std::string RefusedWriteLine(std::string_view what, std::string_view reason);
 
-// Sends through the station; returns false, after logging RefusedWriteLine, when the port refused
+// Sends through the link; returns false, after logging RefusedWriteLine, when the port refused
 // the packet.
-bool SendReported(Station& station, std::string_view what, uint8_t row,
+bool SendReported(ModuleLink& link, std::string_view what, uint8_t row,
                   std::initializer_list<CommandArg> args);
 
 }  // namespace kalven6

@@ -14,26 +14,36 @@ constexpr size_t kHeaderSize = 4;
 
 std::optional<MessageHeader> CaptureStream::FeedPacket(Receiver& receiver) {
   if (done_) return std::nullopt;
-  Fill(kHeaderSize);
-  if (bytesWaiting() >= kHeaderSize) {
-    MessageHeader header;
-    std::memcpy(header.bytes.data(), buffer_.data() + at_, kHeaderSize);
-    const size_t length = kHeaderSize + header.payloadLength();
-    Fill(length);
-    if (bytesWaiting() >= length) {
-      receiver.OnRxChar(*this, length);
-      return header;
+  // A receiver hunting for a header after damage is handed what it asks for, byte by byte if
+  // need be; otherwise the next whole packet, as the header at hand announces it.
+  MessageHeader header;
+  size_t length = receiver.bytesWanted();
+  if (receiver.waitsForHeader()) {
+    Fill(kHeaderSize);
+    if (bytesWaiting() >= kHeaderSize) {
+      std::memcpy(header.bytes.data(), buffer_.data() + at_, kHeaderSize);
+      length = kHeaderSize + header.payloadLength();
     }
   }
+  Fill(length);
+  if (bytesWaiting() >= length) {
+    receiver.OnRxChar(*this, length);
+    return header;
+  }
   done_ = true;
-  if (bytesWaiting() != 0) receiver.OnRxChar(*this, bytesWaiting());
+  if (!readFailed_ && bytesWaiting() != 0) receiver.OnRxChar(*this, bytesWaiting());
   return std::nullopt;
 }
 
 size_t CaptureStream::read(std::span<uint8_t> bytes) {
+  const size_t n = peek(bytes);
+  at_ += n;
+  return n;
+}
+
+size_t CaptureStream::peek(std::span<uint8_t> bytes) {
   const size_t n = std::min(bytes.size(), bytesWaiting());
   std::memcpy(bytes.data(), buffer_.data() + at_, n);
-  at_ += n;
   return n;
 }
 
@@ -48,6 +58,8 @@ void CaptureStream::Fill(size_t n) {
     buffer_.resize(old + size_t(in_.gcount()));
     bytesRead_ += uint64_t(in_.gcount());
   }
+  // A read error is not the end of the capture.
+  if (in_.bad()) readFailed_ = true;
 }
 
 }  // namespace kalven6

@@ -20,12 +20,16 @@ class CaptureStream : private SerialPort {
  public:
   explicit CaptureStream(std::istream& capture) : in_(capture) {}
 
-  // Hands the next whole packet to `receiver` and returns its header. When no whole packet is
-  // left, hands what remains over once (the receiver reports it as a remainder) and returns
-  // nothing, as it does on every later call.
+  // Hands the next whole packet to `receiver` and returns its header. While the receiver hunts
+  // for a header after damage, hands it the bytes it asks for instead and returns an all-zero
+  // header. When no whole packet is left, hands what remains over once (the receiver reports it
+  // as a remainder) and returns nothing, as it does on every later call.
   std::optional<MessageHeader> FeedPacket(Receiver& receiver);
 
   bool done() const { return done_; }
+  // The capture could not be read to its end (a directory, an I/O error): what came before was
+  // handed over, nothing after it.
+  bool readFailed() const { return readFailed_; }
   // Bytes read from the capture so far.
   uint64_t bytesRead() const { return bytesRead_; }
 
@@ -36,6 +40,7 @@ class CaptureStream : private SerialPort {
   bool isOpen() const override { return true; }
   bool write(std::span<const uint8_t>) override { return false; }
   size_t read(std::span<uint8_t> bytes) override;
+  size_t peek(std::span<uint8_t> bytes) override;
   size_t bytesWaiting() const override { return buffer_.size() - at_; }
   void purge() override { at_ = buffer_.size(); }
   std::string errorString() const override { return {}; }
@@ -48,6 +53,7 @@ class CaptureStream : private SerialPort {
   size_t at_ = 0;
   uint64_t bytesRead_ = 0;
   bool done_ = false;
+  bool readFailed_ = false;
 };
 
 }  // namespace kalven6

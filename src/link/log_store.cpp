@@ -2,21 +2,37 @@
 
 namespace kalven6 {
 
-void LogStore::add(std::string line) {
+void LogStore::add(std::string line, Kind kind) {
   if (overflow_ == Overflow::ClearAll) {
-    if (lines_.size() > limit_) lines_.clear();
-  } else if (lines_.size() >= limit_) {
-    lines_.pop_front();
+    if (size() > limit_) {
+      head_.clear();
+      lines_.clear();
+    }
+  } else if (size() >= limit_) {
+    makeRoom();
   }
-  addUnchecked(std::move(line));
+  addUnchecked(std::move(line), kind);
 }
 
-void LogStore::addUnchecked(std::string line) {
-  lines_.push_back(std::move(line));
+void LogStore::addUnchecked(std::string line, Kind kind) {
+  lines_.push_back({std::move(line), kind});
   ++revision_;
 }
 
+void LogStore::makeRoom() {
+  while (!lines_.empty() && lines_.front().kind == Kind::Normal) {
+    head_.push_back(std::move(lines_.front()));
+    lines_.pop_front();
+  }
+  if (!lines_.empty()) {
+    lines_.pop_front();
+  } else if (!head_.empty()) {
+    head_.pop_front();
+  }
+}
+
 void LogStore::clear() {
+  head_.clear();
   lines_.clear();
   ++revision_;
 }

@@ -13,28 +13,46 @@ class LogStore {
  public:
   enum class Overflow {
     ClearAll,    // the IN log: emptied before a line is added when it holds more than `limit`
-    DropOldest,  // status and OUT logs: the oldest lines make room
+    DropOldest,  // status and OUT logs: the oldest lines make room, frequent ones first
+  };
+  enum class Kind {
+    Normal,
+    // Written many times a second in some conditions (the remainder counts of a split stream):
+    // when room is needed the oldest frequent line goes before any other, so the rarer lines
+    // (connection events, reconnections) outlive a night of them.
+    Frequent,
   };
 
   LogStore(size_t limit, Overflow overflow) : limit_(limit), overflow_(overflow) {}
 
   // Adds a line; the writer's "make it the top visible line" is the view's business (see
   // revision()).
-  void add(std::string line);
+  void add(std::string line, Kind kind = Kind::Normal);
   // Adds without the overflow test (the IN log's not-found lines are added this way).
-  void addUnchecked(std::string line);
+  void addUnchecked(std::string line, Kind kind = Kind::Normal);
   void clear();
 
-  size_t size() const { return lines_.size(); }
-  const std::string& line(size_t i) const { return lines_[i]; }
-  const std::string& last() const { return lines_.back(); }
+  size_t size() const { return head_.size() + lines_.size(); }
+  const std::string& line(size_t i) const {
+    return i < head_.size() ? head_[i].text : lines_[i - head_.size()].text;
+  }
+  const std::string& last() const { return line(size() - 1); }
   // Changes on every add or clear, so a view can refresh at its own pace.
   uint64_t revision() const { return revision_; }
 
  private:
+  struct Line {
+    std::string text;
+    Kind kind;
+  };
+  void makeRoom();
+
   size_t limit_;
   Overflow overflow_;
-  std::deque<std::string> lines_;
+  // The lines in order: the oldest, all Normal, that frequent lines have left behind, then the
+  // rest, so a frequent line leaves from the front of `lines_` and nothing moves.
+  std::deque<Line> head_;
+  std::deque<Line> lines_;
   uint64_t revision_ = 0;
 };
 
@@ -49,6 +67,8 @@ struct StationLogs {
 
   // Status line, scrolled into view by its list.
   void LogEvent(std::string line) { status.add(std::move(line)); }
+  // A status line that may come many times a second (see LogStore::Kind::Frequent).
+  void LogFrequentEvent(std::string line) { status.add(std::move(line), LogStore::Kind::Frequent); }
 };
 
 }  // namespace kalven6

@@ -312,9 +312,12 @@ struct BuiltTable {
   std::vector<std::string> names;
   std::array<uint8_t, kClassCount> responseStart{};
   std::array<uint8_t, kClassCount> eventStart{};
+  std::array<ClassCounts, kClassCount> counts{};
 
   BuiltTable() {
     const std::vector<ClassCatalogue> catalogue = Catalogue();
+    for (uint8_t c = 0; c < kClassCount; ++c)
+      counts[c] = {uint8_t(catalogue[c].commands.size()), uint8_t(catalogue[c].events.size())};
     names.reserve(kMessageTableSize);
     int row = 0;
     auto add = [&](const Entry& e, const char* prefix, uint8_t type, uint8_t classId, uint8_t id) {
@@ -348,18 +351,7 @@ const BuiltTable& Built() {
 
 }  // namespace
 
-const std::array<ClassCounts, kClassCount> kClassCounts = {{
-    {18, 7},
-    {9, 1},
-    {6, 3},
-    {10, 5},
-    {12, 7},
-    {9, 5},
-    {13, 2},
-    {22, 4},
-    {7, 0},
-    {4, 1},
-}};
+const std::array<ClassCounts, kClassCount>& kClassCounts = Built().counts;
 
 const std::array<MessageDef, kMessageTableSize>& MessageTable() {
   return Built().rows;

@@ -73,12 +73,13 @@ const MessageDef& GetMessageDef(uint8_t row);
 std::optional<uint8_t> LookupMessageRow(MessageHeader header);
 const MessageDef* LookupMessageDef(MessageHeader header);
 
-// Per-class row counts (responses equal commands).
+// Per-class row counts (responses equal commands), counted from the catalogue the table is built
+// from.
 struct ClassCounts {
   uint8_t commands;
   uint8_t events;
 };
 constexpr int kClassCount = 10;
-extern const std::array<ClassCounts, kClassCount> kClassCounts;
+extern const std::array<ClassCounts, kClassCount>& kClassCounts;
 
 }  // namespace kalven6

@@ -1,6 +1,6 @@
 #include "link/packet_output.h"
 
-#include "link/hex.h"
+#include "base/hex.h"
 
 namespace kalven6 {
 

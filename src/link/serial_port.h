@@ -21,6 +21,9 @@ class SerialPort {
   virtual bool write(std::span<const uint8_t> bytes) = 0;
   // Reads up to bytes.size() of the waiting bytes; returns how many were read.
   virtual size_t read(std::span<uint8_t> bytes) = 0;
+  // Copies up to bytes.size() of the waiting bytes without taking them (they are not read: a
+  // recording never sees them); returns how many were copied.
+  virtual size_t peek(std::span<uint8_t> bytes) = 0;
   virtual size_t bytesWaiting() const = 0;
   // Discards the input and output buffers.
   virtual void purge() = 0;

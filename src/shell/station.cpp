@@ -1,36 +1,121 @@
 #include "shell/station.h"
 
+#include <utility>
+
+#include "base/same_file.h"
+#include "chart/sync_gaps.h"
+#include "chart/time_window.h"
 #include "connection/response_handlers.h"
 #include "link/message_table.h"
-#include "link/packet_output.h"
-#include "signal/linearize.h"
 
 namespace kalven6 {
 
-Station::Station(SerialPort& port) : port_(port) { BindConnectionHandlers(*this); }
+namespace {
 
-void Station::Start(int64_t wallMs) {
-  ModuleOutput_ = [this](std::span<const uint8_t> fixed, std::span<const uint8_t> variable) {
-    return WriteModulePacket(port_, logs_.out, fixed, variable);
-  };
-  state_.GlobalDataLen = 0;
-  state_.LinkLost = 0;
-  state_.ByteRate = 0.0;
-  state_.CursorYAtPress = 0;
-  state_.RxByteCount = 0;
-  state_.RxPacketCount = 0;
-  state_.RxPacketTotal = 0.0;
-  state_.WindowPoints = 480;
-  state_.RateStartTime = wallMs;
-  state_.PointsPerMinute = 960;
-  SetUpLinTable(state_.linTable);
-  pipeline_.setStatusLine([this](std::string line) { logs_.LogEvent(std::move(line)); });
-  BindSamplePipeline(receiver_, pipeline_);
+// "Мах." in the time-window group.
+constexpr int kWholeDataPreset = int(kTimeWindowCaptions.size()) - 1;
+
+}  // namespace
+
+struct Station::Replay {
+  Replay(std::istream& capture, std::string file, StationLogs& logs, SamplePipeline& pipeline,
+         ReceiveRoad::StatusTap tap)
+      : stream(capture),
+        path(std::move(file)),
+        road(logs, pipeline, ReceiveRoad::Time::Recording, std::move(tap)) {}
+  CaptureStream stream;
+  std::string path;
+  ReceiveRoad road;
+};
+
+Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
+  BindConnectionHandlers(link_, linkStatus_);
+  pipeline_.setSeriesSink(&chart_);
+}
+
+Station::~Station() = default;
+
+ReceiveRoad::StatusTap Station::noteGaps() {
+  return [this](const std::string& line) { NoteStatusLine(chart_, line); };
+}
+
+void Station::setOrientationSink(OrientationSink* sink) {
+  pipeline_.setOrientationSink(sink);
+  chart_.setOrientationSink(sink);
 }
 
 bool Station::ResetModuleOnClose() {
-  if (!port_.isOpen()) return false;
+  if (!port().isOpen()) return false;
   return Send(RowSystemReset, {0});
+}
+
+std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path) {
+  if (replay_) return std::string("A capture is already being replayed");
+  if (port().isOpen()) return std::string("Close the module port before replaying a capture");
+  replay_ = std::make_unique<Replay>(capture, path, logs_, pipeline_, noteGaps());
+  link_.RefuseOpen("a capture is being replayed");
+  return std::nullopt;
+}
+
+void Station::HoldSamples() {
+  ++samplesHeld_;
+  link_.HoldReceive();
+}
+
+void Station::ReleaseSamples() {
+  if (samplesHeld_ == 0) return;
+  --samplesHeld_;
+  link_.ReleaseReceive();
+  // The port announces bytes once, when they come: what waited is taken now, not with the next.
+  if (!link_.receiveHeld() && port().isOpen() && port().bytesWaiting() > 0)
+    link_.OnRxChar(port().bytesWaiting());
+}
+
+bool Station::ReplayNextPacket() {
+  if (!replay_) return false;
+  if (samplesHeld()) return true;
+  return replay_->stream.FeedPacket(replay_->road.receiver()).has_value();
+}
+
+std::optional<std::string> Station::EndReplay() {
+  if (!replay_) return std::nullopt;
+  const bool failed = replay_->stream.readFailed();
+  replay_.reset();
+  link_.RefuseOpen({});
+  ApplyTimeWindow(chart_, kWholeDataPreset);
+  Chart1UndoZoom(chart_);
+  if (failed) return std::string("The capture could not be read to its end");
+  return std::nullopt;
+}
+
+uint64_t Station::replayBytesRead() const {
+  return replay_ ? replay_->stream.bytesRead() : 0;
+}
+
+ReceiveCounters* Station::replayCounters() {
+  return replay_ ? &replay_->road.counters() : nullptr;
+}
+
+std::optional<std::string> Station::StartRecording(const std::string& path,
+                                                   CaptureRecorder::Existing existing,
+                                                   int64_t nowMs) {
+  if (replay_ && SameFile(path, replay_->path))
+    return path + " is the capture being replayed; record into another file";
+  recordingFailure_.reset();
+  if (!recorder_.Open(path, existing)) return recorder_.error();
+  recordingStartMs_ = nowMs;
+  return std::nullopt;
+}
+
+void Station::RecordBytes(std::span<const uint8_t> bytes) {
+  if (recorder_.Append(bytes)) return;
+  std::string line = "Recording stopped: " + recorder_.error();
+  logs_.LogEvent(line);
+  recordingFailure_ = std::move(line);
+}
+
+std::optional<std::string> Station::TakeRecordingFailure() {
+  return std::exchange(recordingFailure_, std::nullopt);
 }
 
 }  // namespace kalven6

@@ -1,63 +1,132 @@
-// The station's core: the state record, the logs, the receive path and the module output, wired to
-// one serial port. The main window drives it from Qt events; tests and tools drive it directly.
+// The station's core, the composition root: the module link, the live receive road into the sample
+// pipeline and the chart, the link status, and the replay of a recorded capture, wired to one
+// serial port. The main window drives it from Qt events; tests and tools drive it directly.
 #pragma once
 
+#include <istream>
+#include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
-#include "link/encoder.h"
+#include "base/clock.h"
+#include "base/orientation_sink.h"
+#include "base/sample_count.h"
+#include "chart/chart.h"
+#include "connection/link_status.h"
+#include "link/capture_recorder.h"
+#include "link/capture_stream.h"
 #include "link/log_store.h"
-#include "link/receiver.h"
+#include "link/module_link.h"
 #include "link/serial_port.h"
-#include "shell/station_state.h"
+#include "signal/receive_road.h"
 #include "signal/sample_pipeline.h"
 
 namespace kalven6 {
 
 class Station {
  public:
+  // Ready to send and receive once built: the module output, the handlers of the module's
+  // responses and events, and the sample pipeline into the chart are bound here.
   explicit Station(SerialPort& port);
+  ~Station();
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
 
-  StationState& state() { return state_; }
+  ModuleLink& link() { return link_; }
+  SerialPort& port() { return link_.port(); }
   StationLogs& logs() { return logs_; }
-  Receiver& receiver() { return receiver_; }
-  SerialPort& port() { return port_; }
-  const ModuleOutput& output() const { return ModuleOutput_; }
+  // The live framer and the module line's receive counters.
+  Receiver& receiver() { return road_.receiver(); }
+  ReceiveCounters& counters() { return road_.counters(); }
+  LinkStatus& linkStatus() { return linkStatus_; }
+  SampleCount& sampleCount() { return count_; }
   // The sample chain of the attribute value event; its state lives for the whole run.
   SamplePipeline& pipeline() { return pipeline_; }
   SignalSettings& signalSettings() { return pipeline_.settings(); }
-  // Where processed samples and the arrow direction go (null: nowhere), and the clock of the
-  // time labels (null: 00:00:00.000).
-  void setSeriesSink(SeriesSink* sink) { pipeline_.setSeriesSink(sink); }
-  void setOrientationSink(OrientationSink* sink) { pipeline_.setOrientationSink(sink); }
-  void setClock(const Clock* clock) { pipeline_.setClock(clock); }
+  // The chart the samples go to (unless setSeriesSink chose another sink).
+  Chart& chart() { return chart_; }
 
-  // Creation steps of the main window that need no window.
-  void Start(int64_t wallMs);
+  // Where processed samples go (null: nowhere), where the arrow direction goes (the pipeline's and
+  // the chart's playback), and the clock of the live time labels (null: 00:00:00.000).
+  void setSeriesSink(SeriesSink* sink) { pipeline_.setSeriesSink(sink); }
+  void setOrientationSink(OrientationSink* sink);
+  void setClock(const Clock* clock) { road_.setClock(clock); }
 
   // Sends a module command through the output; false when the port refused it.
-  bool Send(uint8_t row, std::initializer_list<CommandArg> args) {
-    return SendCommand(ModuleOutput_, row, args);
-  }
+  bool Send(uint8_t row, std::initializer_list<CommandArg> args) { return link_.Send(row, args); }
 
   // Closing step of the module link: resets the module when the port is open. Returns whether a
   // reset was written.
   bool ResetModuleOnClose();
 
-  // Characters-received event of the module port. While held (the reconnect sequence runs), the
-  // waiting bytes stay in the port for the sequence's closing purge.
-  void OnRxChar(size_t count) {
-    if (!receiveHeld_) receiver_.OnRxChar(port_, count);
-  }
-  void HoldReceive(bool held) { receiveHeld_ = held; }
+  // Characters-received event of the module port.
+  void OnRxChar(size_t count) { link_.OnRxChar(count); }
+
+  // Work on the chart that incoming samples must not interleave with (a long re-filter run in
+  // slices) holds them back: the module's bytes wait in the port (a hold of the link's, counted
+  // with the reconnect sequence's) and a replay waits where it is. Each hold is released once; the
+  // last release takes in the bytes that waited.
+  void HoldSamples();
+  void ReleaseSamples();
+  bool samplesHeld() const { return samplesHeld_ > 0; }
+
+  // Replaying a recorded capture into the chart is a state of the station. Meanwhile opening the
+  // module port is refused with the reason, and the capture goes through a receive road of its
+  // own (its own counters, the recording's own clock, the sample pipeline only), so the module
+  // line's counters and link status stay the line's.
+  //
+  // Begins a replay of `capture` (which must outlive it), read from the file `path`; the reason
+  // when it cannot begin.
+  std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path);
+  // Hands the next whole packet over; false once the capture is used up (or unreadable). While
+  // samples are held it hands nothing over and returns true: the capture is not used up.
+  bool ReplayNextPacket();
+  // Ends the replay: the port may be opened again and the chart shows the whole recording. The
+  // reason when the capture could not be read to its end.
+  std::optional<std::string> EndReplay();
+  bool replaying() const { return replay_ != nullptr; }
+  // Bytes of the capture read so far; 0 when no replay runs.
+  uint64_t replayBytesRead() const;
+  // The replay's own receive counters; null when no replay runs.
+  ReceiveCounters* replayCounters();
+
+  // Recording the module's byte stream into a capture file is a state of the station too: every
+  // byte read from the module port is appended and flushed. A write that fails stops the
+  // recording; the status log says so once, and the station runs on.
+  //
+  // Starts recording into `path` at monotonic time `nowMs`; the reason when it cannot start (the
+  // file cannot be created, is there and is to be kept, or is the capture being replayed).
+  std::optional<std::string> StartRecording(const std::string& path,
+                                            CaptureRecorder::Existing existing, int64_t nowMs);
+  void StopRecording() { recorder_.Close(); }
+  bool recording() const { return recorder_.isOpen(); }
+  const CaptureRecorder& recorder() const { return recorder_; }
+  // When the recording under way started (monotonic ms).
+  int64_t recordingStartMs() const { return recordingStartMs_; }
+  // Bytes read from the module port.
+  void RecordBytes(std::span<const uint8_t> bytes);
+  // The words of a failure that stopped the recording, handed out once (for the status bar).
+  std::optional<std::string> TakeRecordingFailure();
 
  private:
-  SerialPort& port_;
-  StationState state_;
+  struct Replay;
+
+  // The chart keeps the breaks in the frame sequence the status lines report, live or replayed.
+  ReceiveRoad::StatusTap noteGaps();
+
   StationLogs logs_;
-  Receiver receiver_{state_, logs_};
-  SamplePipeline pipeline_{state_};
-  ModuleOutput ModuleOutput_;
-  bool receiveHeld_ = false;
+  SampleCount count_;
+  SamplePipeline pipeline_{count_};
+  ReceiveRoad road_{logs_, pipeline_, ReceiveRoad::Time::Live, noteGaps()};
+  ModuleLink link_;
+  LinkStatus linkStatus_;
+  Chart chart_{count_};
+  std::unique_ptr<Replay> replay_;
+  int samplesHeld_ = 0;
+  CaptureRecorder recorder_;
+  int64_t recordingStartMs_ = 0;
+  std::optional<std::string> recordingFailure_;
 };
 
 }  // namespace kalven6

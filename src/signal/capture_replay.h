@@ -1,28 +1,54 @@
-// Replays a capture (the raw bytes the module sent on the serial line) through the station's own
-// receive path: the framer, the dispatch and the sample pipeline, exactly as live, one packet per
-// characters-received event. The capture is read as a stream, so memory stays flat however long
-// it is. Time labels come from a clock that starts at 00:00:00.000 and advances 125 ms (one
-// frame at 16 samples per second) after every attribute value event.
+// Replays a capture (the raw bytes the module sent on the serial line) through the station's
+// receive road (framer, dispatch and sample pipeline, exactly as live, one packet per
+// characters-received event) into a series sink, without a window. The capture is read as a
+// stream, so memory stays flat however long it is. Time labels are the recording's own time:
+// 00:00:00.000 at the first frame, 125 ms per frame after it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 
-#include "signal/series_sink.h"
+#include "base/sample_count.h"
+#include "base/series_sink.h"
+#include "link/log_store.h"
+#include "signal/receive_road.h"
+#include "signal/sample_pipeline.h"
 
 namespace kalven6 {
 
+// 64 bits wide: a capture of any size is counted in full.
 struct ReplayCounts {
   uint64_t bytes = 0;    // bytes read from the capture
   uint64_t packets = 0;  // whole packets handed to the framer
-  int32_t samples = 0;   // GlobalDataLen at the end
+  int64_t samples = 0;   // samples handed to the sink
 };
 
-// Status lines (sequence errors, short frames, unknown messages, a trailing remainder) go to
-// `status` in the order they arise.
-ReplayCounts ReplayCapture(std::istream& capture, SeriesSink& sink,
-                           const std::function<void(const std::string&)>& status);
+class CaptureReplay {
+ public:
+  // Status lines (sequence errors, short frames, unknown messages, a trailing remainder) go to
+  // `status` in the order they arise.
+  CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status);
+
+  // Runs the whole capture; the counts go on from where they stand. An error reading the capture
+  // ends the run with its text.
+  std::optional<std::string> Run(std::istream& capture);
+
+  ReplayCounts& counts() { return counts_; }
+  // GlobalDataLen of the replay's pipeline.
+  SampleCount& sampleCount() { return count_; }
+
+ private:
+  void PassOnStatus();
+
+  std::function<void(const std::string&)> status_;
+  StationLogs logs_;
+  SampleCount count_;
+  SamplePipeline pipeline_{count_};
+  ReceiveRoad road_{logs_, pipeline_, ReceiveRoad::Time::Recording};
+  ReplayCounts counts_;
+};
 
 }  // namespace kalven6

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "link/hex.h"
-#include "shell/time_text.h"
+#include "base/hex.h"
+#include "base/time_text.h"
 
 namespace kalven6 {
 
@@ -31,10 +31,23 @@ void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOf
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
   AppendTimeOfDay(buffer_, labelMsOfDay);
+  EndRow(values, ~uint32_t{0});
+}
+
+void CsvSeriesWriter::AppendRow(const SampleValues& values, uint32_t present,
+                                std::string_view label) {
+  AppendDecimal(buffer_, rows_++);
+  buffer_.push_back(',');
+  buffer_ += label;
+  EndRow(values, present);
+}
+
+void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present) {
   char text[32];
-  for (double v : values) {
+  for (int p = 0; p < kSeriesCount; ++p) {
     buffer_.push_back(',');
-    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    if (!(present >> p & 1)) continue;
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, values[p]);
     buffer_.append(text, r.ptr);
   }
   buffer_.push_back('\n');

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "link/hex.h"
-#include "shell/time_text.h"
+#include "base/hex.h"
+#include "base/stream_rate.h"
+#include "base/time_text.h"
 #include "signal/linearize.h"
 
 namespace kalven6 {
@@ -22,12 +23,13 @@ class NullOrientationSink : public OrientationSink {
 
 NullSeriesSink gNullSeries;
 NullOrientationSink gNullOrientation;
-const ManualClock gMidnight;
 
 }  // namespace
 
-SamplePipeline::SamplePipeline(StationState& state)
-    : state_(state), series_(&gNullSeries), orientation_(&gNullOrientation), clock_(&gMidnight) {}
+SamplePipeline::SamplePipeline(SampleCount& count)
+    : count_(count), series_(&gNullSeries), orientation_(&gNullOrientation) {
+  SetUpLinTable(LinTable_);
+}
 
 void SamplePipeline::setSeriesSink(SeriesSink* sink) {
   series_ = sink ? sink : &gNullSeries;
@@ -35,10 +37,6 @@ void SamplePipeline::setSeriesSink(SeriesSink* sink) {
 
 void SamplePipeline::setOrientationSink(OrientationSink* sink) {
   orientation_ = sink ? sink : &gNullOrientation;
-}
-
-void SamplePipeline::setClock(const Clock* clock) {
-  clock_ = clock ? clock : &gMidnight;
 }
 
 void SamplePipeline::LogStatus(std::string line, int32_t msOfDay) const {
@@ -49,19 +47,18 @@ void SamplePipeline::LogStatus(std::string line, int32_t msOfDay) const {
   statusLine_(std::move(line));
 }
 
-void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters) {
+void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters, int32_t msOfDay) {
   const std::optional<SampleFrame> frame = DecodeSampleFrame(parameters);
   if (!frame) {
     // Too short to hold both samples: nothing of it is processed or counted.
     std::string line = "Short frame: ";
     AppendDecimal(line, ReceivedValueLength(parameters));
     line += " bytes";
-    LogStatus(std::move(line), clock_->timeOfDayMs());
+    LogStatus(std::move(line), msOfDay);
     return;
   }
-  const int32_t n0 = state_.GlobalDataLen;
-  const int32_t label = clock_->timeOfDayMs();
-  for (const Sample& sample : frame->samples) ProcessSample(sample, n0, label);
+  const int32_t n0 = count_.GlobalDataLen;
+  for (const Sample& sample : frame->samples) ProcessSample(sample, n0, msOfDay);
 
   const std::array<int16_t, 3>& b = frame->samples[1].acc;
   orientation_->SetArrowDirection(float(b[0]), float(-double(b[2])), float(b[1]));
@@ -72,10 +69,12 @@ void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters) {
     AppendHex2(line, uint8_t(LastFrameSeq));
     line.push_back(' ');
     AppendHex2(line, uint8_t(seq));
-    LogStatus(std::move(line), clock_->timeOfDayMs());
+    LogStatus(std::move(line), msOfDay);
   }
   LastFrameSeq = seq;
-  state_.GlobalDataLen += 2;
+  // Modulo 2^32: a chart cannot hold that many points, but the replay tool runs captures of any
+  // length through here.
+  count_.GlobalDataLen = int32_t(uint32_t(count_.GlobalDataLen) + uint32_t(kSamplesPerFrame));
 }
 
 void SamplePipeline::ProcessSample(const Sample& sample, int32_t n0, int32_t label) {
@@ -93,7 +92,7 @@ void SamplePipeline::ProcessSample(const Sample& sample, int32_t n0, int32_t lab
   SampleValues v;
   const double raw = sample.proximity;
   v[PosSeries16] = raw;
-  const double lin = Linearize(state_.linTable, float(sample.proximity));
+  const double lin = Linearize(LinTable_, float(sample.proximity));
   v[PosSeries13] = lin;
   const double delayed = delay_.Exchange(lin);
   v[PosSeries1] = delayed;
@@ -126,12 +125,6 @@ void SamplePipeline::ProcessSample(const Sample& sample, int32_t n0, int32_t lab
 
   series_->AppendSample(v, label);
   series_->FollowNewest(n0);
-}
-
-void BindSamplePipeline(Receiver& receiver, SamplePipeline& pipeline) {
-  receiver.Bind(RowEvtAttclientAttributeValue, [&pipeline](std::span<const uint8_t> payload) {
-    pipeline.ProcessSampleFrame(payload);
-  });
 }
 
 }  // namespace kalven6

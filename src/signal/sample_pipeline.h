@@ -10,15 +10,14 @@
 #include <span>
 #include <string>
 
-#include "link/receiver.h"
-#include "orientation/orientation_sink.h"
-#include "shell/clock.h"
-#include "shell/station_state.h"
+#include "base/orientation_sink.h"
+#include "base/sample_count.h"
+#include "base/series_sink.h"
 #include "signal/delay_line.h"
 #include "signal/filter_bank.h"
+#include "signal/lin_table.h"
 #include "signal/motion_detector.h"
 #include "signal/sample_frame.h"
-#include "signal/series_sink.h"
 #include "signal/signal_settings.h"
 
 namespace kalven6 {
@@ -28,15 +27,13 @@ using StatusLineFn = std::function<void(std::string line)>;
 
 class SamplePipeline {
  public:
-  // Reads GlobalDataLen and the linearization table from `state`.
-  explicit SamplePipeline(StationState& state);
+  // Counts the samples in `count` (GlobalDataLen); builds the linearization table.
+  explicit SamplePipeline(SampleCount& count);
 
   // Null sinks (the default) drop what they would get.
   void setSeriesSink(SeriesSink* sink);
   void setOrientationSink(OrientationSink* sink);
   void setStatusLine(StatusLineFn statusLine) { statusLine_ = std::move(statusLine); }
-  // Time of day for the Series16 labels and the status lines; without one it reads 00:00:00.000.
-  void setClock(const Clock* clock);
 
   SignalSettings& settings() { return settings_; }
   // The filter instances, shared with the re-filtering commands.
@@ -44,19 +41,22 @@ class SamplePipeline {
   const MotionDetector& detector() const { return detector_; }
   int32_t lastFrameSeq() const { return LastFrameSeq; }
 
-  // `parameters`: the event's parameter bytes (the frame is bytes 5 to 21).
-  void ProcessSampleFrame(std::span<const uint8_t> parameters);
+  const LinTable& linTable() const { return LinTable_; }
+
+  // `parameters`: the event's parameter bytes (the frame is bytes 5 to 21); `msOfDay`: the time
+  // of day that labels the frame's samples and its status lines.
+  void ProcessSampleFrame(std::span<const uint8_t> parameters, int32_t msOfDay);
 
  private:
   void ProcessSample(const Sample& sample, int32_t n0, int32_t label);
   void LogStatus(std::string line, int32_t msOfDay) const;
 
-  StationState& state_;
+  SampleCount& count_;
   SeriesSink* series_;
   OrientationSink* orientation_;
-  const Clock* clock_;
   StatusLineFn statusLine_;
   SignalSettings settings_;
+  LinTable LinTable_;
 
   FilterBank filters_;
   ProximityDelay delay_;
@@ -64,8 +64,5 @@ class SamplePipeline {
   double LowPassLevel = 0.0;
   int32_t LastFrameSeq = 0;
 };
-
-// Binds the attribute value event of `receiver` to the pipeline.
-void BindSamplePipeline(Receiver& receiver, SamplePipeline& pipeline);
 
 }  // namespace kalven6

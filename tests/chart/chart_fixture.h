@@ -1,10 +1,14 @@
-// A chart over a fresh state record, with helpers to fill it with known samples.
+// A chart over a fresh sample count, with helpers to fill it with known samples.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
+
+#include "base/orientation_sink.h"
 #include "chart/chart.h"
-#include "orientation/orientation_sink.h"
 
 namespace kalven6::testing {
 
@@ -24,6 +28,13 @@ struct ArrowRecorder : OrientationSink {
   }
 };
 
+// Appends every point of `from` to the same series of `to`.
+inline void CopyPoints(const Chart& from, Chart& to) {
+  for (int p = 0; p < kSeriesCount; ++p)
+    for (size_t i = 0; i < from.series(p).count(); ++i)
+      to.editSeries(p).append(from.series(p).y(i));
+}
+
 class ChartFixture : public ::testing::Test {
  protected:
   // Appends n known samples as the live path does (label = 1000 ms per sample) and counts them.
@@ -36,9 +47,25 @@ class ChartFixture : public ::testing::Test {
       ++state.GlobalDataLen;
     }
   }
-  StationState state;
-  Chart chart{state};
+  SampleCount count;
+  Chart chart{count};
+  ChartState& state = chart.state();
   ArrowRecorder arrow;
+};
+
+// A chart fixture with a fresh directory of its own for files, removed afterwards.
+class ChartFilesFixture : public ChartFixture {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("kalven6_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::filesystem::path dir;
 };
 
 }  // namespace kalven6::testing

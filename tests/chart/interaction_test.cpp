@@ -120,8 +120,8 @@ class YRangeTest : public ::testing::TestWithParam<YRangeCase> {};
 
 TEST_P(YRangeTest, SetsOrRefuses) {
   const YRangeCase c = GetParam();
-  StationState state;
-  Chart chart(state);
+  SampleCount count;
+  Chart chart(count);
   chart.left = c.before;
   chart.cursor.YValue = c.cursorY;
   EXPECT_EQ(ApplyYRange(chart, c.command), c.accepted);

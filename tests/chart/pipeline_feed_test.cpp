@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
+#include "base/clock.h"
 #include "chart/chart.h"
 #include "link/capture_stream.h"
-#include "shell/clock.h"
 #include "shell/station.h"
 #include "support/fake_serial_port.h"
 
@@ -37,12 +37,10 @@ void AppendFrameEvent(std::vector<uint8_t>& out, int frame) {
 TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
   testing::FakeSerialPort port;
   Station station(port);
-  station.Start(0);
   ManualClock clock;
   clock.setTimeOfDay((13 * 3600 + 5 * 60) * 1000 + 250);
   station.setClock(&clock);
-  Chart chart(station.state());
-  station.setSeriesSink(&chart);
+  Chart& chart = station.chart();
 
   constexpr int kFrames = 600;
   std::vector<uint8_t> bytes;
@@ -51,7 +49,7 @@ TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
   CaptureStream feed(capture);
   while (!feed.done()) feed.FeedPacket(station.receiver());
 
-  EXPECT_EQ(station.state().GlobalDataLen, 2 * kFrames);
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 2 * kFrames);
   const ChartSeries& raw = chart.series(PosSeries16);
   ASSERT_EQ(raw.count(), size_t(2 * kFrames));
   for (int k : {0, 1, 777, 2 * kFrames - 1}) {

@@ -20,9 +20,10 @@ class TimeWindowPresets : public ::testing::TestWithParam<PresetCase> {};
 
 TEST_P(TimeWindowPresets, SetZonesWindowAndLength) {
   const PresetCase c = GetParam();
-  StationState state;
+  SampleCount count;
+  Chart chart(count);
+  ChartState& state = chart.state();
   state.GlobalDataLen = c.globalDataLen;
-  Chart chart(state);
   chart.bottom = {c.windowStart, c.windowStart + 10};
   ApplyTimeWindow(chart, c.index);
   EXPECT_EQ(chart.SpinEdit6, c.spin6);
@@ -49,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         PresetCase{1, 0, 1234.9, 360, 120, 1714}));  // truncated start
 
 TEST(TimeWindowMaximum, BelowTheMinimumIsRefused) {
-  StationState state;  // "Мах." on an empty chart: w = 0
-  Chart chart(state);
+  SampleCount count;  // "Мах." on an empty chart: w = 0
+  Chart chart(count);
+  ChartState& state = chart.state();
   chart.bottom = {1234.9, 1300};
   ApplyTimeWindow(chart, 14);
   EXPECT_EQ(chart.bottom, (AxisRange{1234.9, 1300}));
@@ -67,8 +69,8 @@ class SetTimeWindowTest : public ::testing::TestWithParam<SetWindowCase> {};
 
 TEST_P(SetTimeWindowTest, WritesInOrderAndNeverInverts) {
   const SetWindowCase c = GetParam();
-  StationState state;
-  Chart chart(state);
+  SampleCount count;
+  Chart chart(count);
   chart.bottom = c.before;
   SetTimeWindow(chart, c.first, c.last);
   EXPECT_EQ(chart.bottom, c.after);
@@ -127,9 +129,10 @@ class WheelTest : public ::testing::TestWithParam<WheelCase> {};
 
 TEST_P(WheelTest, ScrollsTwentyAndClampsEachEnd) {
   const WheelCase c = GetParam();
-  StationState state;
+  SampleCount count;
+  Chart chart(count);
+  ChartState& state = chart.state();
   state.GlobalDataLen = c.globalDataLen;
-  Chart chart(state);
   chart.bottom = c.before;
   WheelScroll(chart, c.up);
   EXPECT_EQ(chart.bottom, c.after);

@@ -16,10 +16,7 @@ using Packet = std::vector<uint8_t>;
 
 class ResponseHandlers : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(port.open());
-    station.Start(0);
-  }
+  void SetUp() override { ASSERT_TRUE(port.open()); }
   // Feeds one packet through the real receive path.
   void Receive(const Packet& packet) {
     port.push(packet);
@@ -87,7 +84,7 @@ TEST_F(ResponseHandlers, EveryStatusWithATimeoutWritesForConnectionZero) {
 TEST_F(ResponseHandlers, DisconnectedMarksTheLinkLostWhateverTheReason) {
   for (uint8_t reason : {0x08, 0x13}) {
     Receive({0x80, 0x03, 0x03, 0x04, 0, reason, 0x02});
-    EXPECT_EQ(station.state().LinkLost, 1);
+    EXPECT_EQ(station.linkStatus().LinkLost, 1);
   }
   EXPECT_EQ(StatusLines(),
             (std::vector<std::string>{kDisconnectedLine, "Reconnect(Disconnected)",
@@ -101,12 +98,19 @@ TEST_F(ResponseHandlers, ConnectAndDisconnectResponsesLogTheirTitleWhateverTheRe
   EXPECT_TRUE(port.written().empty());
 }
 
+// A payload shorter than its row's layout is a damaged line to the framer: it never reaches the
+// handlers, which would refuse to read it anyway.
 TEST_F(ResponseHandlers, ShortPayloadsAreReportedNotRead) {
   Receive({0x00, 0x05, 0x00, 0x08, 1, 0, 3, 0, 2});
   Receive({0x80, 0x0B, 0x03, 0x00, 0, 5, 1, 2, 3, 4, 5, 6, 0, 60, 0});
-  EXPECT_EQ(StatusLines(), (std::vector<std::string>{"INFO", "Short payload: 5 of 12 bytes",
-                                                     "STATUS", "Short payload: 11 of 16 bytes"}));
+  EXPECT_EQ(StatusLines(), std::vector<std::string>{});
   EXPECT_TRUE(port.written().empty());
+
+  const std::vector<uint8_t> shortInfo = {1, 0, 3, 0, 2};
+  const std::vector<uint8_t> shortStatus = {0, 5, 1, 2, 3, 4, 5, 6, 0, 60, 0};
+  EXPECT_FALSE(SystemInfoLine(shortInfo));
+  EXPECT_FALSE(ConnectionStatusLine(shortStatus));
+  EXPECT_EQ(ShortPayloadLine(5, 12), "Short payload: 5 of 12 bytes");
 }
 
 TEST_F(ResponseHandlers, ARefusedDataConfigWriteIsLogged) {

@@ -13,31 +13,32 @@ class ThroughputTest : public ::testing::Test {
   // One second: `bytes` received, then the tick.
   ThroughputTexts Second(int32_t bytes) {
     wallMs += 1000;
-    state.RxByteCount = bytes;
+    counters.RxByteCount = bytes;
     return throughput.ThroughputTick(wallMs);
   }
 
-  StationState state;
+  ReceiveCounters counters;
+  LinkStatus status;
   StationLogs logs;
-  Throughput throughput{state, logs};
+  Throughput throughput{counters, status, logs, 0};
   int64_t wallMs = 0;
 };
 
 TEST_F(ThroughputTest, WarmupShowsZeroForFourSecondsOfTrafficThenTheAverage) {
   for (int tick = 1; tick <= 4; ++tick) {
     EXPECT_EQ(Second(300).byteRate, "Скорость: 0000.0 байт/сек.") << tick;
-    EXPECT_EQ(state.ByteRate, 0.0);
+    EXPECT_EQ(status.ByteRate, 0.0);
   }
   EXPECT_EQ(Second(300).byteRate, "Скорость: 0300.0 байт/сек.");
-  EXPECT_EQ(state.ByteRate, 300.0);
-  EXPECT_EQ(state.RxByteCount, 0);
+  EXPECT_EQ(status.ByteRate, 300.0);
+  EXPECT_EQ(counters.RxByteCount, 0);
 }
 
 TEST_F(ThroughputTest, SilentSecondsDoNotAdvanceTheWarmup) {
   Second(300);
-  state.ByteRate = 5.0;
+  status.ByteRate = 5.0;
   EXPECT_EQ(Second(0).byteRate, "Скорость: 0000.0 байт/сек.");
-  EXPECT_EQ(state.ByteRate, 0.0);
+  EXPECT_EQ(status.ByteRate, 0.0);
   EXPECT_EQ(throughput.RateWarmup(), 2);
 }
 
@@ -55,23 +56,23 @@ TEST_F(ThroughputTest, MovingAverageOverAScriptedByteSequence) {
   steps.push_back({0, 0.0});
   for (const Step& s : steps) {
     Second(s.bytes);
-    EXPECT_DOUBLE_EQ(state.ByteRate, s.average);
+    EXPECT_DOUBLE_EQ(status.ByteRate, s.average);
   }
-  EXPECT_EQ(state.ByteRate, 0.0);  // exactly: the supervision's silent link
+  EXPECT_EQ(status.ByteRate, 0.0);  // exactly: the supervision's silent link
 }
 
 TEST_F(ThroughputTest, ALostLinkKeepsTheRateTheSupervisionSaw) {
   for (int i = 0; i < 5; ++i) Second(320);
-  state.LinkLost = 1;
+  status.LinkLost = 1;
   EXPECT_EQ(Second(0).byteRate, "Скорость: 0304.0 байт/сек.");
-  EXPECT_EQ(state.ByteRate, 320.0);
+  EXPECT_EQ(status.ByteRate, 320.0);
 }
 
 TEST_F(ThroughputTest, PacketsPerSecondRestartEachTick) {
-  state.RxPacketCount = 7;
+  counters.RxPacketCount = 7;
   EXPECT_EQ(Second(0).packetRate, "Скорость: 007 пакетов/сек.");
-  EXPECT_EQ(state.RxPacketCount, 0);
-  state.RxPacketCount = 1234;
+  EXPECT_EQ(counters.RxPacketCount, 0);
+  counters.RxPacketCount = 1234;
   EXPECT_EQ(Second(0).packetRate, "Скорость: 1234 пакетов/сек.");
 }
 
@@ -79,7 +80,7 @@ TEST_F(ThroughputTest, AverageSinceResetAndTheLineAtSecond180) {
   throughput.ResetRate(wallMs);
   EXPECT_EQ(throughput.ThroughputTick(wallMs + 400).averageRate, "Средняя: 0.000000 пак/сек 0/0");
   for (int s = 1; s <= 181; ++s) {
-    state.RxPacketTotal += 16.0;
+    counters.RxPacketTotal += 16.0;
     const ThroughputTexts texts = Second(0);
     if (s == 180) {
       EXPECT_EQ(texts.averageRate, "Средняя: 16.000000 пак/сек 2880/180");
@@ -90,10 +91,10 @@ TEST_F(ThroughputTest, AverageSinceResetAndTheLineAtSecond180) {
 }
 
 TEST_F(ThroughputTest, ElapsedCountsAcrossMidnightAndUsesTheLocaleSeparator) {
-  Throughput local(state, logs, ',');
+  Throughput local(counters, status, logs, 0, ',');
   const int64_t beforeMidnight = 86'340'000;  // 23:59:00
   local.ResetRate(beforeMidnight);
-  state.RxPacketTotal = 300.0;
+  counters.RxPacketTotal = 300.0;
   EXPECT_EQ(local.ThroughputTick(beforeMidnight + 120'000).averageRate,
             "Средняя: 2,500000 пак/сек 300/120");
 }
@@ -115,7 +116,7 @@ TEST(ThroughputFormats, FollowTheDisplayFormats) {
 
 TEST_F(ThroughputTest, RoundCountsPrintInFullInTheAverageLine) {
   throughput.ResetRate(wallMs);
-  state.RxPacketTotal = 100000.0;
+  counters.RxPacketTotal = 100000.0;
   wallMs += 100'000'000;
   EXPECT_EQ(throughput.ThroughputTick(wallMs).averageRate,
             "Средняя: 1.000000 пак/сек 100000/100000");

@@ -33,10 +33,10 @@ TEST_P(DeviceCommandBytesTest, WritesTheCommandToHandle8) {
   testing::FakeSerialPort port;
   ASSERT_TRUE(port.open());
   Station station(port);
-  station.Start(0);
   const DeviceCommandDef& def = Row(c.control);
   EXPECT_STREQ(def.caption, c.caption);
-  EXPECT_TRUE(SendDeviceCommand(station, def.caption, BuildDeviceCommand(def, c.spinValue).span()));
+  EXPECT_TRUE(
+      SendDeviceCommand(station.link(), def.caption, BuildDeviceCommand(def, c.spinValue).span()));
   EXPECT_EQ(port.written(), c.onTheLine);
 }
 
@@ -89,8 +89,8 @@ TEST(DeviceSpins, EachFieldSuppliesOneCommand) {
 TEST(DeviceCommands, ARefusedWriteIsLoggedUnderTheCaption) {
   testing::FakeSerialPort port;
   Station station(port);
-  station.Start(0);
-  EXPECT_FALSE(SendDeviceCommand(station, "LED ON", BuildDeviceCommand(Row("Button28")).span()));
+  EXPECT_FALSE(
+      SendDeviceCommand(station.link(), "LED ON", BuildDeviceCommand(Row("Button28")).span()));
   EXPECT_EQ(station.logs().status.last(), "Error COM write (LED ON): port not open");
 }
 

@@ -3,6 +3,7 @@
 // faster than real time, so a silent or dropped link is noticed and reconnected in seconds.
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,15 @@ constexpr const char* kDataConfigLine = "0005040500090001 [8] 02 [1]";
 
 class ConnectionEndToEnd : public ::testing::Test {
  protected:
-  void Start(std::vector<std::string> faults) {
+  // With a `link` path the station opens the emulator's terminal through it.
+  void Start(std::vector<std::string> faults, const std::string& link = {}) {
     testing::TestApplication();
     faults.push_back("--quiet");
+    if (!link.empty()) faults.insert(faults.end(), {"--link", link});
     emulator = std::make_unique<testing::EmulatorProcess>(kEmulator, faults);
     ASSERT_TRUE(emulator->ok());
     LaunchOptions options;
-    options.port = emulator->ptyPath();
+    options.port = link.empty() ? emulator->ptyPath() : link;
     options.connect = true;
     form = std::make_unique<TForm1>(options);
     form->setClosePauseMs(0);
@@ -56,11 +59,18 @@ class ConnectionEndToEnd : public ::testing::Test {
     return testing::SpinUntil([&] { return Find(log, line, from) >= 0; },
                               timeoutMs * testing::kSlowdown);
   }
+  // Index of the first line at or after `from` that begins with `prefix`, or -1.
+  static int FindStart(const LogStore& log, const std::string& prefix, size_t from = 0) {
+    for (size_t i = from; i < log.size(); ++i)
+      if (log.line(i).rfind(prefix, 0) == 0) return int(i);
+    return -1;
+  }
   // Waits for the sample stream to carry at least `samples` more samples.
   bool StreamGrows(int samples, int timeoutMs) {
-    const int32_t from = station().state().GlobalDataLen;
-    return testing::SpinUntil([&] { return station().state().GlobalDataLen >= from + samples; },
-                              timeoutMs * testing::kSlowdown);
+    const int32_t from = station().sampleCount().GlobalDataLen;
+    return testing::SpinUntil(
+        [&] { return station().sampleCount().GlobalDataLen >= from + samples; },
+        timeoutMs * testing::kSlowdown);
   }
   // After `trigger` appears in the status log: the sequence's commands in order, then the stream.
   void ExpectReconnectAfter(const std::string& trigger) {
@@ -77,7 +87,7 @@ class ConnectionEndToEnd : public ::testing::Test {
     auto* panel = form->findChild<ConnectionPanel*>();
     ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); },
                                    5000 * testing::kSlowdown));
-    EXPECT_EQ(station().state().LinkLost, 0);
+    EXPECT_EQ(station().linkStatus().LinkLost, 0);
     EXPECT_TRUE(StreamGrows(16, 5000));
   }
 
@@ -106,6 +116,50 @@ TEST_F(ConnectionEndToEnd, ADroppedLinkIsReconnected) {
   ASSERT_TRUE(WaitFor(station().logs().status,
                       "Disconnected ['Link supervision timeout has expired.']", 10000));
   ExpectReconnectAfter("Reconnect(Disconnected)");
+}
+
+// The device answers the sequence's connect 120 ms later (in the sequence's scaled time, 1.2 s):
+// after the stream-on write, before the purge.
+TEST_F(ConnectionEndToEnd, AConnectionLateInTheSequenceStillStreams) {
+  Start({"--silence-at", "1", "--connect-delay-ms", "120"});
+  ExpectReconnectAfter("Reconnect(Speed=0)");
+}
+
+// The emulator ends (an adapter pulled out); a new one appears on the same path. The loss is
+// logged at once with its reason, and the first supervision tick after the port is back brings
+// the stream back.
+TEST_F(ConnectionEndToEnd, ALostPortIsReportedAndRecoveredAtTheNextTick) {
+  const std::string link = ::testing::TempDir() + "kalven6-lost-port-link";
+  Start({}, link);
+  ASSERT_TRUE(StreamGrows(16, 5000));
+  const StationLogs& logs = station().logs();
+  const std::string lost = "COM port lost (" + link + "): ";
+  emulator.reset();
+  ASSERT_TRUE(testing::SpinUntil([&] { return FindStart(logs.status, lost) >= 0; }, 2000));
+  const size_t at = size_t(FindStart(logs.status, lost));
+  EXPECT_GT(logs.status.line(at).size(), lost.size()) << "the reason";
+  ASSERT_LT(at + 1, logs.status.size());
+  EXPECT_EQ(logs.status.line(at + 1), "Reconnect(Port lost)");
+  EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), logs.status.line(at));
+
+  // Ticks while the port is away fail with the reason and keep the link lost.
+  auto* panel = form->findChild<ConnectionPanel*>();
+  ASSERT_TRUE(testing::SpinUntil(
+      [&] { return FindStart(logs.status, "Error COM open (1): ", at) >= 0; }, 10000));
+  ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); }, 5000));
+  EXPECT_EQ(station().linkStatus().LinkLost, 1);
+
+  emulator = std::make_unique<testing::EmulatorProcess>(
+      kEmulator, std::vector<std::string>{"--quiet", "--link", link});
+  ASSERT_TRUE(emulator->ok());
+  int ticks = 0;
+  QObject::connect(panel->Timer1, &QTimer::timeout, [&ticks] { ++ticks; });
+  const int32_t from = station().sampleCount().GlobalDataLen;
+  ASSERT_TRUE(testing::SpinUntil(
+      [&] { return station().sampleCount().GlobalDataLen > from || ticks > 1; }, 15000));
+  EXPECT_GT(station().sampleCount().GlobalDataLen, from);
+  EXPECT_LE(ticks, 1);
+  EXPECT_EQ(station().linkStatus().LinkLost, 0);
 }
 
 }  // namespace

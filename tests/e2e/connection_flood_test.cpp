@@ -39,7 +39,7 @@ TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
   const std::optional<long> made = flood.StopAndCountFramesSent();
   ASSERT_TRUE(made);
   const long frames = *made;
-  const long received = form.station().state().GlobalDataLen / 2;
+  const long received = form.station().sampleCount().GlobalDataLen / 2;
   std::printf("flood: %.1f%% of one core over %.1f s; frames made %ld, received %ld\n",
               cpuShare * 100.0, double(wall.elapsed()) / 1000.0, frames, received);
   EXPECT_EQ(received, frames);

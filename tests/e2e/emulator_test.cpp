@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "link/encoder.h"
+#include "link/line_faults.h"
 #include "link/message_table.h"
 #include "link/receiver.h"
+#include "signal/capture_replay.h"
+#include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
 #include "support/fake_serial_port.h"
 
@@ -130,9 +133,9 @@ class StationSide {
   }
 
   std::vector<Received> got;
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
   testing::FakeSerialPort port;
 
  private:
@@ -202,7 +205,7 @@ TEST(EmulatorE2e, AnswersCommandsAndStreamsFramesOfARestingWearer) {
   EXPECT_EQ(station.Last(RowEvtConnectionDisconnected).payload,
             (std::vector<uint8_t>{0, 0x16, 0x02}));
   EXPECT_EQ(station.NotFoundLines(), 0u);
-  EXPECT_EQ(size_t(station.state.RxPacketCount), station.got.size());
+  EXPECT_EQ(size_t(station.counters.RxPacketCount), station.got.size());
   EXPECT_EQ(emulator.Stop(), 0);
 }
 
@@ -296,16 +299,16 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
   // 12.5 s = 100 frames, every tenth lost: 90 events of 26 bytes.
   ASSERT_EQ(bytes.size(), 90u * 26u);
 
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver(state, logs);
+  Receiver receiver(counters, logs);
   std::vector<uint8_t> seqs;
   receiver.Bind(RowEvtAttclientAttributeValue,
                 [&](std::span<const uint8_t> payload) { seqs.push_back(payload[5 + 8]); });
   testing::FakeSerialPort port;
   port.push(bytes);
   receiver.OnRxChar(port, port.bytesWaiting());
-  EXPECT_EQ(state.RxPacketCount, 90);
+  EXPECT_EQ(counters.RxPacketCount, 90);
   ASSERT_EQ(seqs.size(), 90u);
   EXPECT_EQ(seqs[8], 9);
   EXPECT_EQ(seqs[9], 11);
@@ -316,14 +319,85 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
   EXPECT_NE(capture("5"), bytes);
 }
 
+struct LineFaultCase {
+  const char* option;
+  LineFaultSpacing spacing;
+  int32_t samples;  // of 960 sent, after the replay through framer and pipeline
+};
+
+class CaptureLineFaults : public ::testing::TestWithParam<LineFaultCase> {};
+
+// A minute of frames with a damaged byte every 997: the capture holds exactly the bytes the
+// shared line model makes of the clean stream, and each fault costs less than a frame.
+TEST_P(CaptureLineFaults, CostLessThanAFrameEach) {
+  const LineFaultCase& c = GetParam();
+  // Cases run in parallel: each has files of its own.
+  const std::string stem = ::testing::TempDir() + "kalven6" + c.option;
+  const std::string clean = stem + "-clean.bin", damaged = stem + "-damaged.bin";
+  ASSERT_EQ(
+      RunProcess(kEmulator, {"--write-capture", clean, "--duration", "60", "--quiet"}).exitCode, 0);
+  const auto run =
+      RunProcess(kEmulator, {"--write-capture", damaged, "--duration", "60", c.option, "997"});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("line faults:"), std::string::npos);
+
+  std::vector<uint8_t> expected;
+  LineFaults line(c.spacing, 1);
+  line.Pass(ReadFile(clean), expected);
+  EXPECT_EQ(ReadFile(damaged), expected);
+
+  std::ifstream in(damaged, std::ios::binary);
+  testing::RecordingSink sink;
+  CaptureReplay replay(sink, [](const std::string&) {});
+  ASSERT_FALSE(replay.Run(in));
+  const ReplayCounts& counts = replay.counts();
+  EXPECT_EQ(counts.samples, c.samples);
+  const LineFaultCounts& f = line.counts();
+  const uint64_t faults = f.dropped + f.duplicated + f.flipped + f.bursts;
+  EXPECT_EQ(faults, 12u);
+  EXPECT_LT(uint64_t(960 - c.samples) / 2, faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFault, CaptureLineFaults,
+    ::testing::Values(LineFaultCase{"--drop-byte-every", {.dropEvery = 997}, 950},
+                      LineFaultCase{"--dup-byte-every", {.dupEvery = 997}, 954},
+                      LineFaultCase{"--flip-byte-every", {.flipEvery = 997}, 950},
+                      LineFaultCase{"--garbage-burst-every", {.garbageEvery = 997}, 952}));
+
 TEST(EmulatorE2e, BadOptionsAreRefusedInWords) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--bogus"}, "unknown option \"--bogus\""},
-      {{"--rate-multiplier", "0"}, "--rate-multiplier expects a factor > 0"},
+      {{"--rate-multiplier", "0"}, "--rate-multiplier expects a factor from 0.001 to 1000"},
+      {{"--rate-multiplier", "1e-300"}, "--rate-multiplier expects a factor from 0.001 to 1000"},
+      {{"--rate-multiplier", "1e6"}, "--rate-multiplier expects a factor from 0.001 to 1000"},
+      {{"--rate-multiplier", "nan"}, "--rate-multiplier expects a factor"},
+      {{"--silence-at", "9.3e12"}, "--silence-at expects seconds from 0 to 1e9"},
+      {{"--silence-at", "-0.5"}, "--silence-at expects seconds from 0 to 1e9"},
+      {{"--disconnect-at", "1e300"}, "--disconnect-at expects seconds from 0 to 1e9"},
+      {{"--disconnect-at", "inf"}, "--disconnect-at expects seconds from 0 to 1e9"},
+      {{"--write-capture", "/tmp/x", "--duration", "1e19"}, "--duration expects seconds > 0"},
+      {{"--write-capture", "/tmp/x", "--duration", "-1"}, "--duration expects seconds > 0"},
+      {{"--write-capture", "/tmp/x", "--duration", "0"}, "--duration expects seconds > 0"},
+      {{"--inject-unknown", "1.5"}, "--inject-unknown expects a chance per frame between 0 and 1"},
+      {{"--inject-unknown", "-0.1"}, "--inject-unknown expects a chance per frame"},
+      {{"--seed", "-3"}, "--seed expects a whole number >= 0"},
+      {{"--seed", "99999999999999999999999"}, "--seed expects a whole number >= 0"},
+      {{"--drop-frame-every", "4294967296"}, "--drop-frame-every expects a whole number >= 2"},
+      {{"--drop-byte-every", "0"}, "--drop-byte-every expects a whole number of bytes >= 1"},
+      {{"--dup-byte-every", "-1"}, "--dup-byte-every expects a whole number of bytes >= 1"},
+      {{"--flip-byte-every", "1.5"}, "--flip-byte-every expects a whole number of bytes >= 1"},
+      {{"--garbage-burst-every", "x"}, "--garbage-burst-every expects a whole number of bytes"},
       {{"--drop-frame-every", "1"}, "--drop-frame-every expects a whole number >= 2"},
       {{"--silence-at"}, "--silence-at needs a value"},
+      {{"--connect-delay-ms", "-1"}, "--connect-delay-ms expects milliseconds from 0 to 600000"},
+      {{"--connect-delay-ms", "6e5.5"}, "--connect-delay-ms expects milliseconds"},
+      {{"--connect-delay-ms", "600001"}, "--connect-delay-ms expects milliseconds from 0 to"},
+      {{"--write-capture", "/tmp/x", "--duration", "1", "--connect-delay-ms", "5"},
+       "--write-capture takes only"},
       {{"--flood", "--rate-multiplier", "2"}, "exclude each other"},
       {{"--write-capture", "/tmp/x"}, "--write-capture needs --duration"},
+      {{"--positioner", "--flood"}, "--positioner takes only --link"},
   };
   for (const auto& [args, message] : cases) {
     const auto result = RunProcess(kEmulator, args);

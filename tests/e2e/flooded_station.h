@@ -11,6 +11,7 @@
 
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
+#include "support/qt/named_child.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6::testing {
@@ -30,7 +31,7 @@ class FloodedStation {
     form_ = std::make_unique<TForm1>(options);
     form_->setClosePauseMs(0);
     form_->show();
-    ok_ = SpinUntil([&] { return form_->station().state().GlobalDataLen > 0; });
+    ok_ = SpinUntil([&] { return form_->station().sampleCount().GlobalDataLen > 0; });
   }
 
   bool ok() const { return ok_; }
@@ -39,7 +40,7 @@ class FloodedStation {
   // Switches the stream off, lets the last frames in, stops the emulator and returns the frames
   // it says it made.
   std::optional<long> StopAndCountFramesSent() {
-    form_->findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+    Named<QPushButton>(*form_, "Button5")->click();
     SpinUntil([] { return false; }, 2000);
     emulator_.Stop();
     return EmulatorProcess::FramesReported(log_);

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "chart/chart.h"
 #include "chart/chunked_column.h"
-#include "chart/qt/chart_controls.h"
 #include "e2e/flooded_station.h"
 #include "shell/qt/main_form.h"
 #include "support/qt/test_application.h"
@@ -49,33 +49,33 @@ TEST(StationSoak, DISABLED_FloodHoldsEveryFrameWithinBoundedMemory) {
   testing::FloodedStation flood("kalven6-soak-emulator.log");
   ASSERT_TRUE(flood.ok());
   TForm1& form = flood.form();
-  const Chart& chart = form.chartPanel()->chart();
-  const StationState& state = form.station().state();
+  const Chart& chart = form.station().chart();
+  const SampleCount& count = form.station().sampleCount();
   const StationLogs& logs = form.station().logs();
   testing::SpinUntil([] { return false; }, 10000);  // past start-up allocations
 
   const double rss0 = ResidentBytes();
   const double chart0 = ChartBytes(chart);
-  const int32_t samples0 = state.GlobalDataLen;
+  const int32_t samples0 = count.GlobalDataLen;
   const int minutes = SoakMinutes();
   for (int m = 1; m <= minutes; ++m) {
     testing::SpinUntil([] { return false; }, 60000);
     std::printf(
         "soak minute %d: %d samples, RSS %.1f MiB, chart %.1f MiB, logs IN %zu status %zu "
         "OUT %zu\n",
-        m, state.GlobalDataLen, ResidentBytes() / 1048576.0, ChartBytes(chart) / 1048576.0,
+        m, count.GlobalDataLen, ResidentBytes() / 1048576.0, ChartBytes(chart) / 1048576.0,
         logs.in.size(), logs.status.size(), logs.out.size());
     std::fflush(stdout);
   }
 
   const double rssGrowth = ResidentBytes() - rss0;
   const double chartGrowth = ChartBytes(chart) - chart0;
-  const double grownBy = double(state.GlobalDataLen - samples0);
+  const double grownBy = double(count.GlobalDataLen - samples0);
   const std::optional<long> made = flood.StopAndCountFramesSent();
   ASSERT_TRUE(made);
   const long sent = *made;
-  const double samples = double(state.GlobalDataLen);
-  const long received = state.GlobalDataLen / 2;
+  const double samples = double(count.GlobalDataLen);
+  const long received = count.GlobalDataLen / 2;
   // The chart takes its memory a chunk of samples at a time: its cost per sample counts the room
   // it has taken, not the few samples in its newest chunk.
   constexpr double kChunk = double(ChunkedColumn<double>::kChunkSize);

@@ -1,5 +1,7 @@
-// The capture reader: cuts a capture into whole packets for the receiver and hands what is left
-// at its end over once. Every byte is handed over exactly once, in order.
+// The capture reader: cuts a capture into whole packets for the receiver (or, while the receiver
+// hunts for a header after damage, into the bytes it asks for) and hands what is left at its end
+// over once (what the receiver cannot frame stays behind as a remainder). Every byte is read, and
+// none is taken twice.
 #include <sstream>
 #include <string>
 
@@ -10,18 +12,15 @@ using namespace kalven6;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream capture(std::string(reinterpret_cast<const char*>(data), size));
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver(state, logs);
+  Receiver receiver(counters, logs);
   CaptureStream stream(capture);
-  size_t packetBytes = 0;
-  while (const std::optional<MessageHeader> header = stream.FeedPacket(receiver))
-    packetBytes += 4 + header->payloadLength();
+  size_t calls = 0;
+  while (stream.FeedPacket(receiver)) fuzz::Require(++calls <= size, "every call takes a byte");
   fuzz::Require(stream.done() && !stream.FeedPacket(receiver), "the end stays the end");
   fuzz::Require(stream.bytesRead() == size, "the whole capture is read");
-  fuzz::Require(uint64_t(state.RxByteCount) == packetBytes + (receiver.headerPending() ? 4 : 0),
-                "whole packets and at most a pending header are taken");
-  fuzz::Require(size - packetBytes < (receiver.headerPending() ? 4 + 255 : 4),
-                "less than a packet is left over");
+  fuzz::Require(uint64_t(counters.RxByteCount) <= size, "no byte is taken twice");
+  fuzz::RequireLogsBounded(logs);
   return 0;
 }

@@ -2,8 +2,9 @@
 # Remakes the fuzz targets' seed corpus (tests/fuzz/corpus/<target>/, a few KB each) from
 # kalven6-emulator: captures it writes (clean, with unknown messages, with lost frames), a live
 # session the station records on its line (--split deliveries; responses, the connection status,
-# a disconnection) and damaged copies of a clean capture (a byte lost, a byte flipped, a length
-# byte changed, cut inside a packet).
+# a disconnection), captures with the emulator's line faults (bytes lost, doubled, flipped, bursts
+# of garbage) and two damaged copies of a clean capture (a length byte changed, cut inside a
+# packet). The chart_file corpus is kept as it is.
 # Usage: tests/fuzz/make_corpus.sh [BUILD_DIR]   (a build with the emulator and the station)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,22 +29,12 @@ capture() {  # NAME SECONDS [FAULTS...]
 capture clean 2
 capture unknown 2 --seed 7 --inject-unknown 0.5
 capture lost-frames 2 --drop-frame-every 3
-
-# A byte of a clean capture changed at OFFSET: dropped, flipped (XOR 0xFF) or set to VALUE.
-damage() {  # NAME OFFSET drop|flip|VALUE
-  local name=$1 at=$2 how=$3 byte
-  head -c "$at" "$seeds/clean" >"$seeds/$name"
-  byte=$(od -An -tu1 -j "$at" -N1 "$seeds/clean" | tr -d ' ')
-  case $how in
-    drop) ;;
-    flip) printf "\\$(printf %03o $((byte ^ 255)))" >>"$seeds/$name" ;;
-    *) printf "\\$(printf %03o "$how")" >>"$seeds/$name" ;;
-  esac
-  tail -c +$((at + 2)) "$seeds/clean" >>"$seeds/$name"
-}
-damage dropped-byte 60 drop
-damage flipped-byte 75 flip
-damage long-length 53 200
+capture dropped-byte 2 --drop-byte-every 60
+capture doubled-byte 2 --dup-byte-every 90
+capture flipped-byte 2 --flip-byte-every 75
+capture garbage 2 --seed 3 --garbage-burst-every 120
+# The length byte of the third packet (26 bytes each) announces 200 bytes.
+{ head -c 53 "$seeds/clean"; printf '\310'; tail -c +55 "$seeds/clean"; } >"$seeds/long-length"
 head -c 100 "$seeds/clean" >"$seeds/cut-short"
 
 # The station on the emulator's line, recording what it reads: the connect response, the status
@@ -60,7 +51,7 @@ wait
 pids=()
 
 corpus=$here/corpus
-rm -rf "$corpus"
+rm -rf "$corpus"/{live_road,replay_road,capture_reader,response_handlers}
 for target in live_road replay_road capture_reader; do
   mkdir -p "$corpus/$target"
   cp "$seeds"/* "$corpus/$target/"

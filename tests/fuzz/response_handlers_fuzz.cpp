@@ -18,14 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::FakeSerialPort port;
   port.open();
   Station station(port);
-  station.Start(0);
   std::vector<uint8_t> expected;
   for (size_t at = 0; at + 4 <= size;) {
     std::vector<uint8_t> packet(data + at, data + at + 4);
     packet[1] = uint8_t(std::min<size_t>(packet[1], size - at - 4));
     packet.insert(packet.end(), data + at + 4, data + at + 4 + packet[1]);
     at += packet.size();
-    station.state().LinkLost = 0;
+    station.linkStatus().LinkLost = 0;
     port.push(packet);
     station.OnRxChar(port.bytesWaiting());
 
@@ -34,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row == RowEvtConnectionStatus && packet.size() >= 4 + 16 && (packet[15] | packet[16]) != 0)
       expected.insert(expected.end(), kDataConfigWrite.begin(), kDataConfigWrite.end());
     fuzz::Require(port.written() == expected, "only a usable connection status writes");
-    fuzz::Require((station.state().LinkLost == 1) == (row == RowEvtConnectionDisconnected),
+    fuzz::Require((station.linkStatus().LinkLost == 1) == (row == RowEvtConnectionDisconnected),
                   "only a disconnection marks the link lost");
     fuzz::Require(port.bytesWaiting() == 0, "a whole packet is taken at once");
   }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "link/log_store.h"
-#include "shell/station_state.h"
+#include "link/receive_counters.h"
 
 namespace kalven6 {
 namespace {
@@ -21,9 +21,9 @@ std::string Capture(const std::vector<std::vector<uint8_t>>& pieces) {
 }
 
 struct Fixture {
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
 };
 
 TEST(CaptureStream, HandsOverOnePacketPerEventThenTheRemainderOnce) {
@@ -31,7 +31,7 @@ TEST(CaptureStream, HandsOverOnePacketPerEventThenTheRemainderOnce) {
   int dispatched = 0;
   f.receiver.Bind(RowEvtConnectionDisconnected, [&](std::span<const uint8_t>) { ++dispatched; });
   std::istringstream in(Capture({{0x80, 0x03, 0x03, 0x04, 0, 0x16, 0x02},  // disconnected event
-                                 {0x00, 0x00, 0x00, 0x08},                 // empty get-info
+                                 {0x00, 0x00, 0x00, 0x01},                 // hello response
                                  {0x80, 0x03, 0x03}}));                    // a cut header
   CaptureStream stream(in);
 
@@ -39,9 +39,9 @@ TEST(CaptureStream, HandsOverOnePacketPerEventThenTheRemainderOnce) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->classId(), 3);
   EXPECT_EQ(dispatched, 1);
-  EXPECT_EQ(f.state.RxByteCount, 7);
+  EXPECT_EQ(f.counters.RxByteCount, 7);
   ASSERT_TRUE(stream.FeedPacket(f.receiver));
-  EXPECT_EQ(f.state.RxPacketCount, 2);
+  EXPECT_EQ(f.counters.RxPacketCount, 2);
   EXPECT_EQ(f.logs.status.size(), 0u);  // whole packets leave no remainder
 
   EXPECT_FALSE(stream.FeedPacket(f.receiver));
@@ -61,8 +61,8 @@ TEST(CaptureStream, PacketsLongerThanOneReadArriveWhole) {
   std::string bytes;
   constexpr int kPackets = 20000;  // 26 bytes each: several internal reads
   for (int i = 0; i < kPackets; ++i) {
-    bytes += std::string{char(0x80), char(22), 4, 5};
-    bytes += std::string(22, char(i));
+    bytes += std::string{char(0x80), char(22), 4, 5, 0, 0x11, 0, 1, 17};
+    bytes += std::string(17, char(i));
   }
   std::istringstream in(bytes);
   CaptureStream stream(in);

@@ -41,9 +41,9 @@ class ReceiverTest : public ::testing::Test {
   }
 
   testing::FakeSerialPort port;
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
   std::vector<Dispatched> dispatched;
 };
 
@@ -60,19 +60,19 @@ TEST_F(ReceiverTest, TwoPacketsInOneEvent) {
   EXPECT_EQ(Lines(logs.in),
             (std::vector<std::string>{"H:80030304 L:03 D:001302 ", "H:00030603 L:03 D:000001 "}));
   EXPECT_EQ(logs.status.size(), 0u);
-  EXPECT_EQ(state.RxByteCount, 14);
-  EXPECT_EQ(state.RxPacketCount, 2);
-  EXPECT_EQ(state.RxPacketTotal, 2.0);
+  EXPECT_EQ(counters.RxByteCount, 14);
+  EXPECT_EQ(counters.RxPacketCount, 2);
+  EXPECT_EQ(counters.RxPacketTotal, 2.0);
   EXPECT_FALSE(receiver.headerPending());
 }
 
 TEST_F(ReceiverTest, HeaderOfTheNextPacketWaitsForItsPayload) {
-  Bytes8 first = {0x00, 0x06, 0x04, 0x05, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05};  // 10 bytes
+  Bytes8 first = {0x80, 0x06, 0x04, 0x05, 0x00, 0x09, 0x00, 0x01, 0x01, 0x05};  // 10 bytes
   first.insert(first.end(), kDisconnected.begin(), kDisconnected.begin() + 4);
   Deliver(first);
 
   ASSERT_EQ(dispatched.size(), 1u);
-  EXPECT_EQ(dispatched[0].row, 158);
+  EXPECT_EQ(dispatched[0].row, 241);
   EXPECT_TRUE(receiver.headerPending());
   EXPECT_EQ(port.bytesWaiting(), 0u);
   EXPECT_EQ(logs.status.size(), 0u);
@@ -80,27 +80,27 @@ TEST_F(ReceiverTest, HeaderOfTheNextPacketWaitsForItsPayload) {
   Deliver({0x00, 0x13, 0x02});
   ASSERT_EQ(dispatched.size(), 2u);
   EXPECT_EQ(dispatched[1], (Dispatched{235, {0x00, 0x13, 0x02}}));
-  EXPECT_EQ(state.RxByteCount, 17);
+  EXPECT_EQ(counters.RxByteCount, 17);
 }
 
 TEST_F(ReceiverTest, PartialPayloadStaysInThePortAndIsCountedAgain) {
-  Deliver({0x00, 0x06, 0x04, 0x05, 0xAA});
+  Deliver({0x80, 0x06, 0x04, 0x05, 0xAA});
   EXPECT_TRUE(dispatched.empty());
   EXPECT_TRUE(receiver.headerPending());
   EXPECT_EQ(Lines(logs.status), (std::vector<std::string>{"Ostatok RX: 1"}));
-  EXPECT_EQ(state.RxByteCount, 4);
+  EXPECT_EQ(counters.RxByteCount, 4);
 
-  Deliver({0xBB, 0xCC, 0xDD, 0xEE, 0xFF});  // six waiting: the old one and five new ones
-  EXPECT_EQ(dispatched, (std::vector<Dispatched>{{158, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}}}));
+  Deliver({0xBB, 0xCC, 0xDD, 0x01, 0xFF});  // six waiting: the old one and five new ones
+  EXPECT_EQ(dispatched, (std::vector<Dispatched>{{241, {0xAA, 0xBB, 0xCC, 0xDD, 0x01, 0xFF}}}));
   EXPECT_EQ(logs.status.size(), 1u);
-  EXPECT_EQ(state.RxByteCount, 10);
+  EXPECT_EQ(counters.RxByteCount, 10);
 }
 
 TEST_F(ReceiverTest, StrayBytesWithoutHeaderAreLeftInThePort) {
   for (size_t n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
     testing::FakeSerialPort fresh;
-    StationState s;
+    ReceiveCounters s;
     StationLogs l;
     Receiver r{s, l};
     fresh.push(Bytes8(n, 0x80));
@@ -131,9 +131,10 @@ TEST_P(PacketLineTest, LogsTheLineAndCallsTheHandlerWithTheExactPayload) {
   EXPECT_EQ(dispatched[0].payload, Bytes8(c.packet.begin() + 4, c.packet.end()));
 }
 
-// A 120-byte debug event: three length digits, five bytes in the group, 115 spaced ones after it.
+// A 120-byte debug event (its array of 119 bytes after the length byte): three length digits,
+// five bytes in the group, 115 spaced ones after it.
 LineCase LongDebugEvent() {
-  LineCase c{{0x80, 120, 0x00, 0x01}, "H:80780001 L:120 D:0000000000 ", 221};
+  LineCase c{{0x80, 120, 0x00, 0x01, 119}, "H:80780001 L:120 D:7700000000 ", 221};
   c.packet.resize(4 + 120, 0x00);
   for (int i = 0; i < 115; ++i) c.line += "00 ";
   return c;
@@ -158,13 +159,13 @@ TEST_F(ReceiverTest, UnknownClassIsLoggedAndCountedAsBytesOnly) {
   EXPECT_TRUE(dispatched.empty());
   EXPECT_EQ(Lines(logs.in), (std::vector<std::string>{"H:00020C00 L:02 D:0102 ",
                                                       "ERROR: Message not found:12:0\n"}));
-  EXPECT_EQ(state.RxByteCount, 6);
-  EXPECT_EQ(state.RxPacketCount, 0);
-  EXPECT_EQ(state.RxPacketTotal, 0.0);
+  EXPECT_EQ(counters.RxByteCount, 6);
+  EXPECT_EQ(counters.RxPacketCount, 0);
+  EXPECT_EQ(counters.RxPacketTotal, 0.0);
 
   Deliver(kDisconnected);  // framing goes on with the next packet
   EXPECT_EQ(dispatched.size(), 1u);
-  EXPECT_EQ(state.RxPacketCount, 1);
+  EXPECT_EQ(counters.RxPacketCount, 1);
 }
 
 TEST_F(ReceiverTest, InLogIsEmptiedOnlyAfterItHoldsMoreThanAThousandLines) {

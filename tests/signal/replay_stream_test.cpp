@@ -42,8 +42,9 @@ TEST(ReplayStream, ProcessesCaptureThroughFramerAndPipeline) {
   std::istringstream in(Capture());
   RecordingSink sink;
   std::vector<std::string> status;
-  const ReplayCounts counts =
-      ReplayCapture(in, sink, [&](const std::string& line) { status.push_back(line); });
+  CaptureReplay replay(sink, [&](const std::string& line) { status.push_back(line); });
+  EXPECT_EQ(replay.Run(in), std::nullopt);
+  const ReplayCounts counts = replay.counts();
 
   // Three whole frames, 2 samples each; the replay clock gives 125 ms per attribute value event,
   // so frame 4 (the fourth event) is labelled 00:00:00.375.

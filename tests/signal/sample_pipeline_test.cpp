@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "signal/linearize.h"
+#include "base/clock.h"
 #include "signal/signal_test_support.h"
 
 namespace kalven6 {
@@ -23,15 +23,13 @@ struct ArrowSink : OrientationSink {
 class PipelineTest : public ::testing::Test {
  protected:
   PipelineTest() {
-    SetUpLinTable(state.linTable);
     pipeline.setSeriesSink(&sink);
     pipeline.setOrientationSink(&arrow);
-    pipeline.setClock(&clock);
     pipeline.setStatusLine([this](std::string line) { status.push_back(std::move(line)); });
   }
 
   void Frame(const std::array<uint8_t, 17>& value) {
-    pipeline.ProcessSampleFrame(FrameParameters(value));
+    pipeline.ProcessSampleFrame(FrameParameters(value), clock.timeOfDayMs());
   }
   void Frame(uint8_t seq, uint16_t prox = 0, std::array<int16_t, 3> acc = {}) {
     SampleFrame f;
@@ -40,7 +38,7 @@ class PipelineTest : public ::testing::Test {
     Frame(EncodeSampleFrame(f));
   }
 
-  StationState state;
+  SampleCount state;
   SamplePipeline pipeline{state};
   RecordingSink sink;
   ArrowSink arrow;
@@ -82,14 +80,14 @@ TEST(PipelineSequence, ContinuityCheck) {
       {{10, 12}, {"SyncError 00 0A (00:00:00.000)", "SyncError 0A 0C (00:00:00.000)"}},
   };
   for (const SeqCase& c : cases) {
-    StationState state;
+    SampleCount state;
     SamplePipeline pipeline(state);
     std::vector<std::string> lines;
     pipeline.setStatusLine([&](std::string line) { lines.push_back(std::move(line)); });
     for (uint8_t seq : c.seqs) {
       SampleFrame f;
       f.FrameSeq = seq;
-      pipeline.ProcessSampleFrame(FrameParameters(EncodeSampleFrame(f)));
+      pipeline.ProcessSampleFrame(FrameParameters(EncodeSampleFrame(f)), 0);
     }
     EXPECT_EQ(lines, c.lines);
     EXPECT_EQ(state.GlobalDataLen, int32_t(2 * c.seqs.size()));
@@ -128,12 +126,12 @@ TEST_F(PipelineTest, ShortValueIsSkippedWithStatusLine) {
   Frame(1, 20000);
   const std::vector<uint8_t> tooShort = {0x4E, 0x20, 0,    0, 0, 0, 0, 0,
                                          9,    0x4E, 0x20, 0, 0, 0, 0, 0};
-  pipeline.ProcessSampleFrame(FrameParameters(tooShort));
+  pipeline.ProcessSampleFrame(FrameParameters(tooShort), clock.timeOfDayMs());
   EXPECT_EQ(status, (std::vector<std::string>{"Short frame: 16 bytes (00:00:01.234)"}));
   EXPECT_EQ(sink.values.size(), 2u);
   EXPECT_EQ(state.GlobalDataLen, 2);
   EXPECT_EQ(pipeline.lastFrameSeq(), 1);
-  pipeline.ProcessSampleFrame(std::vector<uint8_t>{0, 1, 2});
+  pipeline.ProcessSampleFrame(std::vector<uint8_t>{0, 1, 2}, clock.timeOfDayMs());
   EXPECT_EQ(status.back(), "Short frame: 0 bytes (00:00:01.234)");
 }
 

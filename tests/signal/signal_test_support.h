@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/series_sink.h"
 #include "link/encoder.h"
 #include "link/message_table.h"
 #include "signal/sample_frame.h"
-#include "signal/series_sink.h"
 
 namespace kalven6::testing {
 

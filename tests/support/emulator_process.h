@@ -136,6 +136,7 @@ class EmulatorProcess {
                   std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs), true);
     if (const size_t end = line.find('\n'); end != std::string::npos) {
       ptyPath_ = line.substr(0, end);
+      pending_ = line.substr(end + 1);
     }
   }
   ~EmulatorProcess() { Stop(); }
@@ -160,6 +161,23 @@ class EmulatorProcess {
     return std::stol(count);
   }
 
+  // The next `count` lines it prints on stdout after the terminal's path (fewer when `timeoutMs`
+  // passes first), without their line ends.
+  std::vector<std::string> ReadLines(size_t count, int timeoutMs) {
+    std::vector<std::string> lines;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (lines.size() < count) {
+      const size_t end = pending_.find('\n');
+      if (end != std::string::npos) {
+        lines.push_back(pending_.substr(0, end));
+        pending_.erase(0, end + 1);
+      } else if (stdout_ < 0 || !detail::Drain(stdout_, pending_, deadline, true)) {
+        break;
+      }
+    }
+    return lines;
+  }
+
   // Asks it to stop (SIGTERM), kills it after `graceMs`; returns its exit code, or -1.
   int Stop(int graceMs = 2000) {
     int code = -1;
@@ -177,6 +195,7 @@ class EmulatorProcess {
   pid_t pid_ = -1;
   int stdout_ = -1;
   std::string ptyPath_;
+  std::string pending_;  // stdout read but not yet handed out
 };
 
 }  // namespace kalven6::testing

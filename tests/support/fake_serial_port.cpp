@@ -17,9 +17,14 @@ bool FakeSerialPort::write(std::span<const uint8_t> bytes) {
 }
 
 size_t FakeSerialPort::read(std::span<uint8_t> bytes) {
+  const size_t n = peek(bytes);
+  input.erase(input.begin(), input.begin() + long(n));
+  return n;
+}
+
+size_t FakeSerialPort::peek(std::span<uint8_t> bytes) {
   const size_t n = std::min(bytes.size(), input.size());
   std::copy_n(input.begin(), n, bytes.begin());
-  input.erase(input.begin(), input.begin() + long(n));
   return n;
 }
 

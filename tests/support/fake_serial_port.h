@@ -24,6 +24,7 @@ class FakeSerialPort : public SerialPort {
   bool isOpen() const override { return open_; }
   bool write(std::span<const uint8_t> bytes) override;
   size_t read(std::span<uint8_t> bytes) override;
+  size_t peek(std::span<uint8_t> bytes) override;
   size_t bytesWaiting() const override { return input.size(); }
   void purge() override;
   std::string errorString() const override { return open_ ? "" : "port not open"; }

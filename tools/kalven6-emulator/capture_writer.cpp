@@ -15,7 +15,7 @@ uint64_t CaptureFrameCount(double durationS) {
 }
 
 bool WriteCapture(const std::string& path, double durationS, uint64_t seed, StreamFaults faults,
-                  CaptureSummary& summary, std::string& error) {
+                  LineFaultSpacing lineFaults, CaptureSummary& summary, std::string& error) {
   auto fail = [&](const char* what) {
     error = path + ": " + what + ": " + std::strerror(errno);
     return false;
@@ -25,11 +25,14 @@ bool WriteCapture(const std::string& path, double durationS, uint64_t seed, Stre
 
   constexpr size_t kChunkBytes = 1 << 20;
   FrameStream stream(seed, faults);
-  std::vector<uint8_t> chunk;
+  LineFaults line(lineFaults, seed);
+  std::vector<uint8_t> sent, chunk;
   chunk.reserve(kChunkBytes + 64);
   const uint64_t frames = CaptureFrameCount(durationS);
   for (uint64_t i = 0; i < frames; ++i) {
-    stream.AppendNext(chunk);
+    sent.clear();
+    stream.AppendNext(sent);
+    line.Pass(sent, chunk);
     if (chunk.size() >= kChunkBytes || i + 1 == frames) {
       if (std::fwrite(chunk.data(), 1, chunk.size(), file.get()) != chunk.size()) {
         return fail("write failed");
@@ -42,6 +45,7 @@ bool WriteCapture(const std::string& path, double durationS, uint64_t seed, Stre
   summary.frames = stream.framesMade();
   summary.framesLost = stream.framesLost();
   summary.unknownSent = stream.unknownSent();
+  summary.lineFaults = line.counts();
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame_stream.h"
+#include "link/line_faults.h"
 
 namespace kalven6::emulator {
 
@@ -13,6 +14,7 @@ struct CaptureSummary {
   uint64_t frames = 0;      // frames the device made (recorded time × 8)
   uint64_t framesLost = 0;  // of them, not sent
   uint64_t unknownSent = 0;
+  LineFaultCounts lineFaults;
   uint64_t bytes = 0;
 };
 
@@ -21,6 +23,6 @@ uint64_t CaptureFrameCount(double durationS);
 
 // Writes the capture; false with `error` set when the file cannot be written.
 bool WriteCapture(const std::string& path, double durationS, uint64_t seed, StreamFaults faults,
-                  CaptureSummary& summary, std::string& error);
+                  LineFaultSpacing lineFaults, CaptureSummary& summary, std::string& error);
 
 }  // namespace kalven6::emulator

@@ -13,6 +13,14 @@ namespace {
 constexpr double kLineBytesPerSecond = 256000.0 / 10.0;
 constexpr double kFrameEventBytes = 26.0;
 
+// Fault times up to about 31 years; rates from one frame in 125 s to 8000 frames a second;
+// captures up to about 116 days (some 21 GB).
+constexpr double kMaxFaultS = 1e9;
+constexpr double kMinRate = 0.001;
+constexpr double kMaxRate = 1000.0;
+constexpr double kMaxDurationS = 1e7;
+constexpr double kMaxConnectDelayMs = 600000.0;
+
 std::optional<double> ParseNumber(const std::string& text) {
   if (text.empty()) return std::nullopt;
   errno = 0;
@@ -51,12 +59,23 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
 
   // Options that take a value: each parses and checks its own text.
   using Setter = std::function<std::string(const std::string&)>;
-  auto number = [](double& target, double min, bool minIncluded, const char* what) -> Setter {
-    return [&target, min, minIncluded, what](const std::string& text) -> std::string {
+  // A number in [min, max]; min itself only when minIncluded. The bounds keep every later
+  // conversion to whole microseconds or frames within 64 bits.
+  auto number = [](double& target, double min, bool minIncluded, double max,
+                   const char* what) -> Setter {
+    return [&target, min, minIncluded, max, what](const std::string& text) -> std::string {
       const auto value = ParseNumber(text);
-      if (!value || (minIncluded ? *value < min : *value <= min)) {
+      if (!value || (minIncluded ? *value < min : *value <= min) || *value > max) {
         return std::string("expects ") + what + ", got \"" + text + "\"";
       }
+      target = *value;
+      return {};
+    };
+  };
+  auto byteSpacing = [](uint64_t& target) -> Setter {
+    return [&target](const std::string& text) -> std::string {
+      const auto value = ParseCount(text);
+      if (!value || *value < 1) return "expects a whole number of bytes >= 1, got \"" + text + "\"";
       target = *value;
       return {};
     };
@@ -75,8 +94,8 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.seed = *value;
          return {};
        }},
-      {"--inject-unknown",
-       number(o.streamFaults.injectUnknownRate, 0.0, true, "a chance per frame between 0 and 1")},
+      {"--inject-unknown", number(o.streamFaults.injectUnknownRate, 0.0, true, 1.0,
+                                  "a chance per frame between 0 and 1")},
       {"--drop-frame-every",
        [&](const std::string& text) -> std::string {
          const auto value = ParseCount(text);
@@ -86,12 +105,21 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.streamFaults.dropFrameEvery = uint32_t(*value);
          return {};
        }},
-      {"--silence-at", number(o.linkFaults.silenceAtS, 0.0, true, "seconds >= 0")},
-      {"--disconnect-at", number(o.linkFaults.disconnectAtS, 0.0, true, "seconds >= 0")},
+      {"--drop-byte-every", byteSpacing(o.lineFaults.dropEvery)},
+      {"--dup-byte-every", byteSpacing(o.lineFaults.dupEvery)},
+      {"--flip-byte-every", byteSpacing(o.lineFaults.flipEvery)},
+      {"--garbage-burst-every", byteSpacing(o.lineFaults.garbageEvery)},
+      {"--silence-at",
+       number(o.linkFaults.silenceAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
+      {"--disconnect-at",
+       number(o.linkFaults.disconnectAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
+      {"--connect-delay-ms", number(o.linkFaults.connectDelayMs, 0.0, true, kMaxConnectDelayMs,
+                                    "milliseconds from 0 to 600000")},
       {"--rate-multiplier",
        [&](const std::string& text) -> std::string {
          rateGiven = true;
-         return number(o.rateMultiplier, 0.0, false, "a factor > 0")(text);
+         return number(o.rateMultiplier, kMinRate, true, kMaxRate,
+                       "a factor from 0.001 to 1000")(text);
        }},
       {"--write-capture",
        [&](const std::string& text) -> std::string {
@@ -99,11 +127,17 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.capturePath = text;
          return {};
        }},
-      {"--duration", number(o.durationS, 0.0, false, "seconds > 0")},
+      {"--duration", number(o.durationS, 0.0, false, kMaxDurationS,
+                            "seconds > 0 and at most 1e7 (about 116 days)")},
   };
   const std::vector<std::pair<std::string, bool*>> flags = {
-      {"--split", &o.split}, {"--repeat-faults", &o.linkFaults.repeat}, {"--flood", &o.flood},
-      {"--quiet", &o.quiet}, {"--exit-with-parent", &o.exitWithParent}, {"--help", &o.help},
+      {"--split", &o.split},
+      {"--repeat-faults", &o.linkFaults.repeat},
+      {"--flood", &o.flood},
+      {"--quiet", &o.quiet},
+      {"--exit-with-parent", &o.exitWithParent},
+      {"--positioner", &o.positioner},
+      {"--help", &o.help},
   };
 
   for (size_t i = 0; i < args.size(); ++i) {
@@ -137,17 +171,22 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
     result.options = o;
     return result;
   }
-  if (o.streamFaults.injectUnknownRate > 1.0) {
-    return fail("--inject-unknown expects a chance per frame between 0 and 1");
-  }
   if (o.flood && rateGiven) return fail("--flood and --rate-multiplier exclude each other");
+  if (o.positioner &&
+      (!o.capturePath.empty() || o.durationS >= 0.0 || o.split || o.flood || rateGiven ||
+       o.streamFaults.dropFrameEvery != 0 || o.streamFaults.injectUnknownRate != 0.0 ||
+       o.linkFaults.silenceAtS >= 0.0 || o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
+       o.lineFaults.any())) {
+    return fail("--positioner takes only --link, --quiet and --exit-with-parent");
+  }
   if (!o.capturePath.empty()) {
     if (o.durationS < 0.0) return fail("--write-capture needs --duration SECONDS");
     if (!o.linkPath.empty() || o.split || o.flood || rateGiven || o.linkFaults.silenceAtS >= 0.0 ||
-        o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat || o.exitWithParent) {
+        o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
+        o.linkFaults.connectDelayMs >= 0.0 || o.exitWithParent) {
       return fail(
           "--write-capture takes only --duration, --seed, --drop-frame-every, "
-          "--inject-unknown and --quiet");
+          "--inject-unknown, the byte faults and --quiet");
     }
   } else if (o.durationS >= 0.0) {
     return fail("--duration belongs to --write-capture");
@@ -182,10 +221,26 @@ Faults:
                          (ble_evt_connection_disconnected, reason 0x0208) and stop the stream
   --repeat-faults        re-arm --silence-at and --disconnect-at at every stream start
                          (default: each fires once per run)
+  --connect-delay-ms MS  report a connection (ble_evt_connection_status) MS milliseconds after
+                         ble_cmd_gap_connect_direct (0-600000; default 50-200 at random)
+
+Line faults (every N-th byte the module sends, counted from the start; also with
+--write-capture):
+  --drop-byte-every N    the byte is lost
+  --dup-byte-every N     the byte arrives twice
+  --flip-byte-every N    one bit of the byte is inverted
+  --garbage-burst-every N
+                         1 to 16 random bytes arrive before the byte
+
+Positioning device (calibration):
+  --positioner           play the positioning device of a calibration run instead: count every
+                         step command byte 0x33 and print "position N" on stdout after each
+                         (with --link, --quiet and --exit-with-parent only)
 
 Capture (no terminal):
   --write-capture FILE   write the byte stream of a streaming device (attribute value events,
-                         with --drop-frame-every / --inject-unknown if given) into FILE
+                         with --drop-frame-every / --inject-unknown / line faults if given)
+                         into FILE
   --duration SECONDS     recorded time to write (8 frames per second), as fast as possible
 
   --help                 show this text

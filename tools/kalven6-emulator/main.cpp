@@ -1,6 +1,7 @@
-// kalven6-emulator: the Bluetooth module and the KALVEN6 device on a pseudo-terminal, or a
-// recorded byte stream written to a file. One thread, one poll loop; timers are the model's and
-// the line writer's due times, so the process sleeps whenever nothing is due.
+// kalven6-emulator: the Bluetooth module and the KALVEN6 device on a pseudo-terminal, a recorded
+// byte stream written to a file, or the calibration's positioning device on a pseudo-terminal. One
+// thread, one poll loop; timers are the model's and the line writer's due times, so the process
+// sleeps whenever nothing is due.
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibration.h"
 #include "capture_writer.h"
 #include "emulator_options.h"
 #include "line_writer.h"
@@ -35,6 +37,13 @@ int64_t NowUs() {
   return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+std::string LineFaultText(const LineFaultCounts& c) {
+  return "line faults: " + std::to_string(c.dropped) + " bytes dropped, " +
+         std::to_string(c.duplicated) + " doubled, " + std::to_string(c.flipped) + " flipped, " +
+         std::to_string(c.bursts) + " bursts of " + std::to_string(c.garbageBytes) +
+         " garbage bytes";
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kalven6-emulator: %s\n", message.c_str());
   return 1;
@@ -44,7 +53,7 @@ int RunCapture(const EmulatorOptions& options) {
   CaptureSummary summary;
   std::string error;
   if (!WriteCapture(options.capturePath, options.durationS, options.seed, options.streamFaults,
-                    summary, error)) {
+                    options.lineFaults, summary, error)) {
     return Fail(error);
   }
   if (!options.quiet) {
@@ -54,6 +63,8 @@ int RunCapture(const EmulatorOptions& options) {
                  options.capturePath.c_str(), (unsigned long long)summary.frames,
                  (unsigned long long)summary.framesLost, (unsigned long long)summary.unknownSent,
                  (unsigned long long)summary.bytes);
+    if (options.lineFaults.any())
+      std::fprintf(stderr, "kalven6-emulator: %s\n", LineFaultText(summary.lineFaults).c_str());
   }
   return 0;
 }
@@ -75,22 +86,71 @@ bool InstallStopSignals(sigset_t& waitMask) {
   return true;
 }
 
-int RunLine(const EmulatorOptions& options, pid_t parent) {
-  sigset_t waitMask;
-  if (!InstallStopSignals(waitMask)) return Fail(std::string("signals: ") + std::strerror(errno));
+// The terminal of a line run, opened once the stop signals are in place; its path is the first
+// line on stdout. None (after reporting why) when the run is over before it started.
+std::optional<PseudoTerminal> OpenLine(const EmulatorOptions& options, pid_t parent,
+                                       sigset_t& waitMask, int& exitCode) {
+  exitCode = 0;
+  if (!InstallStopSignals(waitMask)) {
+    exitCode = Fail(std::string("signals: ") + std::strerror(errno));
+    return std::nullopt;
+  }
   if (options.exitWithParent) {
     if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0) {
-      return Fail(std::string("--exit-with-parent: ") + std::strerror(errno));
+      exitCode = Fail(std::string("--exit-with-parent: ") + std::strerror(errno));
+      return std::nullopt;
     }
-    if (getppid() != parent) return 0;
+    if (getppid() != parent) return std::nullopt;
   }
-
   std::string error;
   std::optional<PseudoTerminal> pty = PseudoTerminal::Open(error);
-  if (!pty) return Fail(error);
-  if (!options.linkPath.empty() && !pty->CreateLink(options.linkPath, error)) return Fail(error);
+  if (pty && !options.linkPath.empty() && !pty->CreateLink(options.linkPath, error)) pty.reset();
+  if (!pty) {
+    exitCode = Fail(error);
+    return std::nullopt;
+  }
   std::printf("%s\n", pty->slavePath().c_str());
   std::fflush(stdout);
+  return pty;
+}
+
+// The positioning device: every step command byte advances it one step, and it prints where it
+// stands. Other bytes are ignored; it answers nothing.
+int RunPositioner(const EmulatorOptions& options, pid_t parent) {
+  sigset_t waitMask;
+  int exitCode = 0;
+  std::optional<PseudoTerminal> pty = OpenLine(options, parent, waitMask, exitCode);
+  if (!pty) return exitCode;
+  if (!options.quiet)
+    std::fprintf(stderr, "kalven6-emulator: positioning device ready on %s\n",
+                 pty->slavePath().c_str());
+  uint64_t position = 0;
+  uint8_t buffer[256];
+  while (g_stopSignal == 0) {
+    pollfd fd{pty->masterFd(), POLLIN, 0};
+    const int ready = ppoll(&fd, 1, nullptr, &waitMask);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return Fail(std::string("poll: ") + std::strerror(errno));
+    }
+    const ssize_t n = ::read(pty->masterFd(), buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (n <= 0) return Fail("read from the pseudo-terminal failed");
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buffer[i] != kStepCommand) continue;
+      std::printf("position %llu\n", (unsigned long long)++position);
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
+
+int RunLine(const EmulatorOptions& options, pid_t parent) {
+  sigset_t waitMask;
+  int exitCode = 0;
+  std::optional<PseudoTerminal> pty = OpenLine(options, parent, waitMask, exitCode);
+  if (!pty) return exitCode;
+  std::string error;
 
   const int64_t startUs = NowUs();
   auto log = [&options, startUs](const std::string& line) {
@@ -107,13 +167,16 @@ int RunLine(const EmulatorOptions& options, pid_t parent) {
   config.linkFaults = options.linkFaults;
   ModuleModel module(config, log);
   LineWriter line(pty->masterFd(), options.split, options.seed);
+  LineFaults noise(options.lineFaults, options.seed);
+  std::vector<uint8_t> damaged;
 
   std::vector<uint8_t> readBuffer(4096);
   while (g_stopSignal == 0) {
     int64_t now = NowUs();
     module.Advance(now, line.busy());
-    const std::vector<uint8_t> out = module.TakeOutput();
-    line.Queue(out, now);
+    damaged.clear();
+    noise.Pass(module.TakeOutput(), damaged);
+    line.Queue(damaged, now);
     if (!line.Flush(now, error)) return Fail(error);
 
     const int64_t due = std::min(module.NextDueUs(line.busy()), line.NextDueUs());
@@ -150,6 +213,7 @@ int RunLine(const EmulatorOptions& options, pid_t parent) {
   }
   log("stopping on signal " + std::to_string(int(g_stopSignal)) + " after " +
       std::to_string(module.frames().framesMade()) + " frames");
+  if (options.lineFaults.any()) log(LineFaultText(noise.counts()));
   return 0;
 }
 
@@ -168,5 +232,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.capturePath.empty()) return RunCapture(options);
+  if (options.positioner) return RunPositioner(options, parent);
   return RunLine(options, parent);
 }

@@ -201,7 +201,10 @@ void ModuleModel::onConnectDirect(std::span<const uint8_t> payload, int64_t nowU
   send(Packet(RowRspGapConnectDirect, {int64_t{0}, int64_t{kConnectionHandle}}));
   connecting_ = true;
   connectionIntervalUs_ = std::max<int64_t>(int64_t(intervalMin) * 1250, 7500);
-  const int64_t delayUs = int64_t(timingRng_.uniform(50000.0, 200000.0));
+  const double connectDelayMs = config_.linkFaults.connectDelayMs;
+  const int64_t randomUs = int64_t(timingRng_.uniform(50000.0, 200000.0));
+  const int64_t delayUs =
+      connectDelayMs >= 0.0 ? int64_t(std::llround(connectDelayMs * 1000.0)) : randomUs;
   schedule(
       nowUs + delayUs, Action::Connect,
       Packet(RowEvtConnectionStatus,

@@ -22,6 +22,8 @@ struct LinkFaults {
   double silenceAtS = -1.0;     // from then on nothing is sent until a system reset
   double disconnectAtS = -1.0;  // the link drops: a disconnected event, the stream stops
   bool repeat = false;          // re-arm the faults at every stream start (else once per run)
+  // The device answers a connect this long after the command (negative: 50-200 ms at random).
+  double connectDelayMs = -1.0;
 };
 
 struct ModuleConfig {

@@ -1,22 +1,19 @@
 #include "chart/qt/chart_controls.h"
 
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "base/qt/named_control.h"
 #include "chart/chart_commands.h"
 #include "chart/interaction.h"
 #include "chart/paging.h"
 #include "chart/playback.h"
-#include "chart/qt/replay_loader.h"
 #include "chart/scroll_bar.h"
 #include "chart/time_window.h"
-#include "shell/qt/main_form.h"
-#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -44,23 +41,22 @@ QGroupBox* NewRadioGroup(const char* name, const QString& title,
 
 }  // namespace
 
-ChartPanel::ChartPanel(TForm1& form, QWidget* parent)
-    : QWidget(parent), form_(form), chart_(form.station().state()) {
+ChartPanel::ChartPanel(Chart& chart, StationLogs& logs, QMenu* settingsMenu, StatusReporter report,
+                       QWidget* parent)
+    : QWidget(parent),
+      chart_(chart),
+      logs_(logs),
+      settingsMenu_(settingsMenu),
+      report_(std::move(report)) {
   setObjectName(QStringLiteral("ChartPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   Chart1 = new ChartWidget(chart_, this);
+  buildReadoutRow();
   buildTopRow();
   buildChartRow();
   buildBottomRows();
   wireMenus();
-  chart_.setOrientationSink(form.GLSceneViewer1);
-  form.station().setSeriesSink(&chart_);
-  replay_ = new ReplayLoader(form, chart_, this);
-  connect(replay_, &ReplayLoader::finished, this, [this] {
-    RadioGroup1Buttons->button(chart_.RadioGroup1)->setChecked(true);
-    syncSpinEdits();
-  });
 
   Timer3.setObjectName(QStringLiteral("Timer3"));
   Timer3.setInterval(kPlaybackIntervalMs);
@@ -74,8 +70,24 @@ ChartPanel::ChartPanel(TForm1& form, QWidget* parent)
   refresh();
 }
 
-ChartPanel::~ChartPanel() {
-  form_.station().setSeriesSink(nullptr);
+void ChartPanel::buildReadoutRow() {
+  auto* row = new QHBoxLayout;
+  const std::array<std::pair<QLabel**, const char*>, 5> labels = {{{&Label21, "Label21"},
+                                                                   {&Label22, "Label22"},
+                                                                   {&Label23, "Label23"},
+                                                                   {&Label24, "Label24"},
+                                                                   {&Label25, "Label25"}}};
+  for (const auto& [label, name] : labels) {
+    *label = NewNamed<QLabel>(name, this);
+    row->addWidget(*label);
+  }
+  row->addStretch();
+  Label21->setText(QStringLiteral("VCNL=00000"));
+  Label22->setText(QStringLiteral("ACC X=00000"));
+  Label23->setText(QStringLiteral("ACC Y=00000"));
+  Label24->setText(QStringLiteral("ACC Z=00000"));
+  Label25->setText(QStringLiteral("00:00:00.000"));
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
 void ChartPanel::buildTopRow() {
@@ -108,8 +120,7 @@ void ChartPanel::buildTopRow() {
   Label13->setObjectName(QStringLiteral("Label13"));
   Label36->setObjectName(QStringLiteral("Label36"));
   Label37->setObjectName(QStringLiteral("Label37"));
-  connect(Button7, &QPushButton::clicked, this,
-          [this] { ClearChart(chart_, form_.station().logs()); });
+  connect(Button7, &QPushButton::clicked, this, [this] { ClearChart(chart_, logs_); });
   connect(Button8, &QPushButton::clicked, this, [this] { ClearSeries8(chart_); });
   connect(Button25, &QPushButton::clicked, this,
           [this] { Label13->setText(QString::number(ClearFromStart(chart_))); });
@@ -191,7 +202,7 @@ void ChartPanel::buildBottomRows() {
                               RadioGroup1Buttons, this);
   connect(RadioGroup1Buttons, &QButtonGroup::idClicked, this, [this](int id) {
     ApplyTimeWindow(chart_, id);
-    syncSpinEdits();
+    showTimeWindow();
     refresh();
   });
   v->addWidget(RadioGroup1);
@@ -227,19 +238,13 @@ void ChartPanel::buildBottomRows() {
 }
 
 void ChartPanel::wireMenus() {
-  N5 = form_.N4->addAction(QStringLiteral("разбить на страницы"));
+  N5 = settingsMenu_->addAction(QStringLiteral("разбить на страницы"));
   N5->setObjectName(QStringLiteral("N5"));
   N5->setCheckable(true);
   connect(N5, &QAction::toggled, this, [this](bool on) {
     SetPaging(chart_, on);
     Label33->setVisible(on);
     refresh();
-  });
-  ReplayCaptureItem = form_.N1->addAction(QStringLiteral("Открыть запись модуля..."));
-  ReplayCaptureItem->setObjectName(QStringLiteral("ReplayCapture1"));
-  connect(ReplayCaptureItem, &QAction::triggered, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, ReplayCaptureItem->text());
-    if (!path.isEmpty() && !replay_->start(path)) showError(replay_->error().toStdString());
   });
 }
 
@@ -256,9 +261,23 @@ void ChartPanel::refresh() {
   ChartPageNavigator1->setEnabled(chart_.paging.on);
   if (chart_.paging.on) Label33->setText(QString::fromStdString(PageLabel(chart_)));
   if (Timer3.isActive() != chart_.playing) showPlayback();
+  showSeriesList();
 }
 
-void ChartPanel::syncSpinEdits() {
+void ChartPanel::showSeriesList() {
+  // Titles and visibility change with an import and in the chart editor.
+  const QSignalBlocker block(ChartListBox1);
+  for (int p = 0; p < kSeriesCount; ++p) {
+    QListWidgetItem* item = ChartListBox1->item(p);
+    const QString title = QString::fromStdString(chart_.style(p).title);
+    if (item->text() != title) item->setText(title);
+    const Qt::CheckState shown = chart_.visible[p] ? Qt::Checked : Qt::Unchecked;
+    if (item->checkState() != shown) item->setCheckState(shown);
+  }
+}
+
+void ChartPanel::showTimeWindow() {
+  RadioGroup1Buttons->button(chart_.RadioGroup1)->setChecked(true);
   const QSignalBlocker b6(SpinEdit6), b7(SpinEdit7);
   SpinEdit6->setValue(chart_.SpinEdit6);
   SpinEdit7->setValue(chart_.SpinEdit7);
@@ -267,11 +286,11 @@ void ChartPanel::syncSpinEdits() {
 void ChartPanel::showReadout(const CursorReadout& r) {
   Label20->setText(QString::fromStdString(r.Label20));
   const std::array<std::pair<QLabel*, const std::optional<std::string>*>, 5> fields = {
-      {{form_.Label21, &r.Label21},
-       {form_.Label22, &r.Label22},
-       {form_.Label23, &r.Label23},
-       {form_.Label24, &r.Label24},
-       {form_.Label25, &r.Label25}}};
+      {{Label21, &r.Label21},
+       {Label22, &r.Label22},
+       {Label23, &r.Label23},
+       {Label24, &r.Label24},
+       {Label25, &r.Label25}}};
   for (const auto& [label, text] : fields)
     if (*text) label->setText(QString::fromStdString(**text));
 }
@@ -285,15 +304,15 @@ void ChartPanel::showPlayback() {
 }
 
 void ChartPanel::showError(const std::string& text) {
-  form_.statusBar()->showMessage(QString::fromStdString(text), 5000);
+  if (report_) report_(QString::fromStdString(text));
 }
 
 void ChartPanel::setFullScreen(bool on) {
   // The window itself holds the full-screen chart: a child of the central splitter would be taken
   // in as one more pane of it.
-  QWidget* area = form_.centralWidget();
+  QWidget* area = clientArea();
   if (on) {
-    Chart1->setParent(&form_);
+    Chart1->setParent(window());
     Chart1->setGeometry(area->geometry());
     Chart1->show();
     Chart1->raise();
@@ -306,10 +325,14 @@ void ChartPanel::setFullScreen(bool on) {
 }
 
 bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == form_.centralWidget() &&
-      (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-    Chart1->setGeometry(form_.centralWidget()->geometry());
+  if (watched == clientArea() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    Chart1->setGeometry(clientArea()->geometry());
   return QWidget::eventFilter(watched, event);
+}
+
+QWidget* ChartPanel::clientArea() const {
+  auto* main = qobject_cast<QMainWindow*>(window());
+  return main && main->centralWidget() ? main->centralWidget() : window();
 }
 
 }  // namespace kalven6

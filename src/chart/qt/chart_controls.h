@@ -1,5 +1,5 @@
-// The chart column of the main window: `Chart1` with its list box, scroll bar, time-window and
-// cursor-mode groups, spin edits, chart buttons, read-out, page navigator and playback. Every
+// The chart column of the main window: the read-out row, `Chart1` with its list box, scroll bar,
+// time-window and cursor-mode groups, spin edits, chart buttons, page navigator and playback. Every
 // control turns its event into a core operation on the chart; refresh() (at display pace) pulls
 // the core state back into the controls and repaints the chart only when it changed.
 #pragma once
@@ -17,26 +17,36 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "base/qt/status_reporter.h"
 #include "chart/chart.h"
 #include "chart/qt/chart_widget.h"
+#include "link/log_store.h"
+
+class QMenu;
 
 namespace kalven6 {
-
-class TForm1;
-class ReplayLoader;
 
 class ChartPanel : public QWidget {
   Q_OBJECT
  public:
-  ChartPanel(TForm1& form, QWidget* parent);
-  ~ChartPanel() override;
+  // Works on `chart`; "CLEAR" empties `logs` with it; "разбить на страницы" goes into
+  // `settingsMenu`; failures go to `report`.
+  ChartPanel(Chart& chart, StationLogs& logs, QMenu* settingsMenu, StatusReporter report,
+             QWidget* parent);
 
   Chart& chart() { return chart_; }
-  ReplayLoader& replay() { return *replay_; }
 
   // Pulls the core state into the controls; the chart repaints only when it changed.
   void refresh();
+  // Shows the time-window choice and visible zones the core holds now (after a change that did
+  // not come from these controls, such as the end of a replay).
+  void showTimeWindow();
 
+  QLabel* Label21 = nullptr;  // read-out: VCNL
+  QLabel* Label22 = nullptr;  // ACC X
+  QLabel* Label23 = nullptr;  // ACC Y
+  QLabel* Label24 = nullptr;  // ACC Z
+  QLabel* Label25 = nullptr;  // time
   ChartWidget* Chart1 = nullptr;
   QListWidget* ChartListBox1 = nullptr;
   QScrollBar* ChartScrollBar1 = nullptr;
@@ -64,7 +74,6 @@ class ChartPanel : public QWidget {
   QToolButton* PageNext = nullptr;
   QToolButton* PageLast = nullptr;
   QAction* N5 = nullptr;  // "разбить на страницы" in "Настройка"
-  QAction* ReplayCaptureItem = nullptr;  // open a recorded module capture
   QTimer Timer3;
 
  protected:
@@ -72,19 +81,22 @@ class ChartPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void buildReadoutRow();
   void buildTopRow();
   void buildChartRow();
   void buildBottomRows();
   void wireMenus();
   void showReadout(const CursorReadout& r);
   void showPlayback();
+  void showSeriesList();
   void showError(const std::string& text);
   void setFullScreen(bool on);
-  void syncSpinEdits();
+  QWidget* clientArea() const;
 
-  TForm1& form_;
-  Chart chart_;
-  ReplayLoader* replay_ = nullptr;
+  Chart& chart_;
+  StationLogs& logs_;
+  QMenu* settingsMenu_;
+  StatusReporter report_;
   QSplitter* chartRow_ = nullptr;
   QTimer refreshTimer_;
 };

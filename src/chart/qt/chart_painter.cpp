@@ -211,9 +211,9 @@ void PaintChart(QPainter& painter, const QRect& area, const Chart& chart) {
     const PointSpan span = VisiblePoints(s, g.bottom);
     if (span.last < span.first) continue;
     if (dense)
-      PaintDense(painter, g, s, kSeriesTable[pos], extents, bars);
+      PaintDense(painter, g, s, chart.seriesDef(pos), extents, bars);
     else
-      PaintSparse(painter, g, s, kSeriesTable[pos], span);
+      PaintSparse(painter, g, s, chart.seriesDef(pos), span);
   }
   painter.restore();
 }

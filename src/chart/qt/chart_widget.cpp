@@ -6,10 +6,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "base/qt/named_control.h"
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/time_window.h"
-#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 

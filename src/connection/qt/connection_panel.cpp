@@ -2,23 +2,25 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "base/qt/named_control.h"
 #include "connection/module_commands.h"
 #include "connection/qt/port_settings_dialog.h"
-#include "shell/qt/named_control.h"
+#include "link/qt/com_led.h"
 
 namespace kalven6 {
 
-ConnectionPanel::ConnectionPanel(Station& station, QtSerialPort& port, const LaunchOptions& options,
-                                 QWidget* parent)
+ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialPort& port,
+                                 DeviceAddresses addresses, bool connectOnLaunch,
+                                 StatusReporter report, QWidget* parent)
     : QGroupBox(QStringLiteral("Module port"), parent),
-      station_(station),
+      link_(link),
+      status_(status),
       port_(port),
-      supervision_(station, clock_, options.addresses) {
+      report_(std::move(report)),
+      supervision_(link, status, clock_, addresses) {
   setObjectName(QStringLiteral("ConnectionPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
@@ -33,10 +35,19 @@ ConnectionPanel::ConnectionPanel(Station& station, QtSerialPort& port, const Lau
   stepTimer_.setSingleShot(true);
   connect(&stepTimer_, &QTimer::timeout, this, &ConnectionPanel::runDueSteps);
   supervision_.onRestartTimer = [this] { Timer1->start(); };
+  supervision_.onFailure = [this](const std::string& line) {
+    if (report_) report_(QString::fromStdString(line));
+  };
 
   connect(&port_, &QtSerialPort::openChanged, this, &ConnectionPanel::showComLed);
+  connect(&port_, &QtSerialPort::lost, this, [this](const QString& reason) {
+    supervision_.PortLost(
+        (QStringLiteral("COM port lost (") + port_.settings().name + QStringLiteral("): ") + reason)
+            .toStdString());
+    refresh();
+  });
   showComLed(port_.isOpen());
-  if (options.connect) {
+  if (connectOnLaunch) {
     // After the window is up, so the operator sees the connect happen.
     QTimer::singleShot(0, this, [this] {
       if (!supervision_.ConnectOnLaunch()) reportOpenFailure(QStringLiteral("Error COM open"));
@@ -72,7 +83,7 @@ void ConnectionPanel::buildPortRow() {
   });
   connect(Button19, &QPushButton::clicked, this, [this] { port_.close(); });
   connect(Button20, &QPushButton::clicked, this, [this] {
-    if (port_.isOpen() || port_.open()) return;
+    if (link_.OpenPort()) return;
     reportOpenFailure(QStringLiteral("Ошибка Открытия COM порта 1"));
     auto* box =
         new QMessageBox(QMessageBox::Warning, windowTitle(),
@@ -93,7 +104,7 @@ void ConnectionPanel::buildCommandButtons() {
     grid->addWidget(button, at / 2, at % 2);
     ++at;
     connect(button, &QPushButton::clicked, this,
-            [this, &def] { RunModuleButton(station_, def, supervision_.addresses()); });
+            [this, &def] { RunModuleButton(link_, def, supervision_.addresses()); });
   }
   static_cast<QVBoxLayout*>(layout())->addLayout(grid);
 }
@@ -130,30 +141,28 @@ void ConnectionPanel::setTimeScale(int scale) {
 void ConnectionPanel::refresh() {
   CheckBox1->setChecked(supervision_.AutoConnect());
   // Only a change of the flag moves the box: a click on it stands until then.
-  const int linkLost = station_.state().LinkLost;
+  const int linkLost = status_.LinkLost;
   if (linkLost != shownLinkLost_) {
     CheckBox2->setChecked(linkLost == 1);
     shownLinkLost_ = linkLost;
   }
   Button22->setEnabled(!supervision_.actionRunning());
+  Button1->setEnabled(link_.openRefusal().empty());
 }
 
 void ConnectionPanel::showComLed(bool open) {
-  ComLed1->setStyleSheet(open ? QStringLiteral("background:#e00000;border-radius:7px;")
-                              : QStringLiteral("background:#500000;border-radius:7px;"));
-  ComLed1->setToolTip(open ? QStringLiteral("open") : QStringLiteral("closed"));
+  ShowComLed(ComLed1, open);
 }
 
 void ConnectionPanel::openPort(const QString& failureTitle) {
-  if (!port_.open()) reportOpenFailure(failureTitle);
+  if (!link_.OpenPort()) reportOpenFailure(failureTitle);
 }
 
 void ConnectionPanel::reportOpenFailure(const QString& title) {
   const QString text = title + QStringLiteral(" (") + port_.settings().name +
-                       QStringLiteral("): ") + QString::fromStdString(port_.errorString());
-  station_.logs().LogEvent(text.toStdString());
-  if (auto* main = qobject_cast<QMainWindow*>(window()))
-    main->statusBar()->showMessage(text, 10000);
+                       QStringLiteral("): ") + QString::fromStdString(link_.openError());
+  link_.logs().LogEvent(text.toStdString());
+  if (report_) report_(text);
 }
 
 void ConnectionPanel::openSettings() {

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "base/qt/status_reporter.h"
+#include "connection/link_status.h"
 #include "connection/qt/scaled_clock.h"
 #include "connection/supervision.h"
+#include "device/device_address.h"
+#include "link/module_link.h"
 #include "link/qt/qt_serial_port.h"
-#include "shell/launch_options.h"
-#include "shell/station.h"
 
 namespace kalven6 {
 
@@ -22,13 +24,18 @@ class ConnectionPanel : public QGroupBox {
  public:
   static constexpr int kSupervisionPeriodMs = 20000;
 
-  ConnectionPanel(Station& station, QtSerialPort& port, const LaunchOptions& options,
+  // `port` is the Qt port behind `link`, for its settings and its open state. With
+  // `connectOnLaunch`, connects once the window is up (--connect). Failures go to `report` as well
+  // as the status log.
+  ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialPort& port,
+                  DeviceAddresses addresses, bool connectOnLaunch, StatusReporter report,
                   QWidget* parent = nullptr);
 
   Supervision& supervision() { return supervision_; }
   // Runs the supervision period and the sequence's pauses `scale` times faster (tests).
   void setTimeScale(int scale);
-  // Shows the supervision state in the check boxes; the window calls it at display pace.
+  // Shows the supervision state in the check boxes, and "Connect" disabled while opening the port
+  // is refused; the window calls it at display pace.
   void refresh();
 
   QLabel* ComLed1 = nullptr;
@@ -57,8 +64,10 @@ class ConnectionPanel : public QGroupBox {
   void runDueSteps();
   void scheduleSteps();
 
-  Station& station_;
+  ModuleLink& link_;
+  LinkStatus& status_;
   QtSerialPort& port_;
+  StatusReporter report_;
   ScaledClock clock_;
   Supervision supervision_;
   QTimer stepTimer_;

@@ -33,8 +33,28 @@ T ValueOf(const QComboBox* box) {
 PortSettingsDialog::PortSettingsDialog(const PortSettings& settings,
                                        const DeviceAddresses& addresses, QWidget* parent)
     : QDialog(parent), addresses_(addresses) {
-  setObjectName(QStringLiteral("PortSettingsDialog"));
   setWindowTitle(QStringLiteral("Module port"));
+  addPortRows(settings);
+  auto* form = static_cast<QFormLayout*>(layout());
+  connectAddress_ =
+      new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ConnectAddress)), this);
+  actionAddress_ =
+      new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ActionAddress)), this);
+  form->addRow(QStringLiteral("ConnectAddress"), connectAddress_);
+  form->addRow(QStringLiteral("ActionAddress"), actionAddress_);
+  addButtonRows();
+}
+
+PortSettingsDialog::PortSettingsDialog(const PortSettings& settings, const QString& title,
+                                       QWidget* parent)
+    : QDialog(parent) {
+  setWindowTitle(title);
+  addPortRows(settings);
+  addButtonRows();
+}
+
+void PortSettingsDialog::addPortRows(const PortSettings& settings) {
+  setObjectName(QStringLiteral("PortSettingsDialog"));
   auto* form = new QFormLayout(this);
 
   port_ = new QComboBox(this);
@@ -83,14 +103,10 @@ PortSettingsDialog::PortSettingsDialog(const PortSettings& settings,
                                                     {"XON/XOFF", QSerialPort::SoftwareControl}},
                                                    settings.flowControl, this);
   form->addRow(QStringLiteral("Flow control"), flowControl_);
+}
 
-  connectAddress_ =
-      new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ConnectAddress)), this);
-  actionAddress_ =
-      new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ActionAddress)), this);
-  form->addRow(QStringLiteral("ConnectAddress"), connectAddress_);
-  form->addRow(QStringLiteral("ActionAddress"), actionAddress_);
-
+void PortSettingsDialog::addButtonRows() {
+  auto* form = static_cast<QFormLayout*>(layout());
   error_ = new QLabel(this);
   error_->setStyleSheet(QStringLiteral("color:#b00000;"));
   form->addRow(error_);
@@ -114,10 +130,13 @@ PortSettings PortSettingsDialog::settings() const {
 }
 
 void PortSettingsDialog::accept() {
-  const std::optional<HwAddr> connectAddress =
-      ParseDeviceAddress(connectAddress_->text().trimmed().toStdString());
-  const std::optional<HwAddr> actionAddress =
-      ParseDeviceAddress(actionAddress_->text().trimmed().toStdString());
+  // A port alone keeps the addresses it was given (none): they always parse.
+  const auto parsed = [this](const QLineEdit* edit, const HwAddr& kept) {
+    return edit ? ParseDeviceAddress(edit->text().trimmed().toStdString())
+                : std::optional<HwAddr>(kept);
+  };
+  const std::optional<HwAddr> connectAddress = parsed(connectAddress_, addresses_.ConnectAddress);
+  const std::optional<HwAddr> actionAddress = parsed(actionAddress_, addresses_.ActionAddress);
   bool rateOk = false;
   const int rate = baudRate_->currentText().toInt(&rateOk);
   if (!rateOk || rate <= 0) {

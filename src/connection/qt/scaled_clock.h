@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QTime>
 
-#include "shell/clock.h"
+#include "base/clock.h"
 
 namespace kalven6 {
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
-#include "shell/qt/named_control.h"
+#include "base/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -18,8 +18,10 @@ char DecimalSeparator() {
 
 }  // namespace
 
-ThroughputPanel::ThroughputPanel(Station& station, QWidget* parent)
-    : QGroupBox(parent), throughput_(station.state(), station.logs(), DecimalSeparator()) {
+ThroughputPanel::ThroughputPanel(ReceiveCounters& counters, LinkStatus& status, StationLogs& logs,
+                                 QWidget* parent)
+    : QGroupBox(parent),
+      throughput_(counters, status, logs, QDateTime::currentMSecsSinceEpoch(), DecimalSeparator()) {
   setObjectName(QStringLiteral("ThroughputPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);

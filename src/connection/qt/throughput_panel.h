@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "connection/link_status.h"
 #include "connection/throughput.h"
-#include "shell/station.h"
+#include "link/log_store.h"
+#include "link/receive_counters.h"
 
 namespace kalven6 {
 
@@ -17,10 +19,12 @@ class ThroughputPanel : public QGroupBox {
  public:
   static constexpr int kTickMs = 1000;
 
-  explicit ThroughputPanel(Station& station, QWidget* parent = nullptr);
+  ThroughputPanel(ReceiveCounters& counters, LinkStatus& status, StationLogs& logs,
+                  QWidget* parent = nullptr);
 
   // Ticks `scale` times faster (tests).
   void setTimeScale(int scale);
+  const Throughput& throughput() const { return throughput_; }
 
   QLabel* Label4 = nullptr;         // byte rate
   QLabel* Label11 = nullptr;        // packets per second

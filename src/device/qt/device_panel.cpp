@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <cstring>
 
+#include "base/qt/named_control.h"
 #include "device/device_commands.h"
-#include "shell/qt/named_control.h"
 
 namespace kalven6 {
 
@@ -16,8 +16,8 @@ constexpr int kColumns = 4;
 
 }  // namespace
 
-DevicePanel::DevicePanel(Station& station, QWidget* parent)
-    : QGroupBox(QStringLiteral("Device"), parent), station_(station) {
+DevicePanel::DevicePanel(ModuleLink& link, QWidget* parent)
+    : QGroupBox(QStringLiteral("Device"), parent), link_(link) {
   setObjectName(QStringLiteral("DevicePanel"));
   // Design-time values are set before any change handler is connected: start-up sends nothing.
   for (const DeviceSpinDef& def : kDeviceSpins) {
@@ -61,7 +61,7 @@ QSpinBox* DevicePanel::spin(const char* name) const {
 
 void DevicePanel::send(const DeviceCommandDef& def, int value) {
   const char* what = *def.caption ? def.caption : def.command;
-  SendDeviceCommand(station_, what, BuildDeviceCommand(def, value).span());
+  SendDeviceCommand(link_, what, BuildDeviceCommand(def, value).span());
 }
 
 }  // namespace kalven6

@@ -7,14 +7,14 @@
 #include <QSpinBox>
 
 #include "device/device_commands.h"
-#include "shell/station.h"
+#include "link/module_link.h"
 
 namespace kalven6 {
 
 class DevicePanel : public QGroupBox {
   Q_OBJECT
  public:
-  explicit DevicePanel(Station& station, QWidget* parent = nullptr);
+  explicit DevicePanel(ModuleLink& link, QWidget* parent = nullptr);
 
   // The spin edit by its name ("SpinEdit13"); null for an unknown name.
   QSpinBox* spin(const char* name) const;
@@ -22,7 +22,7 @@ class DevicePanel : public QGroupBox {
  private:
   void send(const DeviceCommandDef& def, int value);
 
-  Station& station_;
+  ModuleLink& link_;
 };
 
 }  // namespace kalven6

@@ -7,21 +7,21 @@ QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
     if (onBytes_ && port_.bytesAvailable() > 0) onBytes_(size_t(port_.bytesAvailable()));
   });
   connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-    if (e == QSerialPort::ResourceError && port_.isOpen()) {
-      // The device went away (adapter unplugged, emulator ended): report the port closed.
-      error_ = port_.errorString();
+    // The device went away (adapter unplugged, emulator ended): reading fails (a hung-up
+    // terminal reads as its end) or the device is gone. Report the port closed and lost.
+    if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && port_.isOpen()) {
+      // A terminal that reads as ended leaves no error of its own, only a stale one.
+      error_ = e == QSerialPort::ReadError ? QStringLiteral("the line was hung up")
+                                           : port_.errorString();
       port_.close();
       emit openChanged(false);
+      emit lost(error_);
     }
   });
 }
 
 bool QtSerialPort::open() {
   if (port_.isOpen()) return true;
-  if (!openRefusal_.isEmpty()) {
-    error_ = openRefusal_;
-    return false;
-  }
   port_.setPortName(settings_.name);
   if (!port_.open(QIODevice::ReadWrite)) {
     error_ = port_.errorString();
@@ -71,6 +71,11 @@ size_t QtSerialPort::read(std::span<uint8_t> bytes) {
   const size_t got = n > 0 ? size_t(n) : 0;
   if (readTap_ && got != 0) readTap_(bytes.first(got));
   return got;
+}
+
+size_t QtSerialPort::peek(std::span<uint8_t> bytes) {
+  const qint64 n = port_.peek(reinterpret_cast<char*>(bytes.data()), qint64(bytes.size()));
+  return n > 0 ? size_t(n) : 0;
 }
 
 void QtSerialPort::purge() {

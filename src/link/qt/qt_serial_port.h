@@ -28,8 +28,6 @@ class QtSerialPort : public QObject, public SerialPort {
   const PortSettings& settings() const { return settings_; }
   // Called on the window thread with the number of waiting bytes.
   void setOnBytesWaiting(std::function<void(size_t)> callback) { onBytes_ = std::move(callback); }
-  // While a reason is set, every open fails with it (a capture replay owns the receive path).
-  void setOpenRefusal(QString reason) { openRefusal_ = std::move(reason); }
   // Sees every byte read from the port, in order (the capture recorder).
   void setReadTap(std::function<void(std::span<const uint8_t>)> tap) { readTap_ = std::move(tap); }
 
@@ -38,6 +36,7 @@ class QtSerialPort : public QObject, public SerialPort {
   bool isOpen() const override { return port_.isOpen(); }
   bool write(std::span<const uint8_t> bytes) override;
   size_t read(std::span<uint8_t> bytes) override;
+  size_t peek(std::span<uint8_t> bytes) override;
   size_t bytesWaiting() const override { return size_t(port_.bytesAvailable()); }
   void purge() override;
   std::string errorString() const override { return error_.toStdString(); }
@@ -46,12 +45,13 @@ class QtSerialPort : public QObject, public SerialPort {
 
  signals:
   void openChanged(bool open);
+  // The open port went away (adapter unplugged, the other end closed); it is closed now.
+  void lost(const QString& reason);
 
  private:
   QSerialPort port_;
   PortSettings settings_;
   QString error_;
-  QString openRefusal_;
   std::function<void(size_t)> onBytes_;
   std::function<void(std::span<const uint8_t>)> readTap_;
 };

@@ -6,8 +6,8 @@
 
 #include <QWidget>
 
+#include "base/orientation_sink.h"
 #include "orientation/arrow_direction.h"
-#include "orientation/orientation_sink.h"
 
 namespace kalven6 {
 

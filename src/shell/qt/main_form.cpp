@@ -3,23 +3,32 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QThread>
-#include <stdexcept>
+#include <QVBoxLayout>
+#include <filesystem>
 
+#include "base/qt/named_control.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
-#include "chart/qt/replay_loader.h"
+#include "chart/qt/chart_file_menu.h"
+#include "chart/qt/refilter_panel.h"
 #include "connection/qt/connection_panel.h"
 #include "connection/qt/throughput_panel.h"
 #include "device/qt/device_panel.h"
-#include "shell/qt/named_control.h"
+#include "link/qt/log_view.h"
+#include "orientation/qt/orientation_view.h"
+#include "shell/qt/replay_loader.h"
+#include "shell/recording_text.h"
+#include "simulator/qt/simulator_button.h"
 
 namespace kalven6 {
 
@@ -28,6 +37,16 @@ namespace {
 // Display refresh: labels and logs follow the core at about 30 frames per second, however fast
 // packets arrive.
 constexpr int kDisplayIntervalMs = 33;
+constexpr int kMessageMs = 10000;
+const QString kRecordStart = QStringLiteral("Записать поток модуля...");
+const QString kRecordStop = QStringLiteral("Остановить запись модуля");
+
+DateTime LocalNow() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
 
 }  // namespace
 
@@ -39,11 +58,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   settings.name = QString::fromStdString(options_.port);
   ComPort1_.setSettings(settings);
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
+  ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { station_.RecordBytes(bytes); });
   station_.setClock(&labelClock_);
-  if (!options_.record.empty()) {
-    if (!recorder_.Open(options_.record)) throw std::runtime_error(recorder_.error());
-    ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { recorder_.Append(bytes); });
-  }
 
   // As large as the screen allows, up to a size where every control shows without scrolling.
   const QSize wanted(1680, 1020);
@@ -51,36 +67,48 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   resize(screen ? wanted.boundedTo(screen->availableSize()) : QSize(1280, 800));
   buildMenus();
   buildLayout();
-  chartPanel_ = new ChartPanel(*this, chartColumn_->parentWidget());
-  chartColumn_->addWidget(chartPanel_, 1);
-  FormCreate();
-  if (!options_.replay.empty()) {
-    QTimer::singleShot(0, chartPanel_, [this] {
-      ReplayLoader& replay = chartPanel_->replay();
-      if (!replay.start(QString::fromStdString(options_.replay)))
-        statusBar()->showMessage(replay.error());
-    });
+  buildRecording();
+  buildChartFiles();
+  Form2_ =
+      new TForm2(station_.chart(), QString::fromStdString(options_.calibrationPort), ".", this);
+
+  replay_ = new ReplayLoader(station_, this);
+  connect(replay_, &ReplayLoader::started, this, &TForm1::RefreshView);
+  connect(replay_, &ReplayLoader::finished, this, [this](const QString& error) {
+    chartPanel_->showTimeWindow();
+    if (!error.isEmpty()) report(error);
+    RefreshView();
+  });
+  // The replay first: a recording asked for into the capture being replayed is then refused
+  // instead of emptying it.
+  if (!options_.replay.empty() && !replay_->start(QString::fromStdString(options_.replay)))
+    startError_ = replay_->error();
+  if (!options_.record.empty()) {
+    if (const std::optional<std::string> failed = station_.StartRecording(
+            options_.record, CaptureRecorder::Existing::Replace, labelClock_.monotonicMs()))
+      startError_ = QString::fromStdString(*failed);
   }
-  Form2_ = std::make_unique<TForm2>(this);
 
   connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);
   displayTimer_.start(kDisplayIntervalMs);
+  closeTimer_.setSingleShot(true);
+  connect(&closeTimer_, &QTimer::timeout, this, [this] {
+    closeDue_ = true;
+    close();
+  });
 }
 
-TForm1::~TForm1() = default;
-
-void TForm1::FormCreate() {
-  station_.Start(QDateTime::currentMSecsSinceEpoch());
-  Label21->setText(QStringLiteral("VCNL=00000"));
-  Label22->setText(QStringLiteral("ACC X=00000"));
-  Label23->setText(QStringLiteral("ACC Y=00000"));
-  Label24->setText(QStringLiteral("ACC Z=00000"));
-  Label25->setText(QStringLiteral("00:00:00.000"));
+TForm1::~TForm1() {
+  // The panels and views work on parts of the station, a member that goes before the window's
+  // children would: they go first.
+  displayTimer_.stop();
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void TForm1::buildMenus() {
   N4 = menuBar()->addMenu(QStringLiteral("Настройка"));
   N6 = N4->addAction(QStringLiteral("Калибровка линеаризации"));
+  N6->setObjectName(QStringLiteral("N6"));
   connect(N6, &QAction::triggered, this, [this] {
     Form2_->show();
     Form2_->raise();
@@ -90,7 +118,13 @@ void TForm1::buildMenus() {
   EditCharts1 = N1->addAction(QStringLiteral("Редактировать"));
   Export1 = N1->addAction(QStringLiteral("Экспорт"));
   Import1 = N1->addAction(QStringLiteral("Импорт"));
-  for (QAction* a : {PrintCharts1, EditCharts1, Export1, Import1}) a->setEnabled(false);
+  PrintCharts1->setObjectName(QStringLiteral("PrintCharts1"));
+  EditCharts1->setObjectName(QStringLiteral("EditCharts1"));
+  Export1->setObjectName(QStringLiteral("Export1"));
+  Import1->setObjectName(QStringLiteral("Import1"));
+  ReplayCapture1 = N1->addAction(QStringLiteral("Открыть запись модуля..."));
+  ReplayCapture1->setObjectName(QStringLiteral("ReplayCapture1"));
+  connect(ReplayCapture1, &QAction::triggered, this, &TForm1::openReplayDialog);
 }
 
 void TForm1::buildLayout() {
@@ -99,15 +133,11 @@ void TForm1::buildLayout() {
 
   auto* chartSide = new QWidget(splitter);
   chartColumn_ = new QVBoxLayout(chartSide);
-  auto* readout = new QHBoxLayout;
-  Label21 = new QLabel(chartSide);
-  Label22 = new QLabel(chartSide);
-  Label23 = new QLabel(chartSide);
-  Label24 = new QLabel(chartSide);
-  Label25 = new QLabel(chartSide);
-  for (QLabel* l : {Label21, Label22, Label23, Label24, Label25}) readout->addWidget(l);
-  readout->addStretch();
-  chartColumn_->addLayout(readout);
+  chartPanel_ = new ChartPanel(
+      station_.chart(), station_.logs(), N4, [this](const QString& text) { report(text); },
+      chartSide);
+  chartColumn_->addWidget(chartPanel_, 1);
+  buildChartCommands(chartSide);
 
   // Controls above, logs below; the controls scroll so the window fits a laptop screen.
   auto* rightSide = new QSplitter(Qt::Vertical, splitter);
@@ -116,15 +146,16 @@ void TForm1::buildLayout() {
   controlScroll->setFrameShape(QFrame::NoFrame);
   auto* controlSide = new QWidget(controlScroll);
   controlScroll->setWidget(controlSide);
-  controlColumn_ = new QVBoxLayout(controlSide);
+  auto* controlColumn = new QVBoxLayout(controlSide);
 
-  connectionPanel_ = new ConnectionPanel(station_, ComPort1_, options_, controlSide);
-  controlColumn_->addWidget(connectionPanel_);
-  Button1 = connectionPanel_->Button1;
-  Button10 = connectionPanel_->Button10;
-  ComLed1 = connectionPanel_->ComLed1;
-  controlColumn_->addWidget(new ThroughputPanel(station_, controlSide));
-  controlColumn_->addWidget(new DevicePanel(station_, controlSide));
+  connectionPanel_ = new ConnectionPanel(
+      station_.link(), station_.linkStatus(), ComPort1_, options_.addresses, options_.connect,
+      [this](const QString& text) { report(text); }, controlSide);
+  controlColumn->addWidget(connectionPanel_);
+  throughputPanel_ =
+      new ThroughputPanel(station_.counters(), station_.linkStatus(), station_.logs(), controlSide);
+  controlColumn->addWidget(throughputPanel_);
+  controlColumn->addWidget(new DevicePanel(station_.link(), controlSide));
 
   // The movement test's threshold, read by the pipeline for every sample.
   auto* thresholdRow = new QHBoxLayout;
@@ -136,34 +167,33 @@ void TForm1::buildLayout() {
   thresholdRow->addWidget(new QLabel(thresholdHint, controlSide));
   thresholdRow->addWidget(SpinEdit2);
   thresholdRow->addStretch();
-  controlColumn_->addLayout(thresholdRow);
+  controlColumn->addLayout(thresholdRow);
 
   auto* countAndArrow = new QHBoxLayout;
-  Label27 = new QLabel(QStringLiteral("GLOBAL_DATA_LEN"), controlSide);
+  Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Label1"), controlSide);
+  countAndArrow->addWidget(Label1, 0, Qt::AlignTop);
+  Label27 = NewNamed<QLabel>("Label27", QStringLiteral("GLOBAL_DATA_LEN"), controlSide);
   countAndArrow->addWidget(Label27, 0, Qt::AlignTop);
   GLSceneViewer1 = new OrientationView(controlSide);
   countAndArrow->addWidget(GLSceneViewer1);
   countAndArrow->addStretch();
-  controlColumn_->addLayout(countAndArrow);
-  controlColumn_->addStretch();
+  controlColumn->addLayout(countAndArrow);
+  controlColumn->addStretch();
   station_.setOrientationSink(GLSceneViewer1);
 
   auto* logs = new QSplitter(Qt::Vertical, rightSide);
-  auto addLog = [&](const QString& caption, const LogStore& store) {
+  auto addLog = [&](const char* name, const QString& caption, const LogStore& store) {
     auto* box = new QWidget(logs);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     if (!caption.isEmpty()) v->addWidget(new QLabel(caption, box));
-    auto* view = new LogView(store, box);
+    auto* view = NewNamed<LogView>(name, store, box);
     v->addWidget(view);
     return view;
   };
-  ListBox1 = addLog(QStringLiteral("IN:"), station_.logs().in);
-  ListBox3 = addLog(QString(), station_.logs().status);
-  ListBox4 = addLog(QStringLiteral("OUT:"), station_.logs().out);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox3->setObjectName(QStringLiteral("ListBox3"));
-  ListBox4->setObjectName(QStringLiteral("ListBox4"));
+  ListBox1 = addLog("ListBox1", QStringLiteral("IN:"), station_.logs().in);
+  ListBox3 = addLog("ListBox3", QString(), station_.logs().status);
+  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), station_.logs().out);
   // The controls take what they need when the window is tall enough; the logs the rest.
   rightSide->setStretchFactor(0, 0);
   rightSide->setStretchFactor(1, 1);
@@ -174,24 +204,161 @@ void TForm1::buildLayout() {
   splitter->setSizes({width() * 64 / 100, width() * 36 / 100});
 }
 
+void TForm1::buildChartCommands(QWidget* chartSide) {
+  // The re-filter rows below the chart, with "Симуляция". While a long re-filter runs in slices,
+  // incoming samples wait (live and replayed) and the chart's other writers are disabled, so the
+  // result is that of one uninterrupted run.
+  refilterPanel_ = new RefilterPanel(
+      station_.chart(), station_.pipeline().filters(),
+      [this](const QString& text) { report(text); },
+      [this](bool held) { held ? station_.HoldSamples() : station_.ReleaseSamples(); }, chartSide);
+  auto* simulator = new SimulatorButton(station_.chart(), refilterPanel_);
+  refilterPanel_->addCommand(simulator);
+  for (QWidget* writer : std::initializer_list<QWidget*>{
+           simulator, chartPanel_->Button7, chartPanel_->Button8, chartPanel_->Button25,
+           chartPanel_->Button27, chartPanel_->SpinEdit8, chartPanel_->SpinEdit12})
+    connect(refilterPanel_, &RefilterPanel::busyChanged, writer, &QWidget::setDisabled);
+  chartColumn_->addWidget(refilterPanel_);
+}
+
+void TForm1::buildRecording() {
+  RecordCapture1 = N1->addAction(kRecordStart);
+  RecordCapture1->setObjectName(QStringLiteral("RecordCapture1"));
+  connect(RecordCapture1, &QAction::triggered, this, [this] {
+    if (station_.recording()) {
+      StopRecording();
+    } else {
+      openRecordDialog();
+    }
+  });
+  RecordingLabel = NewNamed<QLabel>("RecordingLabel", statusBar());
+  statusBar()->addPermanentWidget(RecordingLabel);
+
+  if (!options_.recordDir.empty()) {
+    const QDir dir(QString::fromStdString(options_.recordDir));
+    if (!dir.exists()) startError_ = dir.path() + QStringLiteral(": no such directory");
+    connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
+  }
+}
+
+void TForm1::buildChartFiles() {
+  chartFiles_ = new ChartFileMenu(
+      station_.chart(), station_.logs(), N1, {PrintCharts1, EditCharts1, Export1, Import1},
+      [this](const QString& text) { report(text); },
+      [this] {
+        if (station_.replaying())
+          return QStringLiteral("A capture is being replayed; wait for its end");
+        if (refilterPanel_->busy())
+          return QStringLiteral("A re-filter is running; wait for its end");
+        return QString();
+      },
+      this);
+  connect(chartFiles_, &ChartFileMenu::imported, this, &TForm1::showImport);
+  connect(chartFiles_, &ChartFileMenu::chartChanged, chartPanel_, &ChartPanel::refresh);
+}
+
+// The window's part of an import: supervision off (the chart is for viewing now), the series
+// count, and the time window the import chose.
+void TForm1::showImport(int seriesCount) {
+  connectionPanel_->supervision().SetAutoConnect(false);
+  Label1->setText(QString::number(seriesCount));
+  chartPanel_->showTimeWindow();
+  RefreshView();
+}
+
+void TForm1::followPortForRecordDir(bool open) {
+  if (!open) {
+    StopRecording();
+    return;
+  }
+  // A new dated file for every opening of the port; an existing file is never replaced.
+  const DateTime now = LocalNow();
+  const std::filesystem::path dir(options_.recordDir);
+  std::optional<std::string> failed;
+  for (int attempt = 1; attempt <= 100; ++attempt) {
+    const std::string path = (dir / DatedCaptureName(now, attempt)).string();
+    if (std::filesystem::exists(path)) continue;
+    failed =
+        station_.StartRecording(path, CaptureRecorder::Existing::Keep, labelClock_.monotonicMs());
+    break;
+  }
+  if (failed) {
+    station_.logs().LogEvent("Recording not started: " + *failed);
+    report(QString::fromStdString(*failed));
+  }
+  RefreshView();
+}
+
+bool TForm1::StartRecording(const QString& path) {
+  const std::optional<std::string> failed = station_.StartRecording(
+      path.toStdString(), CaptureRecorder::Existing::Replace, labelClock_.monotonicMs());
+  if (failed) report(QString::fromStdString(*failed));
+  RefreshView();
+  return !failed;
+}
+
+void TForm1::StopRecording() {
+  station_.StopRecording();
+  RefreshView();
+}
+
+void TForm1::openRecordDialog() {
+  const QString folder =
+      options_.recordDir.empty() ? QDir::currentPath() : QString::fromStdString(options_.recordDir);
+  auto* dialog = new QFileDialog(this, kRecordStart, folder);
+  dialog->setObjectName(QStringLiteral("RecordDialog"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  // The dialog asks before an existing file is replaced.
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->selectFile(QString::fromStdString(DatedCaptureName(LocalNow())));
+  connect(dialog, &QFileDialog::fileSelected, this, &TForm1::StartRecording);
+  dialog->open();
+}
+
+void TForm1::openReplayDialog() {
+  const QString path = QFileDialog::getOpenFileName(this, ReplayCapture1->text());
+  if (!path.isEmpty() && !replay_->start(path)) report(replay_->error());
+}
+
+void TForm1::report(const QString& text) {
+  statusBar()->showMessage(text, kMessageMs);
+}
+
 void TForm1::RefreshView() {
-  const StationState& s = station_.state();
-  if (s.GlobalDataLen != 0 || Label27->text() != QStringLiteral("GLOBAL_DATA_LEN"))
-    Label27->setText(QString::number(s.GlobalDataLen));
+  const int32_t samples = station_.sampleCount().GlobalDataLen;
+  if (samples != 0 || Label27->text() != QStringLiteral("GLOBAL_DATA_LEN"))
+    Label27->setText(QString::number(samples));
   ListBox1->refresh();
   ListBox3->refresh();
   ListBox4->refresh();
   connectionPanel_->refresh();
+  if (const std::optional<std::string> failure = station_.TakeRecordingFailure())
+    report(QString::fromStdString(*failure));
+  const CaptureRecorder& recorder = station_.recorder();
+  RecordCapture1->setText(recorder.isOpen() ? kRecordStop : kRecordStart);
+  RecordingLabel->setText(recorder.isOpen()
+                              ? QString::fromStdString(RecordingStatusText(
+                                    recorder.path(), recorder.bytesWritten(),
+                                    labelClock_.monotonicMs() - station_.recordingStartMs()))
+                              : QString());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  // Closing runs in timed steps: the module reset (when the port is open), then a pause, and only
+  // then the window closes; the window thread is never put to sleep meanwhile.
+  if (closeDue_) {
+    Form2_->close();
+    event->accept();
+    return;
+  }
   if (!closing_) {
     closing_ = true;
     if (station_.ResetModuleOnClose()) ComPort1_.drain(1000);
-    QThread::msleep(ulong(closePauseMs_));
+    closeTimer_.start(closePauseMs_);
   }
-  Form2_->close();
-  event->accept();
+  event->ignore();
 }
 
 }  // namespace kalven6

@@ -1,32 +1,33 @@
-// The main window: module link, device controls, chart, 3D view and logs. It turns Qt events into
-// calls on the station core and shows the core's state.
+// The main window: module link, device controls, chart, 3D view and logs. It builds the panels,
+// handing each the parts of the station it works on, turns Qt events into calls on the station
+// core and shows the core's state. Its controls are its own: tests and tools find them by name.
 #pragma once
 
-#include <QLabel>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <memory>
 
 #include "connection/qt/scaled_clock.h"
-#include "link/qt/log_view.h"
 #include "link/qt/qt_serial_port.h"
-#include "orientation/qt/orientation_view.h"
 #include "shell/launch_options.h"
 #include "shell/station.h"
-#include "signal/capture_recorder.h"
 
 class QAction;
-class QSpinBox;
+class QLabel;
 class QMenu;
-class QCheckBox;
+class QSpinBox;
+class QVBoxLayout;
 
 namespace kalven6 {
 
 class TForm2;
-class ConnectionPanel;
+class ChartFileMenu;
 class ChartPanel;
+class ConnectionPanel;
+class LogView;
+class OrientationView;
+class RefilterPanel;
+class ReplayLoader;
+class ThroughputPanel;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -34,46 +35,30 @@ class TForm1 : public QMainWindow {
   explicit TForm1(const LaunchOptions& options, QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // What went wrong while starting (--record, --replay), in words; empty when nothing did. The
+  // window is usable either way; main() decides whether the program goes on.
+  const QString& startError() const { return startError_; }
+
   Station& station() { return station_; }
   QtSerialPort& ComPort1() { return ComPort1_; }
-  // The clock of live time labels (a replay swaps in the recording's own time meanwhile).
-  const Clock& labelClock() const { return labelClock_; }
   TForm2& Form2() { return *Form2_; }
+  ChartPanel* chartPanel() { return chartPanel_; }
+  ChartFileMenu* chartFiles() { return chartFiles_; }
+  ConnectionPanel* connectionPanel() { return connectionPanel_; }
+  ThroughputPanel* throughputPanel() { return throughputPanel_; }
+  ReplayLoader& replay() { return *replay_; }
 
-  // Pulls core state into the labels and logs; runs at display pace (and on demand in tests).
+  // Pulls core state into the labels, logs and status bar; runs at display pace (and on demand
+  // in tests).
   void RefreshView();
+
+  // Starts recording into `path` (asked for by the save dialog, which has asked before replacing
+  // a file); false with the reason in the status bar.
+  bool StartRecording(const QString& path);
+  void StopRecording();
 
   // The pause after the closing reset; tests shorten it.
   void setClosePauseMs(int ms) { closePauseMs_ = ms; }
-
-  // Controls by their names, for the subsystems that extend the window and for tests.
-  QLabel* Label21 = nullptr;
-  QLabel* Label22 = nullptr;
-  QLabel* Label23 = nullptr;
-  QLabel* Label24 = nullptr;
-  QLabel* Label25 = nullptr;
-  QLabel* Label27 = nullptr;
-  QSpinBox* SpinEdit2 = nullptr;  // MotionThreshold
-  OrientationView* GLSceneViewer1 = nullptr;
-  LogView* ListBox1 = nullptr;
-  LogView* ListBox3 = nullptr;
-  LogView* ListBox4 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button10 = nullptr;
-  QLabel* ComLed1 = nullptr;
-  QMenu* N4 = nullptr;  // "Настройка"
-  QMenu* N1 = nullptr;  // "Графики"
-  QAction* N6 = nullptr;
-  QAction* PrintCharts1 = nullptr;
-  QAction* EditCharts1 = nullptr;
-  QAction* Export1 = nullptr;
-  QAction* Import1 = nullptr;
-
-  // Where subsystems place their panels.
-  QVBoxLayout* chartColumn() { return chartColumn_; }
-  QVBoxLayout* controlColumn() { return controlColumn_; }
-  // The chart with its controls (Chart1, ChartListBox1, RadioGroup1 ...).
-  ChartPanel* chartPanel() { return chartPanel_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -81,21 +66,52 @@ class TForm1 : public QMainWindow {
  private:
   void buildMenus();
   void buildLayout();
-  void FormCreate();
+  void buildChartCommands(QWidget* chartSide);
+  void buildRecording();
+  void report(const QString& text);
+  void openReplayDialog();
+  void openRecordDialog();
+  void followPortForRecordDir(bool open);
+  void buildChartFiles();
+  void showImport(int seriesCount);
 
   LaunchOptions options_;
-  CaptureRecorder recorder_;  // --record: every byte read from ComPort1
-  ScaledClock labelClock_;    // time of day of the frames' labels and the status lines
+  ScaledClock labelClock_;  // time of day of the frames' labels and the status lines
   QtSerialPort ComPort1_;
   Station station_{ComPort1_};
-  std::unique_ptr<TForm2> Form2_;
+  TForm2* Form2_ = nullptr;
+  QString startError_;
+
+  QLabel* Label1 = nullptr;       // series count after an import
+  QLabel* Label27 = nullptr;      // "GLOBAL_DATA_LEN"
+  QSpinBox* SpinEdit2 = nullptr;  // MotionThreshold
+  OrientationView* GLSceneViewer1 = nullptr;
+  LogView* ListBox1 = nullptr;
+  LogView* ListBox3 = nullptr;
+  LogView* ListBox4 = nullptr;
+  QMenu* N4 = nullptr;  // "Настройка"
+  QMenu* N1 = nullptr;  // "Графики"
+  QAction* N6 = nullptr;
+  QAction* PrintCharts1 = nullptr;
+  QAction* EditCharts1 = nullptr;
+  QAction* Export1 = nullptr;
+  QAction* Import1 = nullptr;
+  QAction* ReplayCapture1 = nullptr;  // open a recorded module capture
+  QAction* RecordCapture1 = nullptr;  // start or stop recording the module's byte stream
+  QLabel* RecordingLabel = nullptr;   // status bar: file, size and time of the recording
+
   ConnectionPanel* connectionPanel_ = nullptr;
+  ThroughputPanel* throughputPanel_ = nullptr;
   ChartPanel* chartPanel_ = nullptr;
-  QTimer displayTimer_;
+  RefilterPanel* refilterPanel_ = nullptr;
+  ChartFileMenu* chartFiles_ = nullptr;
+  ReplayLoader* replay_ = nullptr;
   QVBoxLayout* chartColumn_ = nullptr;
-  QVBoxLayout* controlColumn_ = nullptr;
+  QTimer displayTimer_;
+  QTimer closeTimer_;
   int closePauseMs_ = 500;
   bool closing_ = false;
+  bool closeDue_ = false;
 };
 
 }  // namespace kalven6

@@ -10,8 +10,9 @@
 
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_painter.h"
-#include "chart/qt/replay_loader.h"
+#include "connection/qt/connection_panel.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/replay_loader.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -75,14 +76,14 @@ TEST_F(ChartPanelTest, MouseMoveShowsTheReadoutAndNothingBeyondTheData) {
   chart().bottom = {0, 480};
   Mouse(QEvent::MouseMove, At(100.5, 20000), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(panel->Label20->text().startsWith(QStringLiteral("Х=100 Y=")));
-  EXPECT_EQ(form->Label21->text(), QStringLiteral("VCNL=1100"));
-  EXPECT_EQ(form->Label22->text(), QStringLiteral("ACC X=30100"));
-  EXPECT_EQ(form->Label25->text(), QStringLiteral("00:00:06.200"));
+  EXPECT_EQ(panel->Label21->text(), QStringLiteral("VCNL=1100"));
+  EXPECT_EQ(panel->Label22->text(), QStringLiteral("ACC X=30100"));
+  EXPECT_EQ(panel->Label25->text(), QStringLiteral("00:00:06.200"));
 
   chart().editSeries(PosSeries3).clear();  // a point that does not exist: no box, labels stay
   Mouse(QEvent::MouseMove, At(200.5, 20000), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(panel->Label20->text().startsWith(QStringLiteral("Х=200 ")));
-  EXPECT_EQ(form->Label21->text(), QStringLiteral("VCNL=1100"));
+  EXPECT_EQ(panel->Label21->text(), QStringLiteral("VCNL=1100"));
   EXPECT_FALSE(QApplication::activeModalWidget());
 }
 
@@ -214,13 +215,14 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   const uint8_t cutHeader[] = {0x80, 22, 4, 5};  // a packet cut off by the end of the recording
   capture.write(reinterpret_cast<const char*>(cutHeader), sizeof cutHeader);
   capture.flush();
-  ASSERT_TRUE(panel->replay().start(capture.fileName()));
-  EXPECT_FALSE(form->Button1->isEnabled());
-  EXPECT_FALSE(form->ComPort1().open());  // the replay owns the receive path
-  ASSERT_TRUE(SpinUntil([&] { return !panel->replay().running(); }, 20000));
+  ASSERT_TRUE(form->replay().start(capture.fileName()));
+  EXPECT_FALSE(form->connectionPanel()->Button1->isEnabled());
+  EXPECT_FALSE(form->station().link().OpenPort());  // the replay owns the receive path
+  EXPECT_EQ(form->station().link().openError(), "a capture is being replayed");
+  ASSERT_TRUE(SpinUntil([&] { return !form->replay().running(); }, 20000));
   EXPECT_EQ(chart().state().GlobalDataLen, 2 * kFrames);
-  EXPECT_EQ(chart().state().RxPacketTotal, 0.0);  // not traffic on the module line
-  EXPECT_EQ(chart().state().RxByteCount, 0);
+  EXPECT_EQ(form->station().counters().RxPacketTotal, 0.0);  // not traffic on the module line
+  EXPECT_EQ(form->station().counters().RxByteCount, 0);
   EXPECT_EQ(chart().series(PosSeries16).y(0), 1000.0);
   EXPECT_EQ(chart().series(PosSeries16).y(1), 1001.0);
   // Labels read as the recording's own time: 125 ms per frame from 00:00:00.000.
@@ -228,11 +230,11 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_EQ(chart().series(PosSeries16).labelText(2 * 480), "00:01:00.000");
   EXPECT_EQ(chart().bottom, (AxisRange{0, 2 * kFrames}));
   EXPECT_FALSE(form->ComPort1().isOpen());
-  EXPECT_TRUE(form->Button1->isEnabled());
+  EXPECT_TRUE(form->connectionPanel()->Button1->isEnabled());
   EXPECT_FALSE(form->station().receiver().headerPending());
-  EXPECT_EQ(form->station().state().LinkLost, 0);
+  EXPECT_EQ(form->station().linkStatus().LinkLost, 0);
   EXPECT_EQ(form->station().logs().out.size(), 0u);
-  EXPECT_FALSE(panel->replay().start(QStringLiteral("/nonexistent/capture")));
+  EXPECT_FALSE(form->replay().start(QStringLiteral("/nonexistent/capture")));
 }
 
 TEST_F(ChartPanelTest, FullScreenCoversTheWindowAndReturns) {

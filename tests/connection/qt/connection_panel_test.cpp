@@ -70,7 +70,7 @@ TEST_F(ConnectionPanelTest, ControlsCarryTheirCaptions) {
       EXPECT_EQ(ButtonNamed(form, def.control)->text(), QString::fromUtf8(def.caption));
     }
   }
-  EXPECT_EQ(form.Button1, ButtonNamed(form, "Button1"));
+  EXPECT_EQ(form.connectionPanel()->Button1, ButtonNamed(form, "Button1"));
   auto* panel = form.findChild<ConnectionPanel*>();
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->Timer1->interval(), 20000);
@@ -83,7 +83,7 @@ TEST_F(ConnectionPanelTest, OpenFailuresAndRefusedCommandsAreLoggedAndTheWindowG
   options.port = "/nonexistent/kalven6-port";
   TForm1 form(options);
   form.setClosePauseMs(0);
-  form.Button1->click();
+  ButtonNamed(form, "Button1")->click();
   EXPECT_EQ(LastStatus(form).rfind("Error COM open (/nonexistent/kalven6-port): ", 0), 0u)
       << LastStatus(form);
   ButtonNamed(form, "Button20")->click();
@@ -102,7 +102,7 @@ TEST_F(ConnectionPanelTest, OpenFailuresAndRefusedCommandsAreLoggedAndTheWindowG
 TEST_F(ConnectionPanelTest, DeviceControlsWriteTheirCommandsOnThePort) {
   TForm1 form(options);
   form.setClosePauseMs(0);
-  form.Button1->click();
+  ButtonNamed(form, "Button1")->click();
   ASSERT_TRUE(form.ComPort1().isOpen());
   auto* device = form.findChild<DevicePanel*>();
   ASSERT_NE(device, nullptr);

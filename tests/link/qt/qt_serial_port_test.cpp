@@ -35,9 +35,9 @@ class QtSerialPortTest : public ::testing::Test {
 };
 
 TEST_F(QtSerialPortTest, PacketsCutIntoPiecesReachTheReceiver) {
-  StationState state;
+  ReceiveCounters counters;
   StationLogs logs;
-  Receiver receiver{state, logs};
+  Receiver receiver{counters, logs};
   std::vector<Bytes8> values;
   receiver.Bind(RowEvtAttclientAttributeValue, [&](std::span<const uint8_t> payload) {
     values.emplace_back(payload.begin(), payload.end());
@@ -58,7 +58,7 @@ TEST_F(QtSerialPortTest, PacketsCutIntoPiecesReachTheReceiver) {
     written = cut;
     // Every byte written has arrived: counted by the receiver or still waiting in the port.
     ASSERT_TRUE(testing::SpinUntil([&] {
-      return size_t(state.RxByteCount) + port.bytesWaiting() == written;
+      return size_t(counters.RxByteCount) + port.bytesWaiting() == written;
     })) << "after "
         << written << " bytes";
   }
@@ -69,7 +69,7 @@ TEST_F(QtSerialPortTest, PacketsCutIntoPiecesReachTheReceiver) {
   EXPECT_EQ(logs.in.line(2), "H:800D0405 L:13 D:0009000108 11 22 33 44 55 66 77 88 ");
   const Bytes8 valuePayload(value.begin() + 4, value.end());
   EXPECT_EQ(values, (std::vector<Bytes8>{valuePayload, valuePayload}));
-  EXPECT_EQ(state.RxPacketCount, 3);
+  EXPECT_EQ(counters.RxPacketCount, 3);
   EXPECT_FALSE(receiver.headerPending());
 }
 
@@ -92,15 +92,6 @@ TEST_F(QtSerialPortTest, ClosedPortRefusesWrites) {
   const uint8_t reset[] = {0x00, 0x01, 0x00, 0x00, 0x00};
   EXPECT_FALSE(port.write(reset));
   EXPECT_FALSE(port.errorString().empty());
-}
-
-TEST_F(QtSerialPortTest, RefusedOpenFailsWithItsReasonUntilLifted) {
-  port.close();
-  port.setOpenRefusal(QStringLiteral("a capture is being replayed"));
-  EXPECT_FALSE(port.open());
-  EXPECT_EQ(port.errorString(), "a capture is being replayed");
-  port.setOpenRefusal({});
-  EXPECT_TRUE(port.open()) << port.errorString();
 }
 
 TEST(QtSerialPort, MissingDeviceFailsToOpenWithAReason) {

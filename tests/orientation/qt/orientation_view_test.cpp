@@ -9,6 +9,7 @@
 #include "orientation/camera_view.h"
 #include "shell/qt/main_form.h"
 #include "signal/sample_frame.h"
+#include "support/qt/named_child.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -37,7 +38,7 @@ TEST(OrientationView, SitsOnTheMainWindowWithItsHint) {
   testing::TestApplication();
   TForm1 form{LaunchOptions{}};
   form.setClosePauseMs(0);
-  OrientationView* view = form.GLSceneViewer1;
+  OrientationView* view = testing::Named<OrientationView>(form, "GLSceneViewer1");
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(form.isAncestorOf(view));
   EXPECT_EQ(view->objectName(), QStringLiteral("GLSceneViewer1"));
@@ -50,7 +51,7 @@ TEST(OrientationView, ArrowFollowsDirectionsInTheDrawing) {
   TForm1 form{LaunchOptions{}};
   form.setClosePauseMs(0);
   form.show();
-  OrientationView& view = *form.GLSceneViewer1;
+  OrientationView& view = *testing::Named<OrientationView>(form, "GLSceneViewer1");
   OrientationSink& sink = view;
   const QColor background = view.palette().color(QPalette::Window);
 
@@ -86,7 +87,7 @@ TEST(OrientationView, LiveFramesTurnTheArrow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.accB[0] << ", " << c.accB[1] << ", " << c.accB[2]);
-    form.GLSceneViewer1->SetArrowDirection(0.3f, 0.3f, 0.3f);
+    testing::Named<OrientationView>(form, "GLSceneViewer1")->SetArrowDirection(0.3f, 0.3f, 0.3f);
     SampleFrame frame;
     frame.samples[0].acc = {-500, 700, 900};  // the first sample does not count
     frame.samples[1].acc = c.accB;
@@ -94,8 +95,8 @@ TEST(OrientationView, LiveFramesTurnTheArrow) {
     parameters.back() = uint8_t(kSampleFrameSize);
     const auto value = EncodeSampleFrame(frame);
     parameters.insert(parameters.end(), value.begin(), value.end());
-    form.station().pipeline().ProcessSampleFrame(parameters);
-    const Vec3 d = form.GLSceneViewer1->arrowPose().direction;
+    form.station().pipeline().ProcessSampleFrame(parameters, 0);
+    const Vec3 d = testing::Named<OrientationView>(form, "GLSceneViewer1")->arrowPose().direction;
     EXPECT_NEAR(d.x, c.direction.x, 1e-6f);
     EXPECT_NEAR(d.y, c.direction.y, 1e-6f);
     EXPECT_NEAR(d.z, c.direction.z, 1e-6f);

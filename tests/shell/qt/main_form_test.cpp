@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLabel>
 #include <QSpinBox>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "base/stream_rate.h"
 #include "calibration/qt/calibration_form.h"
+#include "connection/qt/throughput_panel.h"
+#include "link/qt/log_view.h"
+#include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/test_application.h"
 
@@ -17,6 +23,7 @@ namespace kalven6 {
 namespace {
 
 using Bytes8 = std::vector<uint8_t>;
+using testing::Named;
 
 class MainFormTest : public ::testing::Test {
  protected:
@@ -36,26 +43,27 @@ TEST_F(MainFormTest, StartsWithCaptionReadoutsAndEmptyLogs) {
   form.RefreshView();
 
   EXPECT_EQ(form.windowTitle(), QStringLiteral("KALVEN6 v.2019.01.10 (16Hz)"));
-  EXPECT_EQ(form.Label21->text(), QStringLiteral("VCNL=00000"));
-  EXPECT_EQ(form.Label22->text(), QStringLiteral("ACC X=00000"));
-  EXPECT_EQ(form.Label23->text(), QStringLiteral("ACC Y=00000"));
-  EXPECT_EQ(form.Label24->text(), QStringLiteral("ACC Z=00000"));
-  EXPECT_EQ(form.Label25->text(), QStringLiteral("00:00:00.000"));
-  EXPECT_EQ(form.Label27->text(), QStringLiteral("GLOBAL_DATA_LEN"));
-  for (LogView* log : {form.ListBox1, form.ListBox3, form.ListBox4})
+  EXPECT_EQ(Named<QLabel>(form, "Label21")->text(), QStringLiteral("VCNL=00000"));
+  EXPECT_EQ(Named<QLabel>(form, "Label22")->text(), QStringLiteral("ACC X=00000"));
+  EXPECT_EQ(Named<QLabel>(form, "Label23")->text(), QStringLiteral("ACC Y=00000"));
+  EXPECT_EQ(Named<QLabel>(form, "Label24")->text(), QStringLiteral("ACC Z=00000"));
+  EXPECT_EQ(Named<QLabel>(form, "Label25")->text(), QStringLiteral("00:00:00.000"));
+  EXPECT_EQ(Named<QLabel>(form, "Label27")->text(), QStringLiteral("GLOBAL_DATA_LEN"));
+  for (LogView* log : {Named<LogView>(form, "ListBox1"), Named<LogView>(form, "ListBox3"),
+                       Named<LogView>(form, "ListBox4")})
     EXPECT_EQ(log->model().rowCount(), 0) << log->objectName().toStdString();
   EXPECT_FALSE(form.ComPort1().isOpen());
 
-  const StationState& s = form.station().state();
-  EXPECT_EQ(s.GlobalDataLen, 0);
-  EXPECT_EQ(s.RxByteCount, 0);
-  EXPECT_EQ(s.RxPacketCount, 0);
-  EXPECT_EQ(s.PointsPerMinute, 960);
-  EXPECT_EQ(s.WindowPoints, 480);
-  EXPECT_NE(s.RateStartTime, 0);
+  Station& station = form.station();
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 0);
+  EXPECT_EQ(station.counters().RxByteCount, 0);
+  EXPECT_EQ(station.counters().RxPacketCount, 0);
+  EXPECT_EQ(PointsPerMinute, 960);
+  EXPECT_EQ(station.chart().state().WindowPoints, 480);
+  EXPECT_NE(form.throughputPanel()->throughput().rateStartTime(), 0);
 
   EXPECT_FALSE(form.Form2().isVisible());
-  form.N6->trigger();
+  Named<QAction>(form, "N6")->trigger();
   EXPECT_TRUE(form.Form2().isVisible());
   form.setClosePauseMs(0);
 }
@@ -63,8 +71,9 @@ TEST_F(MainFormTest, StartsWithCaptionReadoutsAndEmptyLogs) {
 TEST_F(MainFormTest, MotionThresholdIsReadFromItsSpinEdit) {
   TForm1 form(options);
   form.setClosePauseMs(0);
-  EXPECT_EQ(form.SpinEdit2->value(), 500);
-  form.SpinEdit2->setValue(-5);  // no limits: a negative threshold flags every sample
+  EXPECT_EQ(Named<QSpinBox>(form, "SpinEdit2")->value(), 500);
+  Named<QSpinBox>(form, "SpinEdit2")
+      ->setValue(-5);  // no limits: a negative threshold flags every sample
   EXPECT_EQ(form.station().signalSettings().MotionThreshold, -5);
 }
 
@@ -89,7 +98,9 @@ TEST_P(MainFormCloseTest, ResetsTheModuleOnlyWhenThePortIsOpen) {
   ASSERT_TRUE(form.ComPort1().open()) << form.ComPort1().errorString();
   if (!c.portOpen) form.ComPort1().close();
 
-  EXPECT_TRUE(form.close());
+  // Closing runs in timed steps: the reset goes out at once, the window closes after the pause.
+  form.close();
+  EXPECT_TRUE(testing::SpinUntil([&] { return !form.isVisible(); }));
 
   EXPECT_EQ(pty.read(c.written.size(), 5000), c.written);
   EXPECT_EQ(pty.read(1, 100), Bytes8{}) << "nothing more";
@@ -98,9 +109,11 @@ TEST_P(MainFormCloseTest, ResetsTheModuleOnlyWhenThePortIsOpen) {
   for (size_t i = 0; i < out.size(); ++i) lines.push_back(out.line(i));
   EXPECT_EQ(lines, c.outLines);
   form.RefreshView();
-  ASSERT_EQ(form.ListBox4->model().rowCount(), int(c.outLines.size()));
+  ASSERT_EQ(Named<LogView>(form, "ListBox4")->model().rowCount(), int(c.outLines.size()));
   if (!c.outLines.empty()) {
-    EXPECT_EQ(form.ListBox4->model().data(form.ListBox4->model().index(0), Qt::DisplayRole),
+    EXPECT_EQ(Named<LogView>(form, "ListBox4")
+                  ->model()
+                  .data(Named<LogView>(form, "ListBox4")->model().index(0), Qt::DisplayRole),
               QString::fromStdString(c.outLines[0]));
   }
 }

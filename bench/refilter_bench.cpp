@@ -1,0 +1,60 @@
+// Each re-filtering command over a day of points (16 samples/s for 24 h) on every series, in one
+// go and in the window's slices.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "chart/refilter.h"
+
+namespace kalven6 {
+namespace {
+
+constexpr int64_t kDaySamples = 24LL * 3600 * 16;  // 1,382,400
+
+void FillDay(Chart& chart) {
+  SampleValues v;
+  for (int64_t k = 0; k < kDaySamples; ++k) {
+    for (int p = 0; p < kSeriesCount; ++p)
+      v[p] = 32768.0 + 20000.0 * std::sin(double(k) * 0.001 * (p + 1));
+    chart.AppendSample(v, int32_t(k * 62));
+  }
+}
+
+// range(0): the command; range(1): points per slice (0: one go).
+void BM_RefilterDay(benchmark::State& st) {
+  const auto command = RefilterCommand(st.range(0));
+  const size_t slice = size_t(st.range(1));
+  SampleCount count;
+  Chart chart(count);
+  FillDay(chart);
+  FilterBank bank;
+  for (auto _ : st) {
+    st.PauseTiming();
+    // The commands that do not empty their target first would grow it run after run.
+    chart.editSeries(PosSeries9).clear();
+    chart.editSeries(PosSeries12).clear();
+    if (command == RefilterCommand::RemLowPass) {
+      for (int p : {int(PosSeries13), int(PosSeries1)})
+        for (int64_t k = 0; k < kDaySamples; ++k) chart.editSeries(p).append(0);
+    }
+    st.ResumeTiming();
+    RefilterRun run(chart, bank, command);
+    while (!run.Step(slice == 0 ? run.total() : slice)) {
+    }
+    benchmark::DoNotOptimize(run.processed());
+  }
+  st.SetItemsProcessed(st.iterations() * (kDaySamples - 1));
+}
+BENCHMARK(BM_RefilterDay)
+    ->ArgNames({"command", "slice"})
+    ->Args({int(RefilterCommand::RemLowPass), 0})
+    ->Args({int(RefilterCommand::HiPassS10), 0})
+    ->Args({int(RefilterCommand::LinS14), 0})
+    ->Args({int(RefilterCommand::RemLowPass), 65536})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
+}  // namespace kalven6
+
+BENCHMARK_MAIN();

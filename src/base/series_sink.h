@@ -1,0 +1,23 @@
+// Where processed samples go: one value per series (list order) and the Series16 time label.
+// The chart store implements it; so do the replay tool's CSV writer and the tests' recorder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "base/series_table.h"
+
+namespace kalven6 {
+
+using SampleValues = std::array<double, kSeriesCount>;
+
+class SeriesSink {
+ public:
+  virtual ~SeriesSink() = default;
+  // One sample: values[p] goes to the series at list position p; labelMsOfDay labels Series16.
+  virtual void AppendSample(const SampleValues& values, int32_t labelMsOfDay) = 0;
+  // Keep-in-view rule, called once per sample with the sample count before the current frame.
+  virtual void FollowNewest(int32_t /*n*/) {}
+};
+
+}  // namespace kalven6

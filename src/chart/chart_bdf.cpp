@@ -1,0 +1,171 @@
+#include "chart/chart_bdf.h"
+
+#include <edflib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/stream_rate.h"
+#include "chart/replacing_file.h"
+
+namespace kalven6 {
+
+namespace {
+
+constexpr int kDigitalMin = -8388608;  // 24-bit samples
+constexpr int kDigitalMax = 8388607;
+// The header keeps physical limits in 8 characters: whole numbers up to 8 digits stay exact.
+constexpr double kPhysicalLimit = 9999999.0;
+constexpr int kMaxAnnotationSignals = 64;
+constexpr size_t kEdfLabelLength = 16;
+constexpr int64_t kAnnotationUnitsPerSecond = 10000;  // onsets in units of 100 µs
+constexpr int64_t kStartUnitsPerMs = 10000;           // sub-second start in units of 100 ns
+
+struct SignalScale {
+  double min = 0.0;
+  double max = 1.0;
+  bool clipped = false;
+
+  int digital(double v) const {
+    if (!(v == v)) return kDigitalMin;
+    const double d =
+        std::round((v - min) / (max - min) * (double(kDigitalMax) - kDigitalMin) + kDigitalMin);
+    return int(std::clamp(d, double(kDigitalMin), double(kDigitalMax)));
+  }
+};
+
+SignalScale ScaleOf(const ChartSeries& s) {
+  SignalScale scale;
+  const MinMax m = s.range(0, s.count());
+  if (m.empty()) return scale;
+  scale.min = std::floor(m.lo);
+  scale.max = std::ceil(m.hi);
+  if (scale.max <= scale.min) scale.max = scale.min + 1.0;
+  scale.clipped = scale.min < -kPhysicalLimit || scale.max > kPhysicalLimit;
+  scale.min = std::clamp(scale.min, -kPhysicalLimit, kPhysicalLimit - 1.0);
+  scale.max = std::clamp(scale.max, scale.min + 1.0, kPhysicalLimit);
+  return scale;
+}
+
+std::string AsciiLabel(const std::string& title, size_t length) {
+  std::string out;
+  for (const char c : title) {
+    if (out.size() == length) break;
+    out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '_');
+  }
+  return out;
+}
+
+struct Annotation {
+  int64_t sample;
+  std::string text;
+};
+
+// Milliseconds of the day at sample 0, from the first Series16 label.
+int64_t StartMsOfDay(const ChartSeries& s16, int samplesPerSecond) {
+  if (s16.labelKind() != LabelKind::TimeOfDay) return 0;
+  for (size_t i = 0; i < s16.count(); ++i) {
+    const int32_t label = s16.label(i);
+    if (label != ChartSeries::kNoLabel)
+      return std::max<int64_t>(0, label - int64_t(i) * 1000 / samplesPerSecond);
+  }
+  return 0;
+}
+
+}  // namespace
+
+ChartFileResult ExportChartBdf(const Chart& chart, const std::string& path, CivilDate date,
+                               const ProgressFn& progress) {
+  ChartFileResult result;
+  result.path = path;
+  const int sps = kSamplesPerSecond;
+  size_t rows = 0;
+  for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, chart.series(p).count());
+  if (rows == 0) {
+    result.message = path + ": nothing to export, the chart is empty";
+    return result;
+  }
+  const size_t records = (rows + size_t(sps) - 1) / size_t(sps);
+
+  std::vector<Annotation> notes;
+  for (const ChartGap& gap : chart.gaps)
+    if (gap.sample >= 0 && size_t(gap.sample) < rows) notes.push_back({gap.sample, gap.text});
+  for (int p = 0; p < kSeriesCount; ++p)
+    if (chart.series(p).count() < rows)
+      notes.push_back({int64_t(chart.series(p).count()), chart.style(p).title + " ends"});
+  std::stable_sort(notes.begin(), notes.end(),
+                   [](const Annotation& a, const Annotation& b) { return a.sample < b.sample; });
+  const int annotationSignals =
+      int(std::clamp<size_t>((notes.size() + records - 1) / records, 1, kMaxAnnotationSignals));
+
+  ReplacingFile out(path);
+  if (!out.open()) {
+    result.message = out.error();
+    return result;
+  }
+  out.closeForOther();
+  const int handle =
+      edfopen_file_writeonly(out.tempPath().c_str(), EDFLIB_FILETYPE_BDFPLUS, kSeriesCount);
+  if (handle < 0) {
+    result.message =
+        path + ": the BDF writer cannot create the file (" + std::to_string(handle) + ")";
+    return result;
+  }
+  std::array<SignalScale, kSeriesCount> scales;
+  bool ok = true;
+  bool clipped = false;
+  for (int p = 0; p < kSeriesCount && ok; ++p) {
+    scales[p] = ScaleOf(chart.series(p));
+    clipped = clipped || scales[p].clipped;
+    ok = edf_set_samplefrequency(handle, p, sps) == 0 &&
+         edf_set_physical_minimum(handle, p, scales[p].min) == 0 &&
+         edf_set_physical_maximum(handle, p, scales[p].max) == 0 &&
+         edf_set_digital_minimum(handle, p, kDigitalMin) == 0 &&
+         edf_set_digital_maximum(handle, p, kDigitalMax) == 0 &&
+         edf_set_label(handle, p, AsciiLabel(chart.style(p).title, kEdfLabelLength).c_str()) == 0 &&
+         edf_set_physical_dimension(handle, p, "count") == 0;
+  }
+  const int64_t startMs = StartMsOfDay(chart.series(PosSeries16), sps) % 86400000;
+  const int64_t startSecond = startMs / 1000;
+  ok = ok &&
+       edf_set_startdatetime(handle, date.year, date.month, date.day, int(startSecond / 3600),
+                             int(startSecond / 60 % 60), int(startSecond % 60)) == 0 &&
+       edf_set_subsecond_starttime(handle, int(startMs % 1000 * kStartUnitsPerMs)) == 0 &&
+       edf_set_equipment(handle, "KALVEN6") == 0 &&
+       edf_set_number_of_annotation_signals(handle, annotationSignals) == 0;
+
+  std::vector<int> record(size_t(sps) * kSeriesCount);
+  for (size_t r = 0; r < records && ok; ++r) {
+    for (int p = 0; p < kSeriesCount; ++p) {
+      const ChartSeries& s = chart.series(p);
+      for (int k = 0; k < sps; ++k) {
+        const size_t i = std::min(r * size_t(sps) + size_t(k), s.count() - 1);
+        record[size_t(p * sps + k)] = s.count() ? scales[p].digital(s.y(i)) : kDigitalMin;
+      }
+    }
+    ok = edf_blockwrite_digital_samples(handle, record.data()) == 0;
+    if (progress && r % 4096 == 0) progress(double(r) / double(records));
+  }
+  for (const Annotation& note : notes) {
+    if (!ok) break;
+    ok = edfwrite_annotation_utf8(handle, note.sample * kAnnotationUnitsPerSecond / sps, -1,
+                                  note.text.c_str()) == 0;
+  }
+  ok = edfclose_file(handle) == 0 && ok;
+  if (!ok) {
+    result.message = path + ": the BDF writer refused the recording";
+    return result;
+  }
+  if (!out.commit()) {
+    result.message = out.error();
+    return result;
+  }
+  result.ok = true;
+  result.message = "Saved " + path + ": " + std::to_string(kSeriesCount) + " signals, " +
+                   std::to_string(records) + " s, " + std::to_string(notes.size()) + " annotations";
+  if (clipped) result.message += "; values beyond ±9999999 were clipped";
+  return result;
+}
+
+}  // namespace kalven6

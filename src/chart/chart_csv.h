@@ -1,0 +1,37 @@
+// The chart as CSV, the text form of a recording: the replay tool's columns (sample index, the
+// Series16 label, the sixteen series by title; numbers in their shortest exact form), written
+// from the chart and read back into it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart.h"
+#include "chart/chart_file_result.h"
+#include "chart/chart_import.h"
+
+namespace kalven6 {
+
+// Writes one row per point of the longest series; a series without a point at a row leaves its
+// cell empty. An existing file at `path` is replaced only when the whole CSV is written.
+ChartFileResult ExportChartCsv(const Chart& chart, const std::string& path,
+                               const ProgressFn& progress = {});
+
+struct ChartCsvRead {
+  std::optional<LoadedChart> chart;  // view settings at their defaults
+  std::string error;                 // "<path>: what is wrong"
+  std::vector<std::string> ignored;  // column headers that name no series
+};
+
+// Reads a CSV with the columns "sample", "time" and series columns headed by a series' title or
+// name (e.g. "S5-VCNL-LowPass" or "Series5"), in any order and number. Series without a column
+// stay empty; columns naming no series are ignored (and listed). A file whose columns match no
+// series, or whose rows are malformed, is refused. The "time" column labels Series16.
+ChartCsvRead ReadChartCsv(const std::string& path, const ProgressFn& progress = {});
+
+// "Импорт" of a CSV: ReadChartCsv, then, only when the file is good, ImportIntoChart.
+ChartFileResult ImportChartCsv(Chart& chart, const std::string& path,
+                               const ProgressFn& progress = {});
+
+}  // namespace kalven6

@@ -1,0 +1,228 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "chart/chart_file.h"
+#include "chart/chart_file_blocks.h"
+#include "chart/chart_file_format.h"
+#include "chart/chart_file_metadata.h"
+#include "chart/crc32.h"
+#include "chart/readable_file.h"
+
+namespace kalven6 {
+
+namespace {
+
+uint32_t Get32(const uint8_t* at) {
+  uint32_t v = 0;
+  for (int k = 0; k < 4; ++k) v |= uint32_t(at[k]) << (8 * k);
+  return v;
+}
+
+uint64_t Get64(const uint8_t* at) {
+  uint64_t v = 0;
+  for (int k = 0; k < 8; ++k) v |= uint64_t(at[k]) << (8 * k);
+  return v;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Reads the file's blocks in order, checking each against the bytes left and its checksums.
+class BlockReader {
+ public:
+  BlockReader(std::FILE* f, uint64_t size, const ProgressFn& progress)
+      : f_(f), size_(size), progress_(progress) {}
+
+  uint64_t offset() const { return offset_; }
+
+  bool read(size_t n, uint8_t* into) {
+    if (std::fread(into, 1, n, f_) != n) return false;
+    offset_ += n;
+    return true;
+  }
+
+  // The payload of the next block, which must be `kind` for `series`; nullopt with `error`.
+  std::optional<std::vector<uint8_t>> block(ChartBlockKind kind, uint32_t series,
+                                            const std::string& name, std::string& error) {
+    const uint64_t left = size_ - offset_;
+    if (left == 0) {
+      error = "the file is truncated: " + name + " is missing";
+      return std::nullopt;
+    }
+    uint8_t header[kChartBlockHeaderSize];
+    if (left < kChartBlockHeaderSize) {
+      error = "the file is truncated inside the header of " + name;
+      return std::nullopt;
+    }
+    if (!read(sizeof header, header)) return readFailed(error);
+    if (Get32(header + 20) != Crc32({header, 20})) {
+      error = "the file is damaged: the checksum of the header of " + name + " does not match";
+      return std::nullopt;
+    }
+    if (Get32(header) != uint32_t(kind) || Get32(header + 4) != series) {
+      error = "the file is damaged: " + name + " is not where it belongs";
+      return std::nullopt;
+    }
+    const uint64_t length = Get64(header + 8);
+    if (length > size_ - offset_) {
+      error = "the file is truncated in " + name + " (" + std::to_string(length) + " bytes, only " +
+              std::to_string(size_ - offset_) + " left)";
+      return std::nullopt;
+    }
+    std::vector<uint8_t> payload(length);
+    if (!read(length, payload.data())) return readFailed(error);
+    if (Crc32(payload) != Get32(header + 16)) {
+      error = "the file is damaged: the checksum of " + name + " does not match";
+      return std::nullopt;
+    }
+    if (progress_) progress_(double(offset_) / double(size_));
+    return payload;
+  }
+
+ private:
+  std::nullopt_t readFailed(std::string& error) {
+    error = std::string("reading failed: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+
+  std::FILE* f_;
+  uint64_t size_;
+  uint64_t offset_ = 0;
+  const ProgressFn& progress_;
+};
+
+// The whole reading, with the reason of the first fault in `error`.
+std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& info,
+                                       const ProgressFn& progress, std::string& error) {
+  const std::optional<uint64_t> size = ReadableFileSize(path, "chart file", error);
+  if (!size) return std::nullopt;
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  if (!f) {
+    error = CannotOpenText();
+    return std::nullopt;
+  }
+  info.bytes = *size;
+  if (info.bytes == 0) {
+    error = "the file is empty";
+    return std::nullopt;
+  }
+  BlockReader blocks(f.get(), info.bytes, progress);
+  uint8_t header[kChartFileHeaderSize];
+  const size_t head = size_t(std::min<uint64_t>(info.bytes, sizeof header));
+  if (!blocks.read(head, header)) {
+    error = std::string("reading failed: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (std::memcmp(header, kChartFileSignature.data(), std::min(head, kChartFileSignature.size()))) {
+    error = "not a KALVEN6 chart file";
+    return std::nullopt;
+  }
+  if (head < sizeof header) {
+    error = "the file is truncated inside its header";
+    return std::nullopt;
+  }
+  if (Get32(header + 12) != Crc32({header, 12})) {
+    error = "the file is damaged: the checksum of its header does not match";
+    return std::nullopt;
+  }
+  info.version = Get32(header + 8);
+  if (info.version > kChartFileVersion) {
+    error = "written by a newer station (chart file format " + std::to_string(info.version) +
+            "; this station reads format " + std::to_string(kChartFileVersion) + ")";
+    return std::nullopt;
+  }
+  if (info.version == 0) {
+    error = "the file is damaged: format version 0 does not exist";
+    return std::nullopt;
+  }
+
+  std::optional<std::vector<uint8_t>> meta =
+      blocks.block(ChartBlockKind::Metadata, kMetadataSeries, "the metadata", error);
+  if (!meta) return std::nullopt;
+  const JsonParse json = ParseJson({reinterpret_cast<const char*>(meta->data()), meta->size()});
+  if (!json.value) {
+    error = "the file is damaged: metadata " + json.error;
+    return std::nullopt;
+  }
+  LoadedChart loaded;
+  std::string why;
+  const std::optional<ParsedMetadata> parsed = ParseChartMetadata(*json.value, loaded, why);
+  if (!parsed) {
+    error = "the file is damaged: " + why;
+    return std::nullopt;
+  }
+  info.station = parsed->station;
+
+  for (uint32_t index = 0; index < parsed->series.size(); ++index) {
+    const StoredSeries& stored = parsed->series[index];
+    LoadedSeries& s = loaded.series[stored.position];
+    const std::string name = kSeriesTable[stored.position].name;
+    std::optional<std::vector<uint8_t>> payload =
+        blocks.block(ChartBlockKind::Values, index, "the values of " + name, error);
+    if (!payload) return std::nullopt;
+    std::optional<std::vector<double>> y = DecodeValues(*payload, stored.points, why);
+    if (!y) {
+      error = "the file is damaged: the values of " + name + ": " + why;
+      return std::nullopt;
+    }
+    s.y = std::move(*y);
+    if (stored.labels == LabelKind::None) continue;
+    payload = blocks.block(ChartBlockKind::Labels, index, "the labels of " + name, error);
+    if (!payload) return std::nullopt;
+    std::optional<std::vector<int32_t>> labels = DecodeLabels(*payload, stored.points, why);
+    if (!labels) {
+      error = "the file is damaged: the labels of " + name + ": " + why;
+      return std::nullopt;
+    }
+    s.labelKind = stored.labels;
+    s.labels = std::move(*labels);
+  }
+  if (blocks.offset() != info.bytes) {
+    error = "the file is damaged: " + std::to_string(info.bytes - blocks.offset()) +
+            " unexpected bytes follow the last block";
+    return std::nullopt;
+  }
+  return loaded;
+}
+
+}  // namespace
+
+ChartFileRead ReadChartFile(const std::string& path, const ProgressFn& progress) {
+  ChartFileRead info;
+  info.path = ChartFilePath(path);
+  std::string error;
+  try {
+    info.chart = ReadChecked(info.path, info, progress, error);
+  } catch (const std::bad_alloc&) {
+    error = "not enough memory to load it";
+    info.chart.reset();
+  }
+  if (!info.chart) info.error = info.path + ": " + error;
+  return info;
+}
+
+ChartFileResult ImportChartFile(Chart& chart, const std::string& path, const ProgressFn& progress) {
+  ChartFileRead read = ReadChartFile(path, progress);
+  ChartFileResult result;
+  result.path = read.path;
+  if (!read.chart) {
+    result.message = read.error;
+    return result;
+  }
+  size_t points = 0;
+  for (const LoadedSeries& s : read.chart->series) points += s.y.size();
+  result.seriesCount = read.chart->seriesLoaded;
+  ImportIntoChart(chart, std::move(*read.chart));
+  result.ok = true;
+  result.message = "Loaded " + result.path + ": " + std::to_string(result.seriesCount) +
+                   " series, " + std::to_string(points) + " points";
+  return result;
+}
+
+}  // namespace kalven6

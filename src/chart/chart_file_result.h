@@ -1,0 +1,20 @@
+// What a chart file command (export, import, CSV, BDF) tells the window: success or the fault in
+// words, the file actually used, and for an import the number of series loaded (`Label1`).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace kalven6 {
+
+struct ChartFileResult {
+  bool ok = false;
+  std::string message;  // what was done, or what is wrong (naming the file)
+  std::string path;     // the file used (".tee" added where the rule says so)
+  int seriesCount = 0;  // import: series loaded
+};
+
+// Long work reports how far it is, 0 to 1.
+using ProgressFn = std::function<void(double fraction)>;
+
+}  // namespace kalven6

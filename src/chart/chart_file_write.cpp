@@ -1,0 +1,91 @@
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "chart/chart_file.h"
+#include "chart/chart_file_blocks.h"
+#include "chart/chart_file_format.h"
+#include "chart/chart_file_metadata.h"
+#include "chart/crc32.h"
+#include "chart/replacing_file.h"
+
+namespace kalven6 {
+
+namespace {
+
+void Put32(uint8_t* at, uint32_t v) {
+  for (int k = 0; k < 4; ++k) at[k] = uint8_t(v >> (8 * k));
+}
+
+void Put64(uint8_t* at, uint64_t v) {
+  for (int k = 0; k < 8; ++k) at[k] = uint8_t(v >> (8 * k));
+}
+
+bool WriteBlock(std::FILE* f, ChartBlockKind kind, uint32_t series,
+                std::span<const uint8_t> payload) {
+  uint8_t header[kChartBlockHeaderSize];
+  Put32(header, uint32_t(kind));
+  Put32(header + 4, series);
+  Put64(header + 8, payload.size());
+  Put32(header + 16, Crc32(payload));
+  Put32(header + 20, Crc32({header, 20}));
+  return std::fwrite(header, 1, sizeof header, f) == sizeof header &&
+         std::fwrite(payload.data(), 1, payload.size(), f) == payload.size();
+}
+
+}  // namespace
+
+std::string ChartFilePath(const std::string& path) {
+  const std::filesystem::path name = std::filesystem::path(path).filename();
+  return name.empty() || name.has_extension() ? path : path + kChartFileExtension;
+}
+
+ChartFileResult ExportChartFile(const Chart& chart, const std::string& path,
+                                const ProgressFn& progress) {
+  ChartFileResult result;
+  result.path = ChartFilePath(path);
+  for (int p = 0; p < kSeriesCount; ++p) {
+    if (chart.series(p).count() <= kMaxChartFilePoints) continue;
+    result.message = result.path + ": " + kSeriesTable[p].name + " holds more than " +
+                     std::to_string(kMaxChartFilePoints) + " points, too many for a chart file";
+    return result;
+  }
+  ReplacingFile out(result.path);
+  if (!out.open()) {
+    result.message = out.error();
+    return result;
+  }
+  std::FILE* f = out.file();
+  uint8_t header[kChartFileHeaderSize];
+  std::memcpy(header, kChartFileSignature.data(), kChartFileSignature.size());
+  Put32(header + 8, kChartFileVersion);
+  Put32(header + 12, Crc32({header, 12}));
+  const std::string metadata = WriteJson(ChartMetadata(chart));
+  bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
+            WriteBlock(f, ChartBlockKind::Metadata, kMetadataSeries,
+                       {reinterpret_cast<const uint8_t*>(metadata.data()), metadata.size()});
+  size_t points = 0;
+  for (int p = 0; p < kSeriesCount && ok; ++p) {
+    const ChartSeries& s = chart.series(p);
+    points += s.count();
+    ok = WriteBlock(f, ChartBlockKind::Values, uint32_t(p), EncodeValues(s));
+    if (ok && s.hasLabels())
+      ok = WriteBlock(f, ChartBlockKind::Labels, uint32_t(p), EncodeLabels(s));
+    if (progress) progress(double(p + 1) / kSeriesCount);
+  }
+  if (!ok) {
+    result.message = "writing " + result.path + " failed: " + std::strerror(errno);
+    return result;
+  }
+  if (!out.commit()) {
+    result.message = out.error();
+    return result;
+  }
+  result.ok = true;
+  result.seriesCount = kSeriesCount;
+  result.message = "Saved " + result.path + ": " + std::to_string(kSeriesCount) + " series, " +
+                   std::to_string(points) + " points";
+  return result;
+}
+
+}  // namespace kalven6

@@ -1,0 +1,228 @@
+#include "chart/qt/chart_file_menu.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QProgressDialog>
+#include <QUrl>
+
+#include "chart/chart_bdf.h"
+#include "chart/chart_csv.h"
+#include "chart/chart_file.h"
+#include "chart/qt/chart_editor.h"
+#include "chart/qt/chart_print.h"
+
+namespace kalven6 {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressShowAfterMs = 300;
+
+std::string LocalPath(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
+
+QString ShownPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+bool IsCsv(const QString& path) {
+  return QFileInfo(path).suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsChartFile(const QString& path) {
+  return QFileInfo(path).suffix().compare(QStringLiteral("tee"), Qt::CaseInsensitive) == 0;
+}
+
+QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
+  using Ask = ChartFileMenu::Ask;
+  const bool save = ask != Ask::Import;
+  QString caption;
+  if (ask == Ask::ExportCsv) caption = QStringLiteral("Экспорт CSV");
+  if (ask == Ask::ExportBdf) caption = QStringLiteral("Экспорт BDF+");
+  QFileDialog dialog(window, caption);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // A name to be completed with ".tee" need not exist as typed.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+bool AskReplace(QWidget* window, const QString& path) {
+  return QMessageBox::question(
+             window, QString(),
+             QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path)) ==
+         QMessageBox::Yes;
+}
+
+CivilDate ToCivil(const QDate& d) {
+  return {d.year(), d.month(), d.day()};
+}
+
+}  // namespace
+
+ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items items,
+                             StatusReporter report, BusyCheck busy, QWidget* window)
+    : QObject(window),
+      chart_(chart),
+      logs_(logs),
+      report_(std::move(report)),
+      busy_(std::move(busy)),
+      window_(window),
+      askPath_([window](Ask ask) { return AskWithDialog(window, ask); }),
+      askReplace_([window](const QString& path) { return AskReplace(window, path); }) {
+  auto* csv = new QAction(QStringLiteral("Экспорт CSV..."), menu);
+  csv->setObjectName(QStringLiteral("ExportCsv1"));
+  auto* bdf = new QAction(QStringLiteral("Экспорт BDF+..."), menu);
+  bdf->setObjectName(QStringLiteral("ExportBdf1"));
+  menu->insertActions(items.importChart, {csv, bdf});
+  for (QAction* a : {items.print, items.edit, items.exportChart, items.importChart})
+    a->setEnabled(true);
+
+  connect(items.print, &QAction::triggered, this, &ChartFileMenu::print);
+  connect(items.edit, &QAction::triggered, this, &ChartFileMenu::edit);
+  connect(items.exportChart, &QAction::triggered, this, &ChartFileMenu::askAndExport);
+  connect(items.importChart, &QAction::triggered, this, &ChartFileMenu::askAndImport);
+  connect(csv, &QAction::triggered, this, [this] {
+    const QString path = askPath_(Ask::ExportCsv);
+    if (!path.isEmpty()) exportCsv(path);
+  });
+  connect(bdf, &QAction::triggered, this, [this] {
+    const QString path = askPath_(Ask::ExportBdf);
+    if (!path.isEmpty()) exportBdf(path);
+  });
+
+  window_->setAcceptDrops(true);
+  window_->installEventFilter(this);
+}
+
+void ChartFileMenu::askAndExport() {
+  const QString chosen = askPath_(Ask::Export);
+  if (chosen.isEmpty()) return;
+  // The dialog asked about the name as chosen; the name it becomes is asked about here.
+  const QString path = ShownPath(ChartFilePath(LocalPath(chosen)));
+  if (path != chosen && QFileInfo::exists(path) && !askReplace_(path)) return;
+  exportChart(chosen);
+}
+
+void ChartFileMenu::askAndImport() {
+  const QString path = askPath_(Ask::Import);
+  if (!path.isEmpty()) importChart(path);
+}
+
+bool ChartFileMenu::exportChart(const QString& path) {
+  return run(
+      QStringLiteral("Saving the chart..."),
+      [&](const ProgressFn& p) { return ExportChartFile(chart_, LocalPath(path), p); }, false);
+}
+
+bool ChartFileMenu::exportCsv(const QString& path) {
+  return run(
+      QStringLiteral("Writing CSV..."),
+      [&](const ProgressFn& p) { return ExportChartCsv(chart_, LocalPath(path), p); }, false);
+}
+
+bool ChartFileMenu::exportBdf(const QString& path) {
+  const QDate day = recordingDate_.isValid() ? recordingDate_ : QDate::currentDate();
+  return run(
+      QStringLiteral("Writing BDF+..."),
+      [&](const ProgressFn& p) { return ExportChartBdf(chart_, LocalPath(path), ToCivil(day), p); },
+      false);
+}
+
+bool ChartFileMenu::importChart(const QString& path) {
+  const bool csv = IsCsv(path);
+  return run(
+      QStringLiteral("Loading the chart..."),
+      [&](const ProgressFn& p) {
+        return csv ? ImportChartCsv(chart_, LocalPath(path), p)
+                   : ImportChartFile(chart_, LocalPath(path), p);
+      },
+      true);
+}
+
+bool ChartFileMenu::refusedWhileBusy() {
+  const QString why = busy_ ? busy_() : QString();
+  if (why.isEmpty()) return false;
+  logs_.LogEvent(why.toStdString());
+  report_(why);
+  return true;
+}
+
+bool ChartFileMenu::run(const QString& what,
+                        const std::function<ChartFileResult(const ProgressFn&)>& command,
+                        bool importing) {
+  if (refusedWhileBusy()) return false;
+  // Shown only when the work lasts. Meanwhile the window repaints and its timers run, but no
+  // input and no module bytes are taken: nothing appends to the chart while it is being written.
+  QProgressDialog progress(what, QString(), 0, kProgressSteps, window_);
+  progress.setMinimumDuration(kProgressShowAfterMs);
+  progress.setAutoClose(false);
+  progress.setValue(0);
+  const ChartFileResult r = command([&](double fraction) {
+    progress.setValue(int(fraction * kProgressSteps));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::ExcludeSocketNotifiers);
+  });
+  progress.close();
+
+  logs_.LogEvent(r.message);
+  report_(QString::fromStdString(r.message));
+  if (!r.ok || !importing) return r.ok;
+  recordingDate_ = QFileInfo(ShownPath(r.path)).lastModified().date();
+  emit imported(r.seriesCount);
+  emit chartChanged();
+  return true;
+}
+
+void ChartFileMenu::print() {
+  NewChartPrintPreview(chart_, window_)->exec();
+}
+
+void ChartFileMenu::edit() {
+  ChartEditor editor(chart_, window_);
+  connect(&editor, &ChartEditor::chartChanged, this, &ChartFileMenu::chartChanged);
+  editor.exec();
+}
+
+QString ChartFileMenu::DroppedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
+  const QUrl& url = mime->urls().front();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  return IsCsv(path) || IsChartFile(path) ? path : QString();
+}
+
+bool ChartFileMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != window_) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (DroppedFile(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString path = DroppedFile(drop->mimeData());
+      if (path.isEmpty()) return false;
+      drop->acceptProposedAction();
+      importChart(path);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace kalven6

@@ -1,0 +1,93 @@
+// The chart commands of the "Графики" menu: "Печать" (print preview), "Редактировать" (chart
+// editor), "Экспорт" and "Импорт" of the chart file, the CSV and BDF+ exports, and a chart file or
+// CSV dropped onto the window. Each asks for its file, runs the command with progress for long
+// work, and shows what happened in the status bar and the status list; a failed import leaves the
+// chart exactly as it was.
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "base/qt/status_reporter.h"
+#include "chart/chart.h"
+#include "chart/chart_file_result.h"
+#include "link/log_store.h"
+
+class QAction;
+class QMenu;
+class QMimeData;
+class QWidget;
+
+namespace kalven6 {
+
+class ChartFileMenu : public QObject {
+  Q_OBJECT
+ public:
+  // The file a command asks for.
+  enum class Ask { Export, Import, ExportCsv, ExportBdf };
+  // The path the operator chose (empty: cancelled). By default a file dialog: no filter, no
+  // default extension, no title of its own for "Экспорт" and "Импорт"; the save dialogs ask
+  // before replacing the file they were given.
+  using PathAsker = std::function<QString(Ask ask)>;
+  // Whether `path`, an existing file the chosen name became by taking ".tee", may be replaced.
+  using ReplaceAsker = std::function<bool(const QString& path)>;
+  // Why the chart file commands must wait now (empty: they need not).
+  using BusyCheck = std::function<QString()>;
+
+  // The window's items of the menu; the CSV and BDF+ exports are added after "Экспорт".
+  struct Items {
+    QAction* print;
+    QAction* edit;
+    QAction* exportChart;
+    QAction* importChart;
+  };
+
+  // Works on `chart`; reports go to `report` (status bar) and the status log of `logs`. Files
+  // dropped onto `window` are imported.
+  ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items items, StatusReporter report,
+                BusyCheck busy, QWidget* window);
+
+  void setPathAsker(PathAsker ask) { askPath_ = std::move(ask); }
+  void setReplaceAsker(ReplaceAsker ask) { askReplace_ = std::move(ask); }
+
+  // The commands behind the items once the file is chosen; true when they succeeded.
+  bool exportChart(const QString& path);
+  bool exportCsv(const QString& path);
+  bool exportBdf(const QString& path);
+  // A name ending ".csv" is read as CSV, any other as a chart file.
+  bool importChart(const QString& path);
+
+  // The one chart file or CSV in a drag, if that is what it carries.
+  static QString DroppedFile(const QMimeData* mime);
+
+ signals:
+  // After a good import, with the number of series the file carried.
+  void imported(int seriesCount);
+  // The chart's points or looks changed (import, editor): repaint and show the list again.
+  void chartChanged();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void askAndExport();
+  void askAndImport();
+  bool run(const QString& what, const std::function<ChartFileResult(const ProgressFn&)>& command,
+           bool importing);
+  bool refusedWhileBusy();
+  void print();
+  void edit();
+
+  Chart& chart_;
+  StationLogs& logs_;
+  StatusReporter report_;
+  BusyCheck busy_;
+  QWidget* window_;
+  PathAsker askPath_;
+  ReplaceAsker askReplace_;
+  QDate recordingDate_;  // the day the chart's labels belong to (BDF+ start date)
+};
+
+}  // namespace kalven6

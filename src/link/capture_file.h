@@ -1,0 +1,19 @@
+// Opening a capture file for replay. What is not a readable regular file (a directory, a missing
+// or unreadable path) is refused in words before anything is read, rather than taken for an empty
+// capture.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace kalven6 {
+
+// Opens `path` into `file`; the reason when it is no capture that can be read.
+std::optional<std::string> OpenCapture(const std::string& path, std::ifstream& file);
+
+// The capture's size in bytes (0 when unknown), for progress.
+uint64_t CaptureSize(const std::string& path);
+
+}  // namespace kalven6

@@ -1,0 +1,45 @@
+// Records a capture: every byte read from the module port, appended to a file as it arrives and
+// flushed with every delivery, so that a crash or a power cut loses at most the delivery under
+// way, and kalven6-replay can reproduce what the station saw.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+namespace kalven6 {
+
+class CaptureRecorder {
+ public:
+  // What Open does with a file that is already there.
+  enum class Existing { Replace, Keep };
+
+  CaptureRecorder() = default;
+  CaptureRecorder(const CaptureRecorder&) = delete;
+  CaptureRecorder& operator=(const CaptureRecorder&) = delete;
+  ~CaptureRecorder();
+
+  // Starts a new capture file (closing one under way). With Existing::Keep a file already at
+  // `path` is refused, never overwritten. On failure, false and error() says why.
+  bool Open(const std::string& path, Existing existing = Existing::Replace);
+  void Close();
+  bool isOpen() const { return file_ != nullptr; }
+  // The file of the capture under way or last written.
+  const std::string& path() const { return path_; }
+  // Bytes written into it so far.
+  uint64_t bytesWritten() const { return bytes_; }
+
+  // Appends and flushes. A write that fails closes the capture (what was flushed before stays)
+  // and returns false, with error() saying why; later calls do nothing until the next Open.
+  bool Append(std::span<const uint8_t> bytes);
+  const std::string& error() const { return error_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  uint64_t bytes_ = 0;
+  std::string error_;
+};
+
+}  // namespace kalven6

@@ -1,0 +1,51 @@
+// Pumps a recorded module capture into the station's replay: a batch of packets per event-loop
+// turn, as fast as the machine allows, with a progress dialog, so the window stays responsive and
+// repaints while a night goes through. Everything else (the refused port, the replay's own
+// receive road and clock, the whole recording in view at the end) is the station's replay state.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <fstream>
+
+#include "shell/station.h"
+
+class QProgressDialog;
+class QWidget;
+
+namespace kalven6 {
+
+class ReplayLoader : public QObject {
+  Q_OBJECT
+ public:
+  // The progress dialog appears over `window`.
+  ReplayLoader(Station& station, QWidget* window);
+  ~ReplayLoader() override;
+
+  // Starts replaying a capture file; false (with the reason in error()) when it cannot be read
+  // or the station cannot begin a replay now.
+  bool start(const QString& path);
+  bool running() const { return station_.replaying(); }
+  const QString& error() const { return error_; }
+
+ signals:
+  void started();
+  // The replay has ended; `error` is empty when the capture was read to its end.
+  void finished(const QString& error);
+
+ private:
+  void step();
+  void finish();
+
+  Station& station_;
+  QWidget* window_;
+  std::ifstream file_;
+  uint64_t fileSize_ = 0;
+  QProgressDialog* progress_ = nullptr;
+  QTimer pump_;
+  QString error_;
+};
+
+}  // namespace kalven6

@@ -1,0 +1,123 @@
+#include "chart/chart_csv.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "chart_fixture.h"
+
+namespace kalven6::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ChartCsvTest : public ChartFilesFixture {
+ protected:
+  std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+};
+
+std::string HeaderRow() {
+  std::string h = "sample,time";
+  for (const SeriesDef& def : kSeriesTable) h += std::string(",") + def.title;
+  return h + "\n";
+}
+
+TEST_F(ChartCsvTest, ExportWritesTheReplayColumnsWithEmptyCellsPastASeriesEnd) {
+  Fill(3);
+  chart.editSeries(PosSeries16).setY(1, 0.1);
+  chart.editSeries(PosSeries14).clear();
+  chart.editSeries(PosSeries14).append(1e21);
+  const std::string path = (dir / "small.csv").string();
+  const ChartFileResult r = ExportChartCsv(chart, path);
+  ASSERT_TRUE(r.ok) << r.message;
+  std::string expected = HeaderRow();
+  const char* rows[] = {
+      "0,00:00:00.000,0,1000,2000,3000,4000,5000,6000,7000,8000,9000,10000,11000,12000,13000,"
+      "14000,1e+21\n",
+      "1,00:00:01.000,0.1,1001,2001,3001,4001,5001,6001,7001,8001,9001,10001,11001,12001,13001,"
+      "14001,\n",
+      "2,00:00:02.000,2,1002,2002,3002,4002,5002,6002,7002,8002,9002,10002,11002,12002,13002,"
+      "14002,\n"};
+  for (const char* row : rows) expected += row;
+  EXPECT_EQ(Read(path), expected);
+}
+
+TEST_F(ChartCsvTest, ImportBringsBackTheSeriesAndLabelsWithDefaultView) {
+  Fill(40);
+  chart.editSeries(PosSeries5).setY(7, 1.0 / 3.0);
+  const std::string path = (dir / "all.csv").string();
+  ASSERT_TRUE(ExportChartCsv(chart, path).ok);
+
+  SampleCount otherState;
+  Chart other(otherState);
+  other.visible[3] = false;
+  other.left = {5, 6};
+  other.setStyle(2, {"x", 1, 1, 1, 1});
+  const ChartFileResult r = ImportChartCsv(other, path);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.seriesCount, kSeriesCount);
+  for (int p = 0; p < kSeriesCount; ++p) {
+    ASSERT_EQ(other.series(p).count(), 40u);
+    for (size_t i = 0; i < 40; ++i) EXPECT_EQ(other.series(p).y(i), chart.series(p).y(i));
+  }
+  EXPECT_EQ(other.series(PosSeries16).labelText(39), "00:00:39.000");
+  EXPECT_TRUE(other.visible[3]);
+  EXPECT_EQ(other.left, (AxisRange{0.0, Chart::kLeftAxisStartMax}));
+  EXPECT_EQ(other.style(2), DefaultSeriesStyle(2));
+  EXPECT_EQ(otherState.GlobalDataLen, 40);
+  EXPECT_EQ(other.bottom, (AxisRange{0.0, 40.0}));
+}
+
+TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
+  Fill(5);
+  const std::string some = Write("some.csv",
+                                 "sample,time,Series5,S2 - ACC X,Pulse\n"
+                                 "0,10:00:00.000,1.5,7,99\n"
+                                 "1,10:00:00.000,2.5,8,98\n");
+  const ChartFileResult r = ImportChartCsv(chart, some);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.seriesCount, 2);
+  EXPECT_NE(r.message.find("ignored: \"Pulse\""), std::string::npos) << r.message;
+  EXPECT_EQ(chart.series(PosSeries5).y(1), 2.5);
+  EXPECT_EQ(chart.series(PosSeries2).y(0), 7.0);
+  EXPECT_EQ(chart.series(PosSeries16).count(), 0u);  // no column: emptied
+  EXPECT_EQ(state.GlobalDataLen, 2);
+
+  struct Bad {
+    std::string text;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"sample,time,Pulse,Temp\n0,,1,2\n", "no column names a series"},
+      {"a,b,c\n", "not a chart CSV"},
+      {"", "the file is empty"},
+      {"sample,time,Series5\n0,,1\n2,,2\n", "row 3: the sample index is not 1"},
+      {"sample,time,Series5\n0,,x\n", "row 2: not a number in Series5"},
+      // A row longer than the header: the message still names the column.
+      {"sample,time,Series5\n0,,x" + std::string(300, 'y') + "\n", "not a number in Series5"},
+      {"sample,time,Series5\n0,,1,2\n", "row 2: 4 cells instead of 3"},
+      {"sample,time,Series5\n0,,\n1,,4\n", "row 3: a value after the end of Series5"},
+      {"sample,time,Series5\n0,noon,1\n", "row 2: \"noon\" is not a label"},
+      {"sample,time,Series5,S5-VCNL-LowPass\n", "has two columns"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.text);
+    const ChartFileResult refused = ImportChartCsv(chart, Write("bad.csv", b.text));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.find(b.message), std::string::npos) << refused.message;
+    EXPECT_EQ(chart.series(PosSeries5).y(1), 2.5);
+    EXPECT_EQ(state.GlobalDataLen, 2);
+  }
+}
+
+}  // namespace
+}  // namespace kalven6::testing

@@ -1,0 +1,120 @@
+// The re-filter buttons offscreen over a chart, with the live chain's filter bank.
+#include "chart/qt/refilter_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chart/chart_fixture.h"
+#include "support/qt/test_application.h"
+
+namespace kalven6 {
+namespace {
+
+class RefilterPanelTest : public testing::ChartFixture {
+ protected:
+  QApplication& app = testing::TestApplication();  // before any widget
+  FilterBank bank;
+  std::vector<QString> statuses;
+  std::vector<bool> holds;
+  RefilterPanel panel{chart, bank, [this](const QString& text) { statuses.push_back(text); },
+                      [this](bool held) { holds.push_back(held); }};
+};
+
+TEST_F(RefilterPanelTest, ControlsCarryTheirCaptions) {
+  struct Control {
+    QPushButton* button;
+    const char* name;
+    const char* caption;
+  };
+  const Control controls[] = {
+      {panel.Button42, "Button42", "ADD"},           {panel.Button43, "Button43", "Clear"},
+      {panel.Button44, "Button44", "FILTR"},         {panel.Button46, "Button46", "S10 (from S16)"},
+      {panel.Button47, "Button47", "Filtr_lin S14"}, {panel.Button11, "Button11", "Init Filtr ARU"},
+      {panel.Button12, "Button12", "Button12"},      {panel.Button17, "Button17", "Button17"},
+      {panel.Button26, "Button26", "Button26"}};
+  for (const Control& c : controls) {
+    EXPECT_EQ(c.button->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(c.button->objectName(), QString::fromUtf8(c.name));
+  }
+  EXPECT_EQ(panel.CheckBox3->text(), QStringLiteral("Init Filtr VCNL"));
+  EXPECT_EQ(panel.SpinEdit3->minimum(), 1);
+  EXPECT_EQ(panel.SpinEdit3->maximum(), 10000);
+  EXPECT_EQ(panel.SpinEdit3->value(), 1);
+}
+
+TEST_F(RefilterPanelTest, IdleControlsChangeNothing) {
+  Fill(6);
+  const uint64_t revision = chart.dataRevision();
+  for (QPushButton* b : {panel.Button11, panel.Button12, panel.Button17, panel.Button26})
+    b->click();
+  panel.CheckBox3->click();
+  EXPECT_EQ(chart.dataRevision(), revision);
+  EXPECT_TRUE(holds.empty());
+}
+
+TEST_F(RefilterPanelTest, ButtonsRunTheirCommands) {
+  Fill(5);
+  panel.Button46->click();
+  EXPECT_EQ(chart.series(PosSeries9).count(), 4u);
+  panel.Button47->click();
+  EXPECT_EQ(chart.series(PosSeries12).count(), 5u + 4u);
+  panel.Button42->click();
+  EXPECT_EQ(chart.series(PosSeries11).count(), 5u + 25000u);
+  panel.Button43->click();
+  EXPECT_EQ(chart.series(PosSeries16).count(), 0u);
+  EXPECT_EQ(state.GlobalDataLen, 5);
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_EQ(holds, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(RefilterPanelTest, SpinEdit3ThereAndBackRunsFiltrTwice) {
+  Fill(5);
+  panel.SpinEdit3->setValue(2);
+  panel.SpinEdit3->setValue(1);
+  EXPECT_EQ(chart.series(PosSeries9).count(), 5u + 4u + 4u);
+  EXPECT_EQ(chart.series(PosSeries13).count(), 0u);
+  EXPECT_EQ(chart.series(PosSeries1).count(), 0u);
+}
+
+TEST_F(RefilterPanelTest, AMissingSourcePointIsShownInWords) {
+  Fill(5);
+  chart.editSeries(PosSeries8).clear();
+  chart.editSeries(PosSeries8).append(40000);
+  panel.Button44->click();
+  ASSERT_EQ(statuses.size(), 1u);
+  EXPECT_EQ(statuses[0].toStdString(), OutOfRangeText(1, 1));
+  EXPECT_EQ(chart.series(PosSeries9).count(), 5u + 1u);
+}
+
+TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextCommand) {
+  Fill(1000);
+  SampleCount otherCount;
+  Chart other(otherCount);
+  testing::CopyPoints(chart, other);
+  FilterBank otherBank;
+  Refilter(other, otherBank, RefilterCommand::LinS14);
+  Refilter(other, otherBank, RefilterCommand::HiPassS10);
+
+  panel.setSlicePoints(100);
+  panel.show();
+  panel.Button47->click();
+  panel.Button46->click();
+  EXPECT_TRUE(panel.busy());
+  EXPECT_TRUE(panel.RefilterProgress->isVisible());
+  EXPECT_FALSE(panel.Button42->isEnabled());
+  EXPECT_FALSE(panel.Button43->isEnabled()) << "Clear would empty the source under the run";
+  EXPECT_EQ(chart.series(PosSeries9).count(), 1000u) << "the second command waits its turn";
+  ASSERT_TRUE(testing::SpinUntil([&] { return !panel.busy(); }));
+  EXPECT_FALSE(panel.RefilterProgress->isVisible());
+  EXPECT_TRUE(panel.Button43->isEnabled());
+  EXPECT_EQ(holds, (std::vector<bool>{true, false}));
+  for (int p : {int(PosSeries12), int(PosSeries9)}) {
+    ASSERT_EQ(chart.series(p).count(), other.series(p).count());
+    for (size_t i = 0; i < other.series(p).count(); ++i)
+      ASSERT_EQ(chart.series(p).y(i), other.series(p).y(i)) << kSeriesTable[p].name << " " << i;
+  }
+}
+
+}  // namespace
+}  // namespace kalven6

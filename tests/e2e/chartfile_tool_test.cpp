@@ -1,0 +1,93 @@
+// The headless chart file tools on a real capture: kalven6-replay writes a chart file,
+// kalven6-chartfile describes and converts it, and refuses a damaged one with the station's
+// message.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "chart/chart.h"
+#include "chart/chart_file.h"
+#include "support/emulator_process.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProcess;
+
+const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
+const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
+const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t Count(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefused) {
+  const fs::path dir = fs::temp_directory_path() / ("chartfile_tool_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string capture = (dir / "night.bin").string();
+  ASSERT_EQ(RunProcess(kEmulator,
+                       {"--write-capture", capture, "--duration", "40", "--drop-frame-every", "50"})
+                .exitCode,
+            0);
+
+  const auto replay = RunProcess(kReplay, {capture, "--tee", (dir / "night").string()});
+  ASSERT_EQ(replay.exitCode, 0) << replay.errors;
+  const size_t syncErrors = Count(replay.errors, "SyncError");
+  EXPECT_GT(syncErrors, 0u);
+
+  const auto info = RunProcess(kChartfile, {(dir / "night").string(), "--info"});
+  ASSERT_EQ(info.exitCode, 0) << info.errors;
+  EXPECT_NE(info.output.find("gaps: " + std::to_string(syncErrors)), std::string::npos)
+      << info.output;
+  EXPECT_NE(info.output.find("S5-VCNL-LowPass"), std::string::npos);
+
+  const auto csv =
+      RunProcess(kChartfile, {(dir / "night.tee").string(), "--csv", (dir / "night.csv").string()});
+  ASSERT_EQ(csv.exitCode, 0) << csv.errors;
+  const auto direct = RunProcess(kReplay, {capture, "--csv", (dir / "direct.csv").string()});
+  ASSERT_EQ(direct.exitCode, 0);
+  EXPECT_EQ(ReadAll(dir / "night.csv"), ReadAll(dir / "direct.csv"));
+
+  const auto bdf = RunProcess(kChartfile, {(dir / "night.tee").string(), "--bdf",
+                                           (dir / "night.bdf").string(), "--date", "2024-03-09"});
+  ASSERT_EQ(bdf.exitCode, 0) << bdf.errors;
+  EXPECT_NE(bdf.output.find(std::to_string(syncErrors) + " annotations"), std::string::npos)
+      << bdf.output;
+  EXPECT_GT(fs::file_size(dir / "night.bdf"), 40u * 16 * 16 * 3);
+
+  const auto onItself =
+      RunProcess(kChartfile, {(dir / "night").string(), "--csv", (dir / "night.tee").string()});
+  EXPECT_EQ(onItself.exitCode, 1);
+  EXPECT_NE(onItself.errors.find("is the input file"), std::string::npos);
+
+  std::string bytes = ReadAll(dir / "night.tee");
+  bytes[bytes.size() / 2] ^= 0x01;
+  std::ofstream(dir / "bad.tee", std::ios::binary) << bytes;
+  SampleCount state;
+  Chart chart(state);
+  const ChartFileResult inStation = ImportChartFile(chart, (dir / "bad.tee").string());
+  ASSERT_FALSE(inStation.ok);
+  const auto bad =
+      RunProcess(kChartfile, {(dir / "bad.tee").string(), "--csv", (dir / "bad.csv").string()});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.errors, "kalven6-chartfile: " + inStation.message + "\n");
+  EXPECT_FALSE(fs::exists(dir / "bad.csv"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kalven6

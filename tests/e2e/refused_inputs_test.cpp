@@ -1,0 +1,101 @@
+// The programs refuse what would destroy a file or could not be read, in words on stderr and with
+// a non-zero exit, and leave the capture as it was. Start-up failures of the station end the same
+// way under the offscreen platform, with no box waiting for a click.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/emulator_process.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
+const std::string kStation = KALVEN6_BUILD_DIR "/kalven6-station";
+const std::string kCaptureBytes = std::string("\x80\x16\x04\x05", 4) + std::string(22, '\x01');
+
+struct RefusalCase {
+  const char* what;
+  std::string program;
+  std::vector<std::string> args;  // "@" stands for the test's folder
+  int exitCode;
+  const char* says;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class RefusedInputs : public ::testing::TestWithParam<RefusalCase> {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("kalven6_refused_" + std::string(GetParam().what));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "c.bin", std::ios::binary) << kCaptureBytes;
+    fs::create_hard_link(dir / "c.bin", dir / "same.bin");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_P(RefusedInputs, EndWithAMessageAndLeaveTheCaptureAlone) {
+  const RefusalCase& c = GetParam();
+  std::vector<std::string> args;
+  for (std::string a : c.args) {
+    if (a.starts_with("@")) a = (dir / a.substr(1)).string();
+    args.push_back(a);
+  }
+  const testing::ProcessResult r = testing::RunProcess(c.program, args, 20000);
+  EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+  EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+  std::ifstream in(dir / "c.bin", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kCaptureBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, RefusedInputs,
+    ::testing::Values(
+        RefusalCase{"ReplayCsvOntoItsCapture",
+                    kReplay,
+                    {"@c.bin", "--csv", "@c.bin"},
+                    1,
+                    "is the capture itself"},
+        RefusalCase{"ReplayCsvOntoAHardLink",
+                    kReplay,
+                    {"@c.bin", "--csv", "@same.bin"},
+                    1,
+                    "is the capture itself"},
+        RefusalCase{"ReplayOfAFolder", kReplay, {"@folder"}, 1, "is a directory, not a capture"},
+        RefusalCase{"ReplayOfNothing", kReplay, {"@missing.bin"}, 1, "No such file or directory"},
+        RefusalCase{"ReplayCsvElsewhere", kReplay, {"@c.bin", "--csv", "@out.csv"}, 0, ""},
+        RefusalCase{"StationRecordOntoItsReplay",
+                    kStation,
+                    {"--replay", "@c.bin", "--record", "@same.bin"},
+                    1,
+                    "is the capture being replayed"},
+        RefusalCase{"StationRecordIntoNowhere",
+                    kStation,
+                    {"--record", "/proc/x/y"},
+                    1,
+                    "kalven6-station: /proc/x/y: No such file or directory"},
+        RefusalCase{"StationReplayOfAFolder",
+                    kStation,
+                    {"--replay", "@folder"},
+                    1,
+                    "is a directory, not a capture"},
+        RefusalCase{"StationRecordDirMissing",
+                    kStation,
+                    {"--record-dir", "@nowhere"},
+                    1,
+                    "no such directory"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace kalven6

@@ -1,0 +1,71 @@
+// Capture files as the replays open them, and which paths name the same file.
+#include "link/capture_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/same_file.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CaptureFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("kalven6_capture_file_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "c.bin") << "capture";
+    std::ofstream(dir / "other.bin") << "other";
+    fs::create_hard_link(dir / "c.bin", dir / "hard.bin");
+    fs::create_symlink(dir / "c.bin", dir / "soft.bin");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string P(const std::string& name) const { return (dir / name).string(); }
+  fs::path dir;
+};
+
+TEST_F(CaptureFileTest, OpensReadableFilesAndRefusesTheRestInWords) {
+  struct Case {
+    std::string path;
+    const char* says;  // nullptr: opens
+  };
+  for (const Case& c : {Case{P("c.bin"), nullptr}, Case{P("sub"), "is a directory, not a capture"},
+                        Case{P("missing.bin"), "No such file or directory"}}) {
+    std::ifstream file;
+    const std::optional<std::string> refused = OpenCapture(c.path, file);
+    if (!c.says) {
+      EXPECT_EQ(refused, std::nullopt) << c.path;
+      EXPECT_TRUE(file.is_open());
+    } else {
+      ASSERT_TRUE(refused) << c.path;
+      EXPECT_NE(refused->find(c.path), std::string::npos) << *refused;
+      EXPECT_NE(refused->find(c.says), std::string::npos) << *refused;
+    }
+  }
+  EXPECT_EQ(CaptureSize(P("c.bin")), 7u);
+}
+
+TEST_F(CaptureFileTest, SameFileComparesTheFileNotItsName) {
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  for (const Case& c :
+       {Case{P("c.bin"), P("c.bin"), true}, Case{P("c.bin"), P("sub/../c.bin"), true},
+        Case{P("c.bin"), P("hard.bin"), true}, Case{P("c.bin"), P("soft.bin"), true},
+        Case{P("c.bin"), P("other.bin"), false}, Case{P("c.bin"), P("new.bin"), false},
+        Case{"", P("c.bin"), false}}) {
+    EXPECT_EQ(SameFile(c.a, c.b), c.same) << c.a << " / " << c.b;
+  }
+}
+
+}  // namespace
+}  // namespace kalven6

@@ -1,0 +1,41 @@
+#include "link/capture_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace kalven6 {
+namespace {
+
+TEST(CaptureRecorder, AppendsEveryByteInOrder) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / "kalven6_capture_recorder_test.cap";
+  {
+    CaptureRecorder recorder;
+    ASSERT_TRUE(recorder.Open(path.string())) << recorder.error();
+    const std::vector<uint8_t> a = {0x80, 0x16, 0x04, 0x05};
+    const std::vector<uint8_t> b = {0x00, 0xFF};
+    recorder.Append(a);
+    recorder.Append({});
+    recorder.Append(b);
+    // Flushed as it goes: readable while the recorder still runs.
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> got{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(got, (std::vector<uint8_t>{0x80, 0x16, 0x04, 0x05, 0x00, 0xFF}));
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(CaptureRecorder, UnwritablePathIsReported) {
+  CaptureRecorder recorder;
+  EXPECT_FALSE(recorder.Open("/nonexistent-dir/x.cap"));
+  EXPECT_NE(recorder.error().find("/nonexistent-dir/x.cap"), std::string::npos);
+  recorder.Append(std::vector<uint8_t>{1, 2, 3});
+  EXPECT_FALSE(recorder.isOpen());
+}
+
+}  // namespace
+}  // namespace kalven6

@@ -1,0 +1,282 @@
+// The chart file commands of the real main window, offscreen: "Экспорт" and "Импорт" by the menu
+// (the file dialogs answered by a stand-in, the commands behind them the real ones), a damaged
+// file refused with the window unchanged, files dropped onto the window, the CSV and BDF+
+// exports, the editor and the print preview.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "chart/chart_file.h"
+#include "chart/chart_import.h"
+#include "chart/qt/chart_controls.h"
+#include "chart/qt/chart_editor.h"
+#include "chart/qt/chart_file_menu.h"
+#include "shell/qt/main_form.h"
+#include "signal/signal_test_support.h"
+#include "support/qt/named_child.h"
+#include "support/qt/pseudo_terminal.h"
+#include "support/qt/test_application.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Named;
+using Ask = ChartFileMenu::Ask;
+
+double Known(int position, int k) {
+  return position * 1000.0 + k;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class ChartFilesWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::TestApplication();
+    ASSERT_TRUE(pty.ok());
+    options.port = pty.slavePath();
+    dir = fs::temp_directory_path() /
+          ("kalven6_chart_files_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    form = std::make_unique<TForm1>(options);
+    form->setClosePauseMs(0);
+    form->chartFiles()->setPathAsker([this](Ask ask) {
+      asks.push_back(ask);
+      return answer;
+    });
+  }
+  void TearDown() override {
+    form.reset();
+    fs::remove_all(dir);
+  }
+
+  Chart& chart() { return form->station().chart(); }
+  int32_t& length() { return form->station().sampleCount().GlobalDataLen; }
+  // n known samples, appended and counted as the live road does.
+  void Fill(int n) {
+    for (int k = 0; k < n; ++k) {
+      SampleValues v;
+      for (int p = 0; p < kSeriesCount; ++p) v[p] = Known(p, k);
+      chart().AppendSample(v, 3600000 + k * 62);
+      ++length();
+    }
+  }
+  void Trigger(const char* action, const fs::path& path) {
+    answer = QString::fromStdString(path.string());
+    Named<QAction>(*form, action)->trigger();
+    form->RefreshView();
+  }
+  void SwitchSupervisionOn() {
+    Named<QPushButton>(*form, "Button21")->click();
+    ASSERT_TRUE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
+  }
+  QString StatusBarText() { return form->statusBar()->currentMessage(); }
+  void Drop(const fs::path& path, bool expectAccepted) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path.string()))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_EQ(enter.isAccepted(), expectAccepted) << path;
+    if (!expectAccepted) return;
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    form->RefreshView();
+  }
+  void ExpectKnownPoints(int n) {
+    for (int p = 0; p < kSeriesCount; ++p) {
+      ASSERT_EQ(chart().series(p).count(), size_t(n)) << p;
+      for (int k = 0; k < n; ++k) ASSERT_EQ(chart().series(p).y(k), Known(p, k)) << p;
+    }
+  }
+
+  testing::PseudoTerminal pty;
+  LaunchOptions options;
+  fs::path dir;
+  std::unique_ptr<TForm1> form;
+  QString answer;
+  std::vector<Ask> asks;
+};
+
+TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSteps) {
+  EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
+  Fill(100);
+  chart().visible[3] = false;
+  chart().setStyle(PosSeries5, {"Pulse", 10, 20, 30, 2});
+  Trigger("Export1", dir / "run1");
+  EXPECT_TRUE(fs::exists(dir / "run1.tee"));
+  EXPECT_TRUE(StatusBarText().startsWith(QStringLiteral("Saved ")))
+      << StatusBarText().toStdString();
+
+  // The station goes on: other points, other looks, supervision on.
+  chart().ClearAllSeries();
+  length() = 0;
+  Fill(7);
+  chart().visible[3] = true;
+  chart().setStyle(PosSeries5, DefaultSeriesStyle(PosSeries5));
+  SwitchSupervisionOn();
+
+  Trigger("Import1", dir / "run1");
+  EXPECT_EQ(asks, (std::vector<Ask>{Ask::Export, Ask::Import}));
+  ExpectKnownPoints(100);
+  EXPECT_EQ(chart().series(PosSeries16).labelText(1), "01:00:00.062");
+  EXPECT_FALSE(chart().visible[3]);
+  EXPECT_EQ(chart().style(PosSeries5), (SeriesStyle{"Pulse", 10, 20, 30, 2}));
+  ChartPanel& panel = *form->chartPanel();
+  EXPECT_EQ(panel.ChartListBox1->item(PosSeries5)->text(), QStringLiteral("Pulse"));
+  EXPECT_EQ(panel.ChartListBox1->item(3)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("16"));
+  EXPECT_FALSE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
+  EXPECT_EQ(panel.RadioGroup1Buttons->checkedId(), kTimeWindowAll);
+  EXPECT_EQ(length(), 100);
+  EXPECT_EQ(chart().bottom, (AxisRange{0.0, 100.0}));
+  EXPECT_EQ(form->station().logs().status.last(), StatusBarText().toStdString());
+
+  // Live data continues right behind the loaded points.
+  SampleFrame frame;
+  frame.FrameSeq = 1;
+  form->station().pipeline().ProcessSampleFrame(testing::FrameParameters(EncodeSampleFrame(frame)),
+                                                0);
+  EXPECT_EQ(length(), 102);
+  EXPECT_EQ(chart().series(PosSeries16).count(), 102u);
+  EXPECT_EQ(chart().series(PosSeries16).y(99), Known(PosSeries16, 99));
+}
+
+TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
+  Fill(60);
+  ASSERT_TRUE(form->chartFiles()->exportChart(QString::fromStdString((dir / "good.tee").string())));
+  const std::string good = ReadAll(dir / "good.tee");
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x40;
+  std::ofstream(dir / "flipped.tee", std::ios::binary) << flipped;
+  std::ofstream(dir / "cut.tee", std::ios::binary) << good.substr(0, good.size() - 9);
+  chart().bottom = {5.0, 55.0};
+  SwitchSupervisionOn();
+
+  const struct {
+    const char* file;
+    const char* fault;
+  } cases[] = {{"flipped.tee", "the file is damaged"},
+               {"cut.tee", "the file is truncated"},
+               {"missing.tee", "cannot open"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Trigger("Import1", dir / c.file);
+    const std::string shown = StatusBarText().toStdString();
+    EXPECT_EQ(shown.rfind((dir / c.file).string() + ": ", 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.fault), std::string::npos) << shown;
+    EXPECT_EQ(form->station().logs().status.last(), shown);
+    ExpectKnownPoints(60);
+    EXPECT_EQ(length(), 60);
+    EXPECT_EQ(chart().bottom, (AxisRange{5.0, 55.0}));
+    EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
+    EXPECT_TRUE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
+  }
+}
+
+TEST_F(ChartFilesWindowTest, AChartFileOrCsvDroppedOntoTheWindowIsLoaded) {
+  Fill(30);
+  ChartFileMenu& files = *form->chartFiles();
+  ASSERT_TRUE(files.exportChart(QString::fromStdString((dir / "night.tee").string())));
+  ASSERT_TRUE(files.exportCsv(QString::fromStdString((dir / "night.csv").string())));
+  std::ofstream(dir / "notes.txt") << "sample,time\n";
+
+  chart().ClearAllSeries();
+  length() = 0;
+  Drop(dir / "notes.txt", false);
+  EXPECT_EQ(chart().series(PosSeries1).count(), 0u);
+  Drop(dir / "night.tee", true);
+  ExpectKnownPoints(30);
+  EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("16"));
+
+  chart().ClearAllSeries();
+  length() = 0;
+  Drop(dir / "night.csv", true);
+  ExpectKnownPoints(30);
+  EXPECT_EQ(chart().series(PosSeries16).labelText(2), "01:00:00.124");
+  EXPECT_EQ(length(), 30);
+}
+
+TEST_F(ChartFilesWindowTest, ExportAsksBeforeReplacingTheFileTheNameBecomes) {
+  Fill(10);
+  std::ofstream(dir / "run1.tee") << "old";
+  QStringList asked;
+  bool replace = false;
+  form->chartFiles()->setReplaceAsker([&](const QString& path) {
+    asked << path;
+    return replace;
+  });
+  Trigger("Export1", dir / "run1");
+  EXPECT_EQ(asked, QStringList{QString::fromStdString((dir / "run1.tee").string())});
+  EXPECT_EQ(ReadAll(dir / "run1.tee"), "old");
+  replace = true;
+  Trigger("Export1", dir / "run1");
+  EXPECT_TRUE(ReadChartFile((dir / "run1.tee").string()).chart.has_value());
+  // A name with an extension is the file the dialog already asked about.
+  Trigger("Export1", dir / "run1.dat");
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_TRUE(ReadChartFile((dir / "run1.dat").string()).chart.has_value());
+  EXPECT_FALSE(fs::exists(dir / "run1.dat.tee"));
+}
+
+TEST_F(ChartFilesWindowTest, CsvAndBdfExportsFromTheMenu) {
+  Fill(40);
+  Trigger("ExportCsv1", dir / "out.csv");
+  Trigger("ExportBdf1", dir / "out.bdf");
+  EXPECT_EQ(asks, (std::vector<Ask>{Ask::ExportCsv, Ask::ExportBdf}));
+  EXPECT_EQ(ReadAll(dir / "out.csv").rfind("sample,time,", 0), 0u);
+  EXPECT_EQ(ReadAll(dir / "out.bdf").substr(0, 8),
+            "\xff"
+            "BIOSEMI");
+}
+
+TEST_F(ChartFilesWindowTest, TheEditorChangesTheChartAtOnceAndPrintPreviewOpens) {
+  Fill(20);
+  bool edited = false;
+  QTimer::singleShot(0, form.get(), [&] {
+    auto* editor = form->findChild<ChartEditor*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setSeriesColour(PosSeries2, QColor(1, 2, 3));
+    auto* table = editor->findChild<QTableWidget*>();
+    table->item(PosSeries2, ChartEditor::TitleColumn)->setText(QStringLiteral("Pulse"));
+    // At once: the window's list shows it while the editor is still open.
+    edited = form->chartPanel()->ChartListBox1->item(PosSeries2)->text() == "Pulse";
+    editor->accept();
+  });
+  Named<QAction>(*form, "EditCharts1")->trigger();
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(chart().style(PosSeries2), (SeriesStyle{"Pulse", 1, 2, 3, 1}));
+
+  bool previewed = false;
+  QTimer::singleShot(0, form.get(), [&] {
+    auto* preview = form->findChild<QPrintPreviewDialog*>();
+    previewed = preview != nullptr;
+    if (preview) preview->reject();
+  });
+  Named<QAction>(*form, "PrintCharts1")->trigger();
+  EXPECT_TRUE(previewed);
+}
+
+}  // namespace
+}  // namespace kalven6

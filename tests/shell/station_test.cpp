@@ -1,0 +1,219 @@
+// The station core on an in-memory port: its replay and recording states, with real files.
+#include "shell/station.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/message_table.h"
+#include "signal/signal_test_support.h"
+#include "support/fake_serial_port.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FrameEvents(int frames, int firstSeq = 1) {
+  std::string bytes;
+  for (int f = 0; f < frames; ++f) {
+    SampleFrame frame;
+    frame.FrameSeq = uint8_t(firstSeq + f);
+    frame.samples[0].proximity = uint16_t(1000 + f);
+    const std::vector<uint8_t> packet = testing::AttributeValuePacket(EncodeSampleFrame(frame));
+    bytes.append(packet.begin(), packet.end());
+  }
+  return bytes;
+}
+
+class StationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("kalven6_station_test_" +
+           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string File(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path dir;
+  testing::FakeSerialPort port;
+  Station station{port};
+};
+
+TEST_F(StationTest, SendsAsSoonAsItIsBuilt) {
+  ASSERT_TRUE(port.open());
+  EXPECT_TRUE(station.ResetModuleOnClose());
+  EXPECT_EQ(port.written(), (std::vector<uint8_t>{0x00, 0x01, 0x00, 0x00, 0x00}));
+}
+
+TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
+  ASSERT_TRUE(port.open());
+  std::istringstream capture(FrameEvents(3));
+  EXPECT_EQ(station.BeginReplay(capture, ""),
+            std::optional<std::string>("Close the module port before replaying a capture"));
+  port.close();
+  ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
+  EXPECT_FALSE(station.link().OpenPort());
+  EXPECT_EQ(station.link().openError(), "a capture is being replayed");
+  // Its own counters, started just below 2^31: a capture of more than 2 GiB counts on.
+  ReceiveCounters& counters = *station.replayCounters();
+  counters.RxByteCount = INT32_MAX;
+  counters.RxPacketCount = INT32_MAX;
+  while (station.ReplayNextPacket()) {
+  }
+  EXPECT_EQ(counters.RxByteCount, int64_t(INT32_MAX) + 3 * 26);
+  EXPECT_EQ(counters.RxPacketCount, int64_t(INT32_MAX) + 3);
+  EXPECT_EQ(station.counters().RxByteCount, 0);  // the module line's stay its own
+  EXPECT_EQ(station.EndReplay(), std::nullopt);
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 6);
+  EXPECT_EQ(station.chart().series(PosSeries16).labelText(2), "00:00:00.125");
+  EXPECT_TRUE(station.link().OpenPort());
+}
+
+TEST_F(StationTest, HeldSamplesWaitOnBothRoads) {
+  // The live road: the module's bytes stay in the port until the last hold is released, the
+  // reconnect sequence's own hold counted with the chart's.
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(1);
+  const std::vector<uint8_t> frame(live.begin(), live.end());
+  port.push(frame);
+  station.HoldSamples();
+  station.link().HoldReceive();  // the reconnect sequence
+  station.OnRxChar(port.bytesWaiting());
+  station.ReleaseSamples();
+  station.ReleaseSamples();  // a surplus release does not lift the sequence's hold
+  station.OnRxChar(port.bytesWaiting());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 0);
+  station.link().ReleaseReceive();
+  station.OnRxChar(port.bytesWaiting());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 2);
+  // The last release takes in what waited without a further announcement.
+  port.push(frame);
+  station.HoldSamples();
+  station.OnRxChar(port.bytesWaiting());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 2);
+  station.ReleaseSamples();
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+  port.close();
+
+  // The replay road: nothing is handed over while held, and the capture is not used up.
+  std::istringstream capture(FrameEvents(2));
+  ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
+  station.HoldSamples();
+  for (int turn = 0; turn < 3; ++turn) EXPECT_TRUE(station.ReplayNextPacket());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+  station.ReleaseSamples();
+  while (station.ReplayNextPacket()) {
+  }
+  EXPECT_EQ(station.EndReplay(), std::nullopt);
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 8);
+}
+
+TEST_F(StationTest, AnUnreadableCaptureEndsTheReplayWithAnError) {
+  std::ifstream directory(dir, std::ios::binary);  // opens, but every read fails
+  ASSERT_EQ(station.BeginReplay(directory, dir.string()), std::nullopt);
+  EXPECT_FALSE(station.ReplayNextPacket());
+  EXPECT_EQ(station.EndReplay(),
+            std::optional<std::string>("The capture could not be read to its end"));
+}
+
+TEST_F(StationTest, NeverRecordsIntoTheCaptureBeingReplayed) {
+  const std::string bytes = FrameEvents(4);
+  const std::string capture = File("night.bin", bytes);
+  fs::create_hard_link(capture, dir / "same-night.bin");
+  std::ifstream in(capture, std::ios::binary);
+  ASSERT_EQ(station.BeginReplay(in, capture), std::nullopt);
+  for (const fs::path& other :
+       {fs::path(capture), dir / "." / "night.bin", dir / "same-night.bin"}) {
+    const std::optional<std::string> refused =
+        station.StartRecording(other.string(), CaptureRecorder::Existing::Replace, 0);
+    ASSERT_TRUE(refused) << other;
+    EXPECT_NE(refused->find("is the capture being replayed"), std::string::npos) << *refused;
+  }
+  EXPECT_EQ(Read(capture), bytes);
+  EXPECT_EQ(
+      station.StartRecording((dir / "new.bin").string(), CaptureRecorder::Existing::Replace, 0),
+      std::nullopt);
+}
+
+TEST_F(StationTest, AnExistingFileIsKeptUnlessReplacingWasAskedFor) {
+  const std::string old = File("old.bin", "yesterday");
+  const std::optional<std::string> refused =
+      station.StartRecording(old, CaptureRecorder::Existing::Keep, 0);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(Read(old), "yesterday");
+  EXPECT_FALSE(station.recording());
+  ASSERT_EQ(station.StartRecording(old, CaptureRecorder::Existing::Replace, 0), std::nullopt);
+  EXPECT_EQ(Read(old), "");
+}
+
+TEST_F(StationTest, RecordsEveryByteAndStopsOnceWhenAWriteFails) {
+  const std::string path = (dir / "rec.bin").string();
+  ASSERT_EQ(station.StartRecording(path, CaptureRecorder::Existing::Keep, 5), std::nullopt);
+  const std::string bytes = FrameEvents(2);
+  const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+  station.RecordBytes(std::span(data).first(10));
+  station.RecordBytes(std::span(data).subspan(10));
+  EXPECT_EQ(Read(path), bytes);  // flushed with every delivery
+  EXPECT_EQ(station.recorder().bytesWritten(), bytes.size());
+  EXPECT_EQ(station.recordingStartMs(), 5);
+  station.StopRecording();
+
+  ASSERT_EQ(station.StartRecording("/dev/full", CaptureRecorder::Existing::Replace, 0),
+            std::nullopt);
+  station.RecordBytes(data);
+  station.RecordBytes(data);
+  EXPECT_FALSE(station.recording());
+  ASSERT_EQ(station.logs().status.size(), 1u);
+  EXPECT_EQ(station.logs().status.last(), "Recording stopped: /dev/full: No space left on device");
+  EXPECT_EQ(station.TakeRecordingFailure(), station.logs().status.last());
+  EXPECT_EQ(station.TakeRecordingFailure(), std::nullopt);  // shown once
+  // The station runs on: frames still reach the chart.
+  ASSERT_TRUE(port.open());
+  port.push(data);
+  station.OnRxChar(data.size());
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+}
+
+TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(2) + FrameEvents(1, 5);
+  port.push({reinterpret_cast<const uint8_t*>(live.data()), live.size()});
+  station.OnRxChar(live.size());
+  port.close();
+  std::istringstream capture(FrameEvents(1, 6) + FrameEvents(1, 9));
+  ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
+  while (station.ReplayNextPacket()) {
+  }
+  station.EndReplay();
+
+  const std::vector<ChartGap>& gaps = station.chart().gaps;
+  ASSERT_EQ(gaps.size(), 2u);
+  // Each gap lies before the first sample of the frame that followed the lost ones.
+  EXPECT_EQ(gaps[0].sample, 4);
+  EXPECT_EQ(gaps[0].text.rfind("SyncError 02 05 (", 0), 0u) << gaps[0].text;
+  EXPECT_EQ(gaps[1].sample, 8);
+  EXPECT_EQ(gaps[1].text.rfind("SyncError 06 09 (", 0), 0u) << gaps[1].text;
+  EXPECT_EQ(station.logs().status.last(), gaps[1].text);  // the status list still shows it
+}
+
+}  // namespace
+}  // namespace kalven6

@@ -1,0 +1,127 @@
+// kalven6-chartfile IN.tee --info | --csv OUT.csv | --bdf OUT.bdf [--date YYYY-MM-DD]
+// Describes or converts a chart file without a window, with the station's own reader and
+// writers: a damaged file is refused with the station's message and exit status 1. The output
+// never replaces the input. The BDF+ recording starts on --date, by default the day the input
+// file was last written.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "chart/chart.h"
+#include "chart/chart_bdf.h"
+#include "chart/chart_csv.h"
+#include "chart/chart_file.h"
+
+namespace {
+
+using namespace kalven6;
+
+int Usage() {
+  std::fputs(
+      "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --bdf OUT.bdf [--date "
+      "YYYY-MM-DD]\n",
+      stderr);
+  return 2;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "kalven6-chartfile: %s\n", message.c_str());
+  return 1;
+}
+
+const char* LabelKindName(LabelKind kind) {
+  switch (kind) {
+    case LabelKind::TimeOfDay:
+      return "time of day";
+    case LabelKind::Number:
+      return "number";
+    case LabelKind::None:
+      break;
+  }
+  return "none";
+}
+
+int PrintInfo(const std::string& path) {
+  const ChartFileRead read = ReadChartFile(path);
+  if (!read.chart) return Fail(read.error);
+  const LoadedChart& c = *read.chart;
+  std::printf("file: %s (%llu bytes), chart file format %u, written by %s\n", read.path.c_str(),
+              static_cast<unsigned long long>(read.bytes), read.version, read.station.c_str());
+  std::printf("bottom axis: %g .. %g; left axis: %g .. %g; cursor: %g, %g; gaps: %zu\n",
+              c.bottom.min, c.bottom.max, c.left.min, c.left.max, c.cursorX, c.cursorY,
+              c.gaps.size());
+  std::printf("%-3s %-9s %-20s %10s %-12s %-7s %-7s %s\n", "pos", "name", "title", "points",
+              "labels", "visible", "colour", "width");
+  for (int p = 0; p < kSeriesCount; ++p) {
+    const LoadedSeries& s = c.series[p];
+    std::printf("%-3d %-9s %-20s %10zu %-12s %-7s #%02X%02X%02X %d\n", p, kSeriesTable[p].name,
+                s.style.title.c_str(), s.y.size(), LabelKindName(s.labelKind),
+                s.visible ? "yes" : "no", s.style.r, s.style.g, s.style.b, s.style.lineWidth);
+  }
+  return 0;
+}
+
+std::optional<CivilDate> ParseDate(const std::string& text) {
+  CivilDate d;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &d.year, &d.month, &d.day) != 3) return std::nullopt;
+  return d;
+}
+
+CivilDate FileDate(const std::string& path) {
+  struct stat st {};
+  CivilDate d;
+  std::tm local{};
+  if (::stat(path.c_str(), &st) == 0 && ::localtime_r(&st.st_mtime, &local))
+    d = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string in;
+  std::string mode;
+  std::string out;
+  std::string date;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--info" && mode.empty()) {
+      mode = arg;
+    } else if ((arg == "--csv" || arg == "--bdf") && mode.empty() && i + 1 < argc) {
+      mode = arg;
+      out = argv[++i];
+    } else if (arg == "--date" && i + 1 < argc) {
+      date = argv[++i];
+    } else if (arg[0] == '-' || !in.empty()) {
+      return Usage();
+    } else {
+      in = arg;
+    }
+  }
+  if (in.empty() || mode.empty()) return Usage();
+  if (mode == "--info") return PrintInfo(in);
+
+  const std::string inPath = ChartFilePath(in);
+  std::error_code ec;
+  if (std::filesystem::equivalent(inPath, out, ec))
+    return Fail(out + ": is the input file; choose another name");
+  SampleCount state;
+  Chart chart(state);
+  const ChartFileResult loaded = ImportChartFile(chart, inPath);
+  if (!loaded.ok) return Fail(loaded.message);
+  ChartFileResult written;
+  if (mode == "--csv") {
+    written = ExportChartCsv(chart, out);
+  } else {
+    const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
+    if (!day) return Fail("--date " + date + ": not a date like 2024-03-09");
+    written = ExportChartBdf(chart, out, *day);
+  }
+  if (!written.ok) return Fail(written.message);
+  std::printf("%s\n", written.message.c_str());
+  return 0;
+}
