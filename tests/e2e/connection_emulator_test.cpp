@@ -12,12 +12,14 @@
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
 #include "support/qt/test_application.h"
+#include "support/time_budget.h"
 
 namespace kalven6 {
 namespace {
 
 const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
-constexpr int kTimeScale = 10;
+// Supervision and throughput run this much faster than real time.
+constexpr int kTimeScale = 10 / testing::kSlowdown;
 
 // OUT lines of the reconnect sequence with the default ActionAddress (D4:6B:A1:0E:3C:62).
 constexpr const char* kResetLine = "0001000000 [5]  [0]";
@@ -54,7 +56,8 @@ class ConnectionEndToEnd : public ::testing::Test {
     return -1;
   }
   bool WaitFor(const LogStore& log, const std::string& line, int timeoutMs, size_t from = 0) {
-    return testing::SpinUntil([&] { return Find(log, line, from) >= 0; }, timeoutMs);
+    return testing::SpinUntil([&] { return Find(log, line, from) >= 0; },
+                              timeoutMs * testing::kSlowdown);
   }
   // Index of the first line at or after `from` that begins with `prefix`, or -1.
   static int FindStart(const LogStore& log, const std::string& prefix, size_t from = 0) {
@@ -66,7 +69,8 @@ class ConnectionEndToEnd : public ::testing::Test {
   bool StreamGrows(int samples, int timeoutMs) {
     const int32_t from = station().sampleCount().GlobalDataLen;
     return testing::SpinUntil(
-        [&] { return station().sampleCount().GlobalDataLen >= from + samples; }, timeoutMs);
+        [&] { return station().sampleCount().GlobalDataLen >= from + samples; },
+        timeoutMs * testing::kSlowdown);
   }
   // After `trigger` appears in the status log: the sequence's commands in order, then the stream.
   void ExpectReconnectAfter(const std::string& trigger) {
@@ -81,7 +85,8 @@ class ConnectionEndToEnd : public ::testing::Test {
     EXPECT_GT(connect, reset);
     EXPECT_GT(dataConfig, connect);
     auto* panel = form->findChild<ConnectionPanel*>();
-    ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); }, 5000));
+    ASSERT_TRUE(testing::SpinUntil([&] { return !panel->supervision().actionRunning(); },
+                                   5000 * testing::kSlowdown));
     EXPECT_EQ(station().linkStatus().LinkLost, 0);
     EXPECT_TRUE(StreamGrows(16, 5000));
   }

@@ -5,16 +5,13 @@
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
-#include <QPushButton>
 #include <cstdio>
-#include <fstream>
-#include <regex>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "connection/qt/connection_panel.h"
+#include "e2e/flooded_station.h"
 #include "shell/qt/main_form.h"
-#include "support/emulator_process.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -28,17 +25,9 @@ double CpuSeconds() {
 }
 
 TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
-  testing::TestApplication();
-  const std::string log = ::testing::TempDir() + "kalven6-flood-emulator.log";
-  testing::EmulatorProcess emulator(KALVEN6_BUILD_DIR "/kalven6-emulator", {"--flood"}, log);
-  ASSERT_TRUE(emulator.ok());
-  LaunchOptions options;
-  options.port = emulator.ptyPath();
-  options.connect = true;
-  TForm1 form(options);
-  form.setClosePauseMs(0);
-  form.show();
-  ASSERT_TRUE(testing::SpinUntil([&] { return form.station().sampleCount().GlobalDataLen > 0; }));
+  testing::FloodedStation flood("kalven6-flood-emulator.log");
+  ASSERT_TRUE(flood.ok());
+  TForm1& form = flood.form();
 
   constexpr int kMeasureMs = 60000;
   const double cpuBefore = CpuSeconds();
@@ -47,17 +36,9 @@ TEST(ConnectionFlood, DISABLED_KeepsUpWithTheLineRate) {
   testing::SpinUntil([] { return false; }, kMeasureMs);
   const double cpuShare = (CpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000.0);
 
-  // Stop the stream, let the last frames in, then ask the emulator how many it made.
-  form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
-  testing::SpinUntil([] { return false; }, 2000);
-  emulator.Stop();
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::smatch made;
-  const std::string all = text.str();
-  ASSERT_TRUE(std::regex_search(all, made, std::regex("after ([0-9]+) frames")));
-  const long frames = std::stol(made[1]);
+  const std::optional<long> made = flood.StopAndCountFramesSent();
+  ASSERT_TRUE(made);
+  const long frames = *made;
   const long received = form.station().sampleCount().GlobalDataLen / 2;
   std::printf("flood: %.1f%% of one core over %.1f s; frames made %ld, received %ld\n",
               cpuShare * 100.0, double(wall.elapsed()) / 1000.0, frames, received);

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -20,16 +19,12 @@
 #include "chart/chart_file_blocks.h"
 #include "chart/chart_file_metadata.h"
 #include "chart/json.h"
+#include "fuzz/fuzz_checks.h"
 
 using namespace kalven6;
+using kalven6::fuzz::Require;
 
 namespace {
-
-void Require(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "chart_file_fuzz: %s\n", what);
-  std::abort();
-}
 
 // A file in a folder of this process's own.
 std::string Scratch(const char* name) {

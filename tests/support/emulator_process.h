@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +146,20 @@ class EmulatorProcess {
   bool ok() const { return pid_ > 0 && !ptyPath_.empty(); }
   const std::string& ptyPath() const { return ptyPath_; }
   pid_t pid() const { return pid_; }
+
+  // The frames a stopped emulator says it made ("... after N frames" in its stderr log).
+  static std::optional<long> FramesReported(const std::string& stderrPath) {
+    std::ifstream in(stderrPath);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const size_t end = text.rfind(" frames");
+    const size_t start = text.rfind(" after ", end);
+    if (end == std::string::npos || start == std::string::npos) return std::nullopt;
+    const std::string count = text.substr(start + 7, end - start - 7);
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    return std::stol(count);
+  }
 
   // The next `count` lines it prints on stdout after the terminal's path (fewer when `timeoutMs`
   // passes first), without their line ends.

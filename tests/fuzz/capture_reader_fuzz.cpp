@@ -1,0 +1,26 @@
+// The capture reader: cuts a capture into whole packets for the receiver (or, while the receiver
+// hunts for a header after damage, into the bytes it asks for) and hands what is left at its end
+// over once (what the receiver cannot frame stays behind as a remainder). Every byte is read, and
+// none is taken twice.
+#include <sstream>
+#include <string>
+
+#include "fuzz/fuzz_checks.h"
+#include "link/capture_stream.h"
+
+using namespace kalven6;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::istringstream capture(std::string(reinterpret_cast<const char*>(data), size));
+  ReceiveCounters counters;
+  StationLogs logs;
+  Receiver receiver(counters, logs);
+  CaptureStream stream(capture);
+  size_t calls = 0;
+  while (stream.FeedPacket(receiver)) fuzz::Require(++calls <= size, "every call takes a byte");
+  fuzz::Require(stream.done() && !stream.FeedPacket(receiver), "the end stays the end");
+  fuzz::Require(stream.bytesRead() == size, "the whole capture is read");
+  fuzz::Require(uint64_t(counters.RxByteCount) <= size, "no byte is taken twice");
+  fuzz::RequireLogsBounded(logs);
+  return 0;
+}
