@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "common/pseudo_terminal_pair.h"
 
 namespace kalven6::emulator {
 
@@ -18,8 +21,8 @@ class PseudoTerminal {
   PseudoTerminal& operator=(PseudoTerminal&&) = delete;
   ~PseudoTerminal();
 
-  int masterFd() const { return master_; }
-  const std::string& slavePath() const { return slavePath_; }
+  int masterFd() const { return pair_.masterFd(); }
+  const std::string& slavePath() const { return pair_.slavePath(); }
   // Bytes written to the line that the station has not read yet.
   size_t unreadBytes() const;
 
@@ -30,11 +33,9 @@ class PseudoTerminal {
   void RemoveLink();
 
  private:
-  PseudoTerminal() = default;
+  explicit PseudoTerminal(terminal::PseudoTerminalPair pair) : pair_(std::move(pair)) {}
 
-  int master_ = -1;
-  int slave_ = -1;
-  std::string slavePath_;
+  terminal::PseudoTerminalPair pair_;
   std::string linkPath_;
 };
 

@@ -1,36 +1,37 @@
 // A pseudo-terminal for tests: the code under test opens the slave path as its serial port; the
-// test plays the module on the master side.
+// test plays the module on the master side. The test keeps no slave descriptor, so read() sees the
+// end of the line when the code under test closes its port.
 #pragma once
 
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "common/pseudo_terminal_pair.h"
 
 namespace kalven6::testing {
 
 class PseudoTerminal {
  public:
-  PseudoTerminal() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-    if (const char* name = ptsname(master_)) slavePath_ = name;
-  }
-  ~PseudoTerminal() {
-    if (master_ >= 0) ::close(master_);
+  PseudoTerminal() : pair_(OpenPair()) {
+    if (pair_) master_ = pair_->masterFd();
   }
   PseudoTerminal(const PseudoTerminal&) = delete;
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-  bool ok() const { return !slavePath_.empty(); }
-  const std::string& slavePath() const { return slavePath_; }
+  bool ok() const { return pair_.has_value(); }
+  // Empty when the terminal could not be opened.
+  const std::string& slavePath() const {
+    static const std::string none;
+    return pair_ ? pair_->slavePath() : none;
+  }
 
   // Sends bytes to whoever has the slave open.
   bool write(std::span<const uint8_t> bytes) {
@@ -66,8 +67,13 @@ class PseudoTerminal {
   }
 
  private:
+  static std::optional<terminal::PseudoTerminalPair> OpenPair() {
+    std::string error;
+    return terminal::PseudoTerminalPair::Open(terminal::SlaveSide::kLeftToProgram, error);
+  }
+
+  std::optional<terminal::PseudoTerminalPair> pair_;
   int master_ = -1;
-  std::string slavePath_;
 };
 
 }  // namespace kalven6::testing
