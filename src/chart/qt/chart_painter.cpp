@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -65,34 +64,25 @@ ColumnSpan ClipColumns(const ChartGeometry& g, const QRect& clip) {
           std::min(g.plot.width(), clip.right() + 1 - g.plot.left() + kReachPixels)};
 }
 
-void PaintSparse(QPainter& p, const ChartGeometry& g, const ChartSeries& s, const SeriesDef& def,
-                 PointSpan span) {
-  QPolygonF line;
-  line.reserve(int(span.last - span.first + 1) * 2 + 2);
-  for (int64_t i = span.first; i <= span.last; ++i) {
-    const QPointF pt(g.xToPixel(double(i)), g.yToPixel(s.y(size_t(i))));
-    // Inverted stairs: the new value rises or falls at the previous point, then holds.
-    if (def.kind == SeriesKind::AreaStairs && !line.isEmpty())
-      line << QPointF(line.back().x(), pt.y());
-    line << pt;
+// The rows one pixel column of a series covers, in pixel coordinates (top above bottom).
+struct ColumnRows {
+  double top = 1.0;
+  double bottom = 0.0;
+  bool empty() const { return top > bottom; }
+  void add(double y) {
+    if (empty()) {
+      top = bottom = y;
+    } else {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
   }
-  if (def.kind == SeriesKind::Line) {
-    p.setPen(QPen(SeriesColor(def), def.lineWidth));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolyline(line);
-    return;
-  }
-  const double base = g.yToPixel(g.left.min);
-  line << QPointF(line.back().x(), base) << QPointF(line.front().x(), base);
-  p.setPen(Qt::NoPen);
-  p.setBrush(SeriesColor(def));
-  p.drawPolygon(line);
-}
+};
 
 // Rectangles written straight into the image's rows, within a clip: opaque colours replace the
-// pixels, translucent ones are laid over them. The painter sets up a span per row of every
-// rectangle and hands long runs of spans to worker threads, which for the one-pixel-wide columns
-// of sixteen series over a whole day was most of a whole drawing.
+// pixels, translucent ones are laid over them. Every series is drawn as such column bars: the
+// painter's own stroking of wide pens and its span set-up per rectangle (handed to worker threads
+// for long runs) cost many times more.
 class ColumnWriter {
  public:
   ColumnWriter(QImage& image, const QRect& clip)
@@ -135,20 +125,90 @@ class ColumnWriter {
   QRect clip_;
 };
 
-// Line: one vertical extent per pixel column, widened to meet its neighbour so the trace stays
-// joined. Area: each column filled from its maximum down to the bottom of the axis.
-void PaintDense(const ColumnWriter& columnsOut, const ChartGeometry& g, const ChartSeries& s,
-                const SeriesDef& def, ColumnSpan columns, std::vector<MinMax>& extents) {
-  extents.resize(size_t(std::max(columns.last - columns.first, 0)));
+// The series' points in pixels; an inverted stair rises or falls at the previous point, then
+// holds.
+std::vector<QPointF> PixelPoints(const ChartGeometry& g, const ChartSeries& s, SeriesKind kind,
+                                 PointSpan span) {
+  std::vector<QPointF> line;
+  line.reserve(size_t(span.last - span.first + 1) * 2);
+  for (int64_t i = span.first; i <= span.last; ++i) {
+    const QPointF pt(g.xToPixel(double(i)), g.yToPixel(s.y(size_t(i))));
+    if (kind == SeriesKind::AreaStairs && !line.empty()) line.emplace_back(line.back().x(), pt.y());
+    line.push_back(pt);
+  }
+  return line;
+}
+
+// A line through few points, column by column: within each column the rows its segments cross,
+// less half a pixel at either end (never past the row at the column's middle), so a gentle slope
+// is one pixel high per column and a steep one covers its rows without overlap.
+void SparseLineColumns(const std::vector<QPointF>& line, int left, ColumnSpan columns,
+                       std::vector<ColumnRows>& rows) {
+  const auto addPart = [&](int column, double ya, double yb, double yMiddle) {
+    ColumnRows& r = rows[size_t(column - columns.first)];
+    r.add(std::min(yMiddle, std::min(ya, yb) + 0.5));
+    r.add(std::max(yMiddle, std::max(ya, yb) - 0.5));
+  };
+  if (line.size() == 1) {
+    const int column = int(std::floor(line[0].x())) - left;
+    if (column >= columns.first && column < columns.last)
+      addPart(column, line[0].y(), line[0].y(), line[0].y());
+    return;
+  }
+  for (size_t k = 1; k < line.size(); ++k) {
+    const QPointF a = line[k - 1], b = line[k];
+    const double slope = (b.y() - a.y()) / (b.x() - a.x());
+    const auto yAt = [&](double x) { return a.y() + slope * (x - a.x()); };
+    const int from = std::max(int(std::floor(a.x())) - left, columns.first);
+    const int to = std::min(int(std::floor(b.x())) - left, columns.last - 1);
+    for (int c = from; c <= to; ++c) {
+      const double x0 = std::max(a.x(), double(left + c));
+      const double x1 = std::min(b.x(), double(left + c + 1));
+      addPart(c, yAt(x0), yAt(x1), yAt(std::clamp(left + c + 0.5, x0, x1)));
+    }
+  }
+}
+
+// An area through few points, column by column: filled below the outline where it crosses the
+// column's middle, as a polygon fill takes the pixels whose centres lie inside.
+void SparseAreaColumns(const std::vector<QPointF>& line, int left, ColumnSpan columns,
+                       std::vector<ColumnRows>& rows) {
+  for (size_t k = 1; k < line.size(); ++k) {
+    const QPointF a = line[k - 1], b = line[k];
+    if (b.x() <= a.x()) continue;  // a stair's riser covers no column middle
+    const double slope = (b.y() - a.y()) / (b.x() - a.x());
+    const int from = std::max(int(std::ceil(a.x() - 0.5)) - left, columns.first);
+    const int to = std::min(int(std::ceil(b.x() - 0.5)) - left, columns.last);
+    for (int c = from; c < to; ++c)
+      rows[size_t(c - columns.first)].add(a.y() + slope * (left + c + 0.5 - a.x()));
+  }
+}
+
+// Many points per column: the column's extent from the series' decimation.
+void DenseColumns(const ChartGeometry& g, const ChartSeries& s, ColumnSpan columns,
+                  std::vector<MinMax>& extents, std::vector<ColumnRows>& rows) {
+  extents.resize(rows.size());
   s.columnExtents(g.bottom.min, g.samplesPerPixel(), size_t(columns.first), extents);
+  for (size_t c = 0; c < rows.size(); ++c) {
+    if (extents[c].empty()) continue;
+    rows[c].add(g.yToPixel(extents[c].hi));
+    rows[c].add(g.yToPixel(extents[c].lo));
+  }
+}
+
+// Line: each column's rows widened by the pen on every side; `join` stretches a column to meet its
+// neighbour so a decimated trace stays whole. Area: each column filled from its top down to the
+// bottom of the axis.
+void FillColumns(const ColumnWriter& columnsOut, const ChartGeometry& g, const SeriesDef& def,
+                 ColumnSpan columns, const std::vector<ColumnRows>& rows, bool join) {
   const int left = g.plot.left() + columns.first;
   const QRgb colour = qPremultiply(SeriesColor(def).rgba());
   if (def.kind != SeriesKind::Line) {
     const int base = int(std::lround(g.yToPixel(g.left.min)));
-    for (size_t c = 0; c < extents.size(); ++c) {
-      if (extents[c].empty()) continue;
+    for (size_t c = 0; c < rows.size(); ++c) {
+      if (rows[c].empty()) continue;
       const int x = left + int(c);
-      const int top = int(std::lround(g.yToPixel(extents[c].hi)));
+      const int top = int(std::lround(rows[c].top));
       columnsOut.fill(QRect(QPoint(x, top), QPoint(x, base - 1)), colour);
     }
     return;
@@ -156,19 +216,18 @@ void PaintDense(const ColumnWriter& columnsOut, const ChartGeometry& g, const Ch
   const int width = std::max<int>(def.lineWidth, 1);
   int prevTop = 0, prevBottom = 0;
   bool joined = false;
-  for (size_t c = 0; c < extents.size(); ++c) {
-    const MinMax& m = extents[c];
-    if (m.empty()) {
+  for (size_t c = 0; c < rows.size(); ++c) {
+    if (rows[c].empty()) {
       joined = false;
       continue;
     }
-    const int hiPx = int(std::lround(g.yToPixel(m.hi)));
-    const int loPx = int(std::lround(g.yToPixel(m.lo)));
+    const int hiPx = int(std::lround(rows[c].top));
+    const int loPx = int(std::lround(rows[c].bottom));
     const int top = joined ? std::min(hiPx, prevBottom) : hiPx;
     const int bottom = joined ? std::max(loPx, prevTop) : loPx;
     prevTop = hiPx;
     prevBottom = loPx;
-    joined = true;
+    joined = join;
     const int x = left + int(c);
     columnsOut.fill(QRect(x - width / 2, top - width / 2, width, bottom - top + width), colour);
   }
@@ -260,26 +319,35 @@ void PaintChart(QImage& image, const Chart& chart, const QRect& clip) {
   const ChartGeometry g = ChartGeometry::For(area, chart);
   const QRect region = clip.isEmpty() ? area : clip & area;
   const QRect plotInside = g.plot.adjusted(1, 1, -1, -1);
-  // Taken before the painter starts: the rows are written while it paints.
-  const ColumnWriter columnsOut(image, region & plotInside);
   QPainter painter(&image);
   painter.setClipRect(region);
   painter.fillRect(region, Qt::white);
   PaintAxes(painter, g, chart, region);
-  painter.setClipRect(plotInside, Qt::IntersectClip);
+  painter.end();
+  // The series are written straight into the rows, over the grid.
+  const ColumnWriter columnsOut(image, region & plotInside);
   std::vector<MinMax> extents;
   const bool dense = g.samplesPerPixel() > kDenseColumnsFactor;
   const AxisRange window = ClipWindow(g, region);
   const ColumnSpan columns = ClipColumns(g, region);
+  std::vector<ColumnRows> rows;
   for (int pos = 0; pos < kSeriesCount; ++pos) {
     if (!chart.visible[pos]) continue;
     const ChartSeries& s = chart.series(pos);
     const PointSpan span = VisiblePoints(s, window);
     if (span.last < span.first) continue;
-    if (dense)
-      PaintDense(columnsOut, g, s, chart.seriesDef(pos), columns, extents);
-    else
-      PaintSparse(painter, g, s, chart.seriesDef(pos), span);
+    const SeriesDef& def = chart.seriesDef(pos);
+    rows.assign(size_t(std::max(columns.last - columns.first, 0)), ColumnRows{});
+    if (dense) {
+      DenseColumns(g, s, columns, extents, rows);
+    } else {
+      const std::vector<QPointF> line = PixelPoints(g, s, def.kind, span);
+      if (def.kind == SeriesKind::Line)
+        SparseLineColumns(line, g.plot.left(), columns, rows);
+      else
+        SparseAreaColumns(line, g.plot.left(), columns, rows);
+    }
+    FillColumns(columnsOut, g, def, columns, rows, dense);
   }
 }
 

@@ -1,0 +1,107 @@
+// How a series with few points per pixel column comes out in the image: lines one pixel high per
+// column on a gentle slope and without gaps on a steep one, wide pens as thick on every side,
+// areas filled from the outline down to the axis. A series' pixels are those that differ from the
+// same drawing with the series hidden.
+#include "chart/qt/chart_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "support/qt/test_application.h"
+
+namespace kalven6 {
+namespace {
+
+constexpr int kPlotWidth = 200;
+constexpr int kPlotHeight = 100;
+
+// Rows of each plot column the series covers, top to bottom; empty where it covers none.
+using Coverage = std::vector<std::vector<int>>;
+
+Coverage Draw(int pos, const std::vector<double>& values) {
+  testing::TestApplication();
+  SampleCount count;
+  Chart chart(count);
+  for (double v : values) {
+    SampleValues sample{};
+    sample[pos] = v;
+    chart.AppendSample(sample, 0);
+  }
+  chart.bottom = {-1, 9};  // 20 pixels per sample, sample i at column 20 (i + 1)
+  chart.left = {0, 100};   // one pixel per unit
+  chart.visible.fill(false);
+  const QSize size(ChartGeometry::kLeftAxisWidth + kPlotWidth,
+                   ChartGeometry::kTopMargin + kPlotHeight + ChartGeometry::kBottomAxisHeight);
+  QImage without(size, QImage::Format_ARGB32_Premultiplied);
+  PaintChart(without, chart);
+  chart.visible[pos] = true;
+  QImage with(size, QImage::Format_ARGB32_Premultiplied);
+  PaintChart(with, chart);
+  const QRect plot = ChartGeometry::For(with.rect(), chart).plot;
+  Coverage rows(size_t(plot.width()));
+  for (int x = plot.left(); x <= plot.right(); ++x)
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+      if (with.pixel(x, y) != without.pixel(x, y))
+        rows[size_t(x - plot.left())].push_back(y - plot.top());
+  return rows;
+}
+
+bool Contiguous(const std::vector<int>& rows) {
+  return rows.empty() || rows.back() - rows.front() + 1 == int(rows.size());
+}
+
+TEST(ChartPainter, GentleLineIsOnePixelHighPerColumnAndStaysJoined) {
+  // 10 units over 20 columns: half a row per column.
+  const Coverage c = Draw(PosSeries2, {40, 50});
+  for (int x = 21; x < 40; ++x) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(c[size_t(x)].size(), 1u);
+    EXPECT_LE(std::abs(c[size_t(x)][0] - c[size_t(x - 1)][0]), 1);
+  }
+}
+
+TEST(ChartPainter, SteepLineCoversEveryRowBetweenItsEnds) {
+  // 60 units over 20 columns: three rows per column, each row once.
+  const Coverage c = Draw(PosSeries2, {20, 80});
+  std::vector<int> seen;
+  for (int x = 20; x <= 40; ++x) {
+    SCOPED_TRACE(x);
+    EXPECT_TRUE(Contiguous(c[size_t(x)]));
+    seen.insert(seen.end(), c[size_t(x)].begin(), c[size_t(x)].end());
+  }
+  std::sort(seen.begin(), seen.end());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), 100 - 80);
+  EXPECT_EQ(seen.back(), 100 - 20);
+  EXPECT_TRUE(Contiguous(seen)) << "a row left out or drawn twice";
+}
+
+TEST(ChartPainter, WidePenIsAsThickAcrossAsAlong) {
+  // A three-pixel pen: three rows on a flat stretch, three columns either side of its end.
+  const Coverage c = Draw(PosSeries6, {50, 50, 50});
+  for (int x : {19, 30, 61}) EXPECT_EQ(c[size_t(x)], (std::vector<int>{49, 50, 51})) << x;
+  EXPECT_TRUE(c[18].empty());
+  EXPECT_TRUE(c[62].empty());
+}
+
+TEST(ChartPainter, AreaIsFilledFromItsOutlineDownToTheAxis) {
+  // A rising outline: each column from where the outline crosses its middle to the axis.
+  const Coverage c = Draw(PosSeries12, {30, 70});
+  for (int x = 20; x < 40; ++x) {
+    SCOPED_TRACE(x);
+    ASSERT_FALSE(c[size_t(x)].empty());
+    EXPECT_TRUE(Contiguous(c[size_t(x)]));
+    EXPECT_EQ(c[size_t(x)].back(), kPlotHeight - 2);  // down to the frame
+    const double outline = 100 - (30 + 40 * (x - 20 + 0.5) / 20);
+    EXPECT_NEAR(c[size_t(x)].front(), outline, 0.5);
+  }
+  EXPECT_TRUE(c[19].empty());
+  EXPECT_TRUE(c[40].empty());
+}
+
+}  // namespace
+}  // namespace kalven6
