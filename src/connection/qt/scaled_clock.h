@@ -1,10 +1,13 @@
 // The clock of the connection timers: monotonic time from a QElapsedTimer, optionally running
-// faster than real time (a test runs minutes of supervision in seconds).
+// faster than real time (a test runs minutes of supervision in seconds). The time of day labels
+// every received frame, a thousand a second in a flood: it is the wall clock plus the local
+// offset from UTC, and the offset (a time-zone lookup) is taken again once a second only, so a
+// change of daylight-saving time shows within a second.
 #pragma once
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTime>
+#include <cstdint>
 
 #include "base/clock.h"
 
@@ -16,7 +19,16 @@ class ScaledClock : public Clock {
 
   int64_t monotonicMs() const override { return base_ + elapsed_.elapsed() * scale_; }
   int64_t wallMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
-  int32_t timeOfDayMs() const override { return QTime::currentTime().msecsSinceStartOfDay(); }
+  int32_t timeOfDayMs() const override {
+    const int64_t now = wallMs();
+    if (!offsetTaken_ || now < offsetTakenAt_ || now - offsetTakenAt_ >= kOffsetRecheckMs) {
+      offsetMs_ = int64_t(QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc()) * 1000;
+      offsetTakenAt_ = now;
+      offsetTaken_ = true;
+    }
+    constexpr int64_t kDayMs = 86'400'000;
+    return int32_t(((now + offsetMs_) % kDayMs + kDayMs) % kDayMs);
+  }
 
   int scale() const { return scale_; }
   // From now on `scale` clock milliseconds pass per real millisecond.
@@ -32,9 +44,14 @@ class ScaledClock : public Clock {
   }
 
  private:
+  static constexpr int64_t kOffsetRecheckMs = 1000;
+
   QElapsedTimer elapsed_;
   int64_t base_ = 0;
   int scale_ = 1;
+  mutable int64_t offsetMs_ = 0;
+  mutable int64_t offsetTakenAt_ = 0;
+  mutable bool offsetTaken_ = false;
 };
 
 }  // namespace kalven6
