@@ -36,9 +36,10 @@ namespace kalven6 {
 
 namespace {
 
-// Display refresh: labels and logs follow the core at about 30 frames per second, however fast
-// packets arrive.
-constexpr int kDisplayIntervalMs = 33;
+// Text refresh: labels, logs and the status bar follow the core ten times a second, however fast
+// packets arrive. Text is read, not watched: faster changes cannot be read, and each one repaints
+// the frames and scroll bars around it (the chart moves at its own, faster pace).
+constexpr int kDisplayIntervalMs = 100;
 constexpr int kMessageMs = 10000;
 const QString kRecordStart = QStringLiteral("Записать поток модуля...");
 const QString kRecordStop = QStringLiteral("Остановить запись модуля");
