@@ -42,6 +42,7 @@ std::array<SeriesStyle, kSeriesCount> Chart::DefaultStyles() {
 void Chart::setStyle(int position, SeriesStyle style) {
   styles_[position] = std::move(style);
   ++dataRevision_;
+  ++editRevision_;
 }
 
 SeriesDef Chart::seriesDef(int position) const {

@@ -91,8 +91,9 @@ class Chart : public SeriesSink {
   }
   // Changes whenever stored points change, so a view repaints only then.
   uint64_t dataRevision() const { return dataRevision_; }
-  // Changes when stored points change other than by AppendSample (rewrites, clears, fills): a
-  // view that saw only appends since it last drew may draw just the new points.
+  // Changes when stored points change other than by AppendSample (rewrites, clears, fills) and
+  // when a series' style changes: a view that saw only appends since it last drew may draw just
+  // the new points.
   uint64_t editRevision() const { return editRevision_; }
 
   // Longest point count among the visible series (0 when none is visible).
@@ -110,7 +111,7 @@ class Chart : public SeriesSink {
   void ClearAllSeries();
 
   const SeriesStyle& style(int position) const { return styles_[position]; }
-  // Counts as a data change, so a view repaints.
+  // Counts as an edit, so a view draws the whole chart again.
   void setStyle(int position, SeriesStyle style);
   // The table row of a series with this chart's title, colour and width, for drawing. The title
   // points into the chart and lives until the next setStyle of that series.

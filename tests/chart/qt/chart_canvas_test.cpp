@@ -108,6 +108,9 @@ TEST(ChartCanvas, AnyOtherChangeDrawsTheWholeChart) {
       [&] { f.chart.visible[PosSeries5] = false; },
       [&] { f.chart.editSeries(PosSeries8).clear(); },
       [&] { f.chart.editSeries(PosSeries2).setY(5, 100.0); },
+      [&] {
+        f.chart.setStyle(PosSeries3, SeriesStyle{"Pulse", 1, 2, 3, 2});
+      },
   };
   int full = canvas.fullRenderCount();
   for (const auto& change : changes) {
