@@ -276,7 +276,11 @@ void ChartPanel::refresh() {
   ChartPageNavigator1->setEnabled(chart_.paging.on);
   if (chart_.paging.on) Label33->setText(QString::fromStdString(PageLabel(chart_)));
   if (Timer3.isActive() != chart_.playing) showPlayback();
-  showSeriesList();
+  const ListShown list{chart_.editRevision(), chart_.visible};
+  if (list != listShown_) {
+    showSeriesList();
+    listShown_ = list;
+  }
 }
 
 void ChartPanel::showSeriesList() {

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <array>
+#include <optional>
 
 #include "base/qt/status_reporter.h"
 #include "chart/chart.h"
@@ -99,6 +101,13 @@ class ChartPanel : public QWidget {
   StatusReporter report_;
   QHBoxLayout* chartRow_ = nullptr;
   QTimer refreshTimer_;
+  // What the series list was last brought up to: titles and looks change only with an edit.
+  struct ListShown {
+    uint64_t editRevision;
+    std::array<bool, kSeriesCount> visible;
+    bool operator==(const ListShown&) const = default;
+  };
+  std::optional<ListShown> listShown_;
 };
 
 }  // namespace kalven6
