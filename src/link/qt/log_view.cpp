@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 
 namespace kalven6 {
@@ -12,6 +13,15 @@ namespace kalven6 {
 namespace {
 
 constexpr int kTextIndent = 3;
+
+// The area shows and hides a bar on its range changes, laying out and repainting both bars (and
+// the window behind them) each time; a growing log changes the vertical range on every refresh.
+// So the area hears of a range change only when the bar comes or goes.
+void SetRange(QScrollBar* bar, int maximum) {
+  const bool needed = bar->maximum() > 0;
+  const QSignalBlocker quiet(needed == (maximum > 0) ? bar : nullptr);
+  bar->setRange(0, maximum);
+}
 
 }  // namespace
 
@@ -69,15 +79,14 @@ void LogView::showNewest(uint64_t removedBefore, uint64_t addedBefore) {
 }
 
 void LogView::updateScrollBars() {
-  // Not blocking the bars' signals: the area shows and hides its bars on their range changes.
   const QScopedValueRollback setting(settingBars_, true);
   const int rows = rowsInView();
-  verticalScrollBar()->setRange(0, std::max(0, lineCount() - rows));
+  SetRange(verticalScrollBar(), std::max(0, lineCount() - rows));
   verticalScrollBar()->setPageStep(rows);
   verticalScrollBar()->setValue(int(top_ - std::min(top_, shownRemoved_)));
   const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  horizontalScrollBar()->setRange(
-      0, std::max(0, widestChars_ * charWidth + 2 * kTextIndent - viewport()->width()));
+  SetRange(horizontalScrollBar(),
+           std::max(0, widestChars_ * charWidth + 2 * kTextIndent - viewport()->width()));
   horizontalScrollBar()->setPageStep(viewport()->width());
   horizontalScrollBar()->setSingleStep(charWidth);
 }

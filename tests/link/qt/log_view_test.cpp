@@ -117,5 +117,46 @@ TEST(LogView, NothingNewDrawsNothing) {
   EXPECT_EQ(view.rowsDrawn(), drawn);
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// A growing log moves its vertical bar only: the sideways bar is not laid out and painted again
+// (nor the window behind it). The bars still come when the lines need them.
+TEST(LogView, GrowingLogLeavesItsSidewaysBarAlone) {
+  testing::TestApplication();
+  LogStore store(20000, LogStore::Overflow::DropOldest);
+  store.add("short");
+  LogView view(store);
+  Show(view, QSize(200, 150));
+  EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+  EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+  int n = 0;
+  for (; n < 30; ++n) store.add(std::string(60, 'w') + Line(n));
+  Refresh(view);
+  ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+  ASSERT_TRUE(view.horizontalScrollBar()->isVisible());
+  store.add(Line(n++));
+  Refresh(view);  // the bars' first painting
+
+  const PaintCounter sideways(view.horizontalScrollBar()), upDown(view.verticalScrollBar());
+  for (int i = 0; i < 5; ++i, ++n) {
+    store.add(Line(n));
+    Refresh(view);
+  }
+  EXPECT_EQ(sideways.count, 0);
+  EXPECT_GE(upDown.count, 1);
+  EXPECT_EQ(view.lineText(view.lineCount() - 1).toStdString(), Line(n - 1));
+}
+
 }  // namespace
 }  // namespace kalven6
