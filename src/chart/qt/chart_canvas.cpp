@@ -40,7 +40,8 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
   const QRect area(QPoint(0, 0), size);
   const ChartGeometry g = ChartGeometry::For(area, chart);
   if (!view_ || !(*view_ == view)) {
-    if (image_.size() != size) image_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: the window copies it to the screen without blending.
+    if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
     PaintChart(image_, chart);
     remember(chart, view, BottomTicks(g, chart));
     ++fullRenders_;

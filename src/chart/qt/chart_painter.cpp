@@ -313,8 +313,9 @@ std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
 }
 
 void PaintChart(QImage& image, const Chart& chart, const QRect& clip) {
-  if (image.format() != QImage::Format_ARGB32_Premultiplied)
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  if (image.format() != QImage::Format_RGB32 &&
+      image.format() != QImage::Format_ARGB32_Premultiplied)
+    image.convertTo(QImage::Format_RGB32);
   const QRect area = image.rect();
   const ChartGeometry g = ChartGeometry::For(area, chart);
   const QRect region = clip.isEmpty() ? area : clip & area;

@@ -47,8 +47,9 @@ struct AxisTick {
 };
 std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
 
-// Everything but the cursor and the zoom rectangle into the whole of `image` (made
-// Format_ARGB32_Premultiplied when it is not), within `clip` only (the whole image when empty):
+// Everything but the cursor and the zoom rectangle into the whole of `image` (Format_RGB32 or
+// Format_ARGB32_Premultiplied, made Format_RGB32 when neither; every pixel comes out opaque),
+// within `clip` only (the whole image when empty):
 // the pixels inside `clip` come out as a whole drawing would have them, so a strip can be brought
 // up to date alone.
 void PaintChart(QImage& image, const Chart& chart, const QRect& clip = {});
