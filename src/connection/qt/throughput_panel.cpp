@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "base/qt/named_control.h"
+#include "base/qt/steady_label.h"
 
 namespace kalven6 {
 
@@ -52,9 +53,9 @@ void ThroughputPanel::setTimeScale(int scale) {
 
 void ThroughputPanel::ThroughputTick() {
   const ThroughputTexts texts = throughput_.ThroughputTick(QDateTime::currentMSecsSinceEpoch());
-  Label4->setText(QString::fromStdString(texts.byteRate));
-  Label11->setText(QString::fromStdString(texts.packetRate));
-  Label39->setText(QString::fromStdString(texts.averageRate));
+  SetSteadyText(Label4, QString::fromStdString(texts.byteRate));
+  SetSteadyText(Label11, QString::fromStdString(texts.packetRate));
+  SetSteadyText(Label39, QString::fromStdString(texts.averageRate));
 }
 
 }  // namespace kalven6

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "base/qt/named_control.h"
+#include "base/qt/steady_label.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_file_menu.h"
@@ -343,7 +344,7 @@ void TForm1::report(const QString& text) {
 void TForm1::RefreshView() {
   const int32_t samples = station_.sampleCount().GlobalDataLen;
   if (samples != 0 || Label27->text() != QStringLiteral("GLOBAL_DATA_LEN"))
-    Label27->setText(QString::number(samples));
+    SetSteadyText(Label27, QString::number(samples));
   ListBox1->refresh();
   ListBox3->refresh();
   ListBox4->refresh();
@@ -352,11 +353,11 @@ void TForm1::RefreshView() {
     report(QString::fromStdString(*failure));
   const CaptureRecorder& recorder = station_.recorder();
   RecordCapture1->setText(recorder.isOpen() ? kRecordStop : kRecordStart);
-  RecordingLabel->setText(recorder.isOpen()
-                              ? QString::fromStdString(RecordingStatusText(
-                                    recorder.path(), recorder.bytesWritten(),
-                                    labelClock_.monotonicMs() - station_.recordingStartMs()))
-                              : QString());
+  SetSteadyText(RecordingLabel, recorder.isOpen()
+                                    ? QString::fromStdString(RecordingStatusText(
+                                          recorder.path(), recorder.bytesWritten(),
+                                          labelClock_.monotonicMs() - station_.recordingStartMs()))
+                                    : QString());
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
