@@ -30,14 +30,20 @@ void CaptureRecorder::Close() {
 
 bool CaptureRecorder::Append(std::span<const uint8_t> bytes) {
   if (!file_ || bytes.empty()) return true;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() ||
-      std::fflush(file_) != 0) {
-    error_ = path_ + ": " + std::strerror(errno);
-    Close();
-    return false;
-  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return fail();
   bytes_ += bytes.size();
   return true;
+}
+
+bool CaptureRecorder::Flush() {
+  if (!file_) return true;
+  return std::fflush(file_) == 0 || fail();
+}
+
+bool CaptureRecorder::fail() {
+  error_ = path_ + ": " + std::strerror(errno);
+  Close();
+  return false;
 }
 
 }  // namespace kalven6

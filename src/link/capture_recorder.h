@@ -1,6 +1,7 @@
 // Records a capture: every byte read from the module port, appended to a file as it arrives and
-// flushed with every delivery, so that a crash or a power cut loses at most the delivery under
-// way, and kalven6-replay can reproduce what the station saw.
+// flushed at the end of every delivery (one flush for the header and payload reads of its
+// packets), so that a crash or a power cut loses at most the delivery under way, and
+// kalven6-replay can reproduce what the station saw.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +31,16 @@ class CaptureRecorder {
   // Bytes written into it so far.
   uint64_t bytesWritten() const { return bytes_; }
 
-  // Appends and flushes. A write that fails closes the capture (what was flushed before stays)
-  // and returns false, with error() saying why; later calls do nothing until the next Open.
+  // Appends; Flush() hands what was appended to the system. A write that fails closes the capture
+  // (what was flushed before stays) and returns false, with error() saying why; later calls do
+  // nothing until the next Open.
   bool Append(std::span<const uint8_t> bytes);
+  bool Flush();
   const std::string& error() const { return error_; }
 
  private:
+  bool fail();
+
   std::FILE* file_ = nullptr;
   std::string path_;
   uint64_t bytes_ = 0;

@@ -68,7 +68,7 @@ void Station::ReleaseSamples() {
   link_.ReleaseReceive();
   // The port announces bytes once, when they come: what waited is taken now, not with the next.
   if (!link_.receiveHeld() && port().isOpen() && port().bytesWaiting() > 0)
-    link_.OnRxChar(port().bytesWaiting());
+    OnRxChar(port().bytesWaiting());
 }
 
 bool Station::ReplayNextPacket() {
@@ -108,7 +108,14 @@ std::optional<std::string> Station::StartRecording(const std::string& path,
 }
 
 void Station::RecordBytes(std::span<const uint8_t> bytes) {
-  if (recorder_.Append(bytes)) return;
+  if (!recorder_.Append(bytes)) recordingStopped();
+}
+
+void Station::FlushRecording() {
+  if (!recorder_.Flush()) recordingStopped();
+}
+
+void Station::recordingStopped() {
   std::string line = "Recording stopped: " + recorder_.error();
   logs_.LogEvent(line);
   recordingFailure_ = std::move(line);

@@ -60,8 +60,11 @@ class Station {
   // reset was written.
   bool ResetModuleOnClose();
 
-  // Characters-received event of the module port.
-  void OnRxChar(size_t count) { link_.OnRxChar(count); }
+  // Characters-received event of the module port: one delivery, recorded as a whole.
+  void OnRxChar(size_t count) {
+    link_.OnRxChar(count);
+    FlushRecording();
+  }
 
   // Work on the chart that incoming samples must not interleave with (a long re-filter run in
   // slices) holds them back: the module's bytes wait in the port (a hold of the link's, counted
@@ -104,13 +107,17 @@ class Station {
   const CaptureRecorder& recorder() const { return recorder_; }
   // When the recording under way started (monotonic ms).
   int64_t recordingStartMs() const { return recordingStartMs_; }
-  // Bytes read from the module port.
+  // Bytes read from the module port; flushed at the end of their delivery.
   void RecordBytes(std::span<const uint8_t> bytes);
+  void FlushRecording();
   // The words of a failure that stopped the recording, handed out once (for the status bar).
   std::optional<std::string> TakeRecordingFailure();
 
  private:
   struct Replay;
+
+  // A recording write failed: the recorder closed; the status list and bar say why.
+  void recordingStopped();
 
   // The chart keeps the breaks in the frame sequence the status lines report, live or replayed.
   ReceiveRoad::StatusTap noteGaps();

@@ -21,7 +21,8 @@ TEST(CaptureRecorder, AppendsEveryByteInOrder) {
     recorder.Append(a);
     recorder.Append({});
     recorder.Append(b);
-    // Flushed as it goes: readable while the recorder still runs.
+    ASSERT_TRUE(recorder.Flush());
+    // Flushed: readable while the recorder still runs.
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> got{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(got, (std::vector<uint8_t>{0x80, 0x16, 0x04, 0x05, 0x00, 0xFF}));

@@ -170,17 +170,21 @@ TEST_F(StationTest, RecordsEveryByteAndStopsOnceWhenAWriteFails) {
   ASSERT_EQ(station.StartRecording(path, CaptureRecorder::Existing::Keep, 5), std::nullopt);
   const std::string bytes = FrameEvents(2);
   const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+  // One delivery: its reads, then the flush at its end.
   station.RecordBytes(std::span(data).first(10));
   station.RecordBytes(std::span(data).subspan(10));
-  EXPECT_EQ(Read(path), bytes);  // flushed with every delivery
+  station.FlushRecording();
+  EXPECT_EQ(Read(path), bytes);
   EXPECT_EQ(station.recorder().bytesWritten(), bytes.size());
   EXPECT_EQ(station.recordingStartMs(), 5);
   station.StopRecording();
 
   ASSERT_EQ(station.StartRecording("/dev/full", CaptureRecorder::Existing::Replace, 0),
             std::nullopt);
-  station.RecordBytes(data);
-  station.RecordBytes(data);
+  for (int delivery = 0; delivery < 2; ++delivery) {
+    station.RecordBytes(data);
+    station.FlushRecording();
+  }
   EXPECT_FALSE(station.recording());
   ASSERT_EQ(station.logs().status.size(), 1u);
   EXPECT_EQ(station.logs().status.last(), "Recording stopped: /dev/full: No space left on device");
