@@ -64,20 +64,9 @@ ColumnSpan ClipColumns(const ChartGeometry& g, const QRect& clip) {
           std::min(g.plot.width(), clip.right() + 1 - g.plot.left() + kReachPixels)};
 }
 
-// The rows one pixel column of a series covers, in pixel coordinates (top above bottom).
-struct ColumnRows {
-  double top = 1.0;
-  double bottom = 0.0;
-  bool empty() const { return top > bottom; }
-  void add(double y) {
-    if (empty()) {
-      top = bottom = y;
-    } else {
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-};
+// The rows one pixel column of a series covers, in pixel coordinates: `lo` the top (the smallest
+// y), `hi` the bottom.
+using ColumnRows = MinMax;
 
 // Rectangles written straight into the image's rows, within a clip: opaque colours replace the
 // pixels, translucent ones are laid over them. Every series is drawn as such column bars: the
@@ -208,7 +197,7 @@ void FillColumns(const ColumnWriter& columnsOut, const ChartGeometry& g, const S
     for (size_t c = 0; c < rows.size(); ++c) {
       if (rows[c].empty()) continue;
       const int x = left + int(c);
-      const int top = int(std::lround(rows[c].top));
+      const int top = int(std::lround(rows[c].lo));
       columnsOut.fill(QRect(QPoint(x, top), QPoint(x, base - 1)), colour);
     }
     return;
@@ -221,8 +210,8 @@ void FillColumns(const ColumnWriter& columnsOut, const ChartGeometry& g, const S
       joined = false;
       continue;
     }
-    const int hiPx = int(std::lround(rows[c].top));
-    const int loPx = int(std::lround(rows[c].bottom));
+    const int hiPx = int(std::lround(rows[c].lo));
+    const int loPx = int(std::lround(rows[c].hi));
     const int top = joined ? std::min(hiPx, prevBottom) : hiPx;
     const int bottom = joined ? std::max(loPx, prevTop) : loPx;
     prevTop = hiPx;

@@ -4,26 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 
+#include "support/qt/event_counter.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
 namespace {
-
-// Counts the layout requests a widget receives.
-class LayoutCounter : public QObject {
- public:
-  explicit LayoutCounter(QWidget* w) { w->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    count += event->type() == QEvent::LayoutRequest;
-    return false;
-  }
-};
 
 TEST(SteadyLabel, ANewNumberOfTheSameWidthLaysOutNothing) {
   testing::TestApplication();
@@ -37,18 +24,18 @@ TEST(SteadyLabel, ANewNumberOfTheSameWidthLaysOutNothing) {
 
   SetSteadyText(label, QStringLiteral("1000"));
   QApplication::processEvents();
-  const LayoutCounter layouts(&window);
+  const testing::EventCounter layouts(&window, QEvent::LayoutRequest);
   for (int n = 1001; n < 1100; ++n) {
     SetSteadyText(label, QString::number(n));
     QApplication::processEvents();
   }
-  EXPECT_EQ(layouts.count, 0);
+  EXPECT_EQ(layouts.count(), 0);
   EXPECT_EQ(label->text(), QStringLiteral("1099"));
 
   // More digits: the label grows to show them all.
   SetSteadyText(label, QStringLiteral("123456789"));
   QApplication::processEvents();
-  EXPECT_GE(layouts.count, 1);
+  EXPECT_GE(layouts.count(), 1);
   EXPECT_GE(label->width(), label->sizeHint().width());
   // Emptied: it gives its room back.
   SetSteadyText(label, QString());

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <string>
 
+#include "support/qt/event_counter.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -117,19 +118,6 @@ TEST(LogView, NothingNewDrawsNothing) {
   EXPECT_EQ(view.rowsDrawn(), drawn);
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    count += event->type() == QEvent::Paint;
-    return false;
-  }
-};
-
 // A growing log moves its vertical bar only: the sideways bar is not laid out and painted again
 // (nor the window behind it). The bars still come when the lines need them.
 TEST(LogView, GrowingLogLeavesItsSidewaysBarAlone) {
@@ -148,13 +136,14 @@ TEST(LogView, GrowingLogLeavesItsSidewaysBarAlone) {
   store.add(Line(n++));
   Refresh(view);  // the bars' first painting
 
-  const PaintCounter sideways(view.horizontalScrollBar()), upDown(view.verticalScrollBar());
+  const testing::EventCounter sideways(view.horizontalScrollBar(), QEvent::Paint),
+      upDown(view.verticalScrollBar(), QEvent::Paint);
   for (int i = 0; i < 5; ++i, ++n) {
     store.add(Line(n));
     Refresh(view);
   }
-  EXPECT_EQ(sideways.count, 0);
-  EXPECT_GE(upDown.count, 1);
+  EXPECT_EQ(sideways.count(), 0);
+  EXPECT_GE(upDown.count(), 1);
   EXPECT_EQ(view.lineText(view.lineCount() - 1).toStdString(), Line(n - 1));
 }
 
