@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace kalven6 {
 
@@ -52,6 +53,25 @@ float ArrowShiftPixels(const ArrowPose& from, const ArrowPose& to, int width, in
     shift = std::max(shift, std::hypot(pa->at.x - pb->at.x, pa->at.y - pb->at.y));
   }
   return shift;
+}
+
+int SphereSlices(int width, int height) {
+  constexpr float kOutlinePixelsPerFacet = 3.0f;
+  const CameraView camera = SceneCamera(width, height);
+  float radius = 0.0f;  // the largest sphere's, in pixels
+  for (const SceneObjectDef& o : kSceneObjects) {
+    if (o.kind != SceneObjectKind::Sphere) continue;
+    const auto centre = ProjectToViewer(camera, o.position, width, height);
+    if (!centre) continue;
+    for (const Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) {
+      const auto rim = ProjectToViewer(camera, o.position + axis * o.size.x, width, height);
+      if (rim)
+        radius = std::max(radius, std::hypot(rim->at.x - centre->at.x, rim->at.y - centre->at.y));
+    }
+  }
+  const int slices =
+      int(std::ceil(2.0f * std::numbers::pi_v<float> * radius / kOutlinePixelsPerFacet));
+  return std::clamp(slices + slices % 2, kFewestSphereSlices, kRoundSegments);
 }
 
 std::vector<FlatPrimitive> FlattenScene(const SceneMesh& mesh, const CameraView& camera, int width,

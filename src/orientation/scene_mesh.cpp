@@ -7,8 +7,6 @@ namespace kalven6 {
 
 namespace {
 
-constexpr int kSphereStacks = kRoundSegments / 2;
-
 Vec3 Unit(Vec3 v) {
   return v * float(1.0 / Length(v));
 }
@@ -43,20 +41,21 @@ void AddBox(SceneMesh& mesh, Vec3 centre, Vec3 size, Rgb8 colour) {
   }
 }
 
-void AddSphere(SceneMesh& mesh, Vec3 centre, float radius, Rgb8 colour) {
-  auto normalAt = [](int stack, int slice) {
-    const double theta = std::numbers::pi * stack / kSphereStacks;
-    const double phi = 2 * std::numbers::pi * slice / kRoundSegments;
+void AddSphere(SceneMesh& mesh, Vec3 centre, float radius, Rgb8 colour, int slices) {
+  const int stacks = slices / 2;
+  auto normalAt = [&](int stack, int slice) {
+    const double theta = std::numbers::pi * stack / stacks;
+    const double phi = 2 * std::numbers::pi * slice / slices;
     return Vec3{float(std::sin(theta) * std::cos(phi)), float(std::cos(theta)),
                 float(std::sin(theta) * std::sin(phi))};
   };
-  for (int stack = 0; stack < kSphereStacks; ++stack) {
-    for (int slice = 0; slice < kRoundSegments; ++slice) {
+  for (int stack = 0; stack < stacks; ++stack) {
+    for (int slice = 0; slice < slices; ++slice) {
       const Vec3 n00 = normalAt(stack, slice), n01 = normalAt(stack, slice + 1);
       const Vec3 n10 = normalAt(stack + 1, slice), n11 = normalAt(stack + 1, slice + 1);
       auto at = [&](Vec3 n) { return centre + n * radius; };
       if (stack > 0) AddTriangle(mesh, {at(n00), at(n01), at(n11)}, {n00, n01, n11}, colour);
-      if (stack < kSphereStacks - 1)
+      if (stack < stacks - 1)
         AddTriangle(mesh, {at(n00), at(n11), at(n10)}, {n00, n11, n10}, colour);
     }
   }
@@ -96,7 +95,7 @@ void AppendArrow(SceneMesh& mesh, const ArrowPose& arrow, Vec3 position) {
   AddFrustum(mesh, arrow, neck, kArrowShape.headRadius, tip, 0.0f, colour);
 }
 
-SceneMesh BuildSceneMesh(const ArrowPose& arrow) {
+SceneMesh BuildSceneMesh(const ArrowPose& arrow, int sphereSlices) {
   SceneMesh mesh;
   for (const SceneObjectDef& o : kSceneObjects) {
     const Rgb8 colour = o.colour.value_or(kDefaultMaterial);
@@ -111,7 +110,7 @@ SceneMesh BuildSceneMesh(const ArrowPose& arrow) {
         }
         break;
       case SceneObjectKind::Sphere:
-        AddSphere(mesh, o.position, o.size.x, colour);
+        AddSphere(mesh, o.position, o.size.x, colour, sphereSlices);
         break;
       case SceneObjectKind::Arrow:
         AppendArrow(mesh, arrow, o.position);

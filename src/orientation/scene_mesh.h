@@ -28,8 +28,12 @@ struct SceneMesh {
 
 // Facets around a sphere, a shaft or a head.
 inline constexpr int kRoundSegments = 16;
+// The fewest facets around a sphere, for spheres a few pixels across.
+inline constexpr int kFewestSphereSlices = 8;
 
-SceneMesh BuildSceneMesh(const ArrowPose& arrow);
+// `sphereSlices` (even, kFewestSphereSlices .. kRoundSegments) facets around each sphere, half as
+// many from pole to pole.
+SceneMesh BuildSceneMesh(const ArrowPose& arrow, int sphereSlices = kRoundSegments);
 
 // The arrow alone (shaft and head, default material) at a position, as the scene places it.
 void AppendArrow(SceneMesh& mesh, const ArrowPose& arrow, Vec3 position);

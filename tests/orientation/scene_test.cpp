@@ -83,6 +83,22 @@ TEST(SceneMesh, ArrowSpansShaftAndOneHeadAlongDirection) {
   }
 }
 
+// A sphere a few pixels across gets few facets; a large one all of them.
+TEST(SceneMesh, SphereFacetsFollowTheViewersSize) {
+  const struct {
+    int width, height, slices;
+  } cases[] = {{123, 130, kFewestSphereSlices}, {64, 64, kFewestSphereSlices}, {320, 260, 14},
+               {600, 600, kRoundSegments}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    EXPECT_EQ(SphereSlices(c.width, c.height), c.slices);
+  }
+  const size_t fine = BuildSceneMesh(kInitialArrowPose).triangles.size();
+  const size_t coarse = BuildSceneMesh(kInitialArrowPose, 8).triangles.size();
+  const auto sphere = [](size_t slices) { return 2 * slices * (slices / 2 - 1); };
+  EXPECT_EQ(fine - coarse, 3 * (sphere(kRoundSegments) - sphere(8)));
+}
+
 TEST(SceneMesh, SceneHoldsEveryDrawnObjectAndTheBoxAxes) {
   const SceneMesh mesh = BuildSceneMesh(kInitialArrowPose);
   SceneMesh arrow;
