@@ -187,22 +187,24 @@ void DenseColumns(const ChartGeometry& g, const ChartSeries& s, ColumnSpan colum
 
 // Line: each column's rows widened by the pen on every side; `join` stretches a column to meet its
 // neighbour so a decimated trace stays whole. Area: each column filled from its top down to the
-// bottom of the axis.
+// bottom of the axis. Rows far outside the plot are taken at its edge: the same pixels show, and a
+// value far off a tightly zoomed axis cannot overflow a pixel number.
 void FillColumns(const ColumnWriter& columnsOut, const ChartGeometry& g, const SeriesDef& def,
                  ColumnSpan columns, const std::vector<ColumnRows>& rows, bool join) {
   const int left = g.plot.left() + columns.first;
   const QRgb colour = qPremultiply(SeriesColor(def).rgba());
+  const int width = std::max<int>(def.lineWidth, 1);
+  const double above = g.plot.top() - width - 1.0, below = g.plot.bottom() + width + 1.0;
+  const auto row = [&](double y) { return int(std::lround(std::clamp(y, above, below))); };
   if (def.kind != SeriesKind::Line) {
-    const int base = int(std::lround(g.yToPixel(g.left.min)));
+    const int base = row(g.yToPixel(g.left.min));
     for (size_t c = 0; c < rows.size(); ++c) {
       if (rows[c].empty()) continue;
       const int x = left + int(c);
-      const int top = int(std::lround(rows[c].lo));
-      columnsOut.fill(QRect(QPoint(x, top), QPoint(x, base - 1)), colour);
+      columnsOut.fill(QRect(QPoint(x, row(rows[c].lo)), QPoint(x, base - 1)), colour);
     }
     return;
   }
-  const int width = std::max<int>(def.lineWidth, 1);
   int prevTop = 0, prevBottom = 0;
   bool joined = false;
   for (size_t c = 0; c < rows.size(); ++c) {
@@ -210,12 +212,12 @@ void FillColumns(const ColumnWriter& columnsOut, const ChartGeometry& g, const S
       joined = false;
       continue;
     }
-    const int hiPx = int(std::lround(rows[c].lo));
-    const int loPx = int(std::lround(rows[c].hi));
-    const int top = joined ? std::min(hiPx, prevBottom) : hiPx;
-    const int bottom = joined ? std::max(loPx, prevTop) : loPx;
-    prevTop = hiPx;
-    prevBottom = loPx;
+    const int topPx = row(rows[c].lo);
+    const int bottomPx = row(rows[c].hi);
+    const int top = joined ? std::min(topPx, prevBottom) : topPx;
+    const int bottom = joined ? std::max(bottomPx, prevTop) : bottomPx;
+    prevTop = topPx;
+    prevBottom = bottomPx;
     joined = join;
     const int x = left + int(c);
     columnsOut.fill(QRect(x - width / 2, top - width / 2, width, bottom - top + width), colour);

@@ -22,7 +22,7 @@ constexpr int kPlotHeight = 100;
 // Rows of each plot column the series covers, top to bottom; empty where it covers none.
 using Coverage = std::vector<std::vector<int>>;
 
-Coverage Draw(int pos, const std::vector<double>& values) {
+Coverage Draw(int pos, const std::vector<double>& values, AxisRange left = {0, 100}) {
   testing::TestApplication();
   SampleCount count;
   Chart chart(count);
@@ -32,7 +32,7 @@ Coverage Draw(int pos, const std::vector<double>& values) {
     chart.AppendSample(sample, 0);
   }
   chart.bottom = {-1, 9};  // 20 pixels per sample, sample i at column 20 (i + 1)
-  chart.left = {0, 100};   // one pixel per unit
+  chart.left = left;       // {0, 100}: one pixel per unit
   chart.visible.fill(false);
   const QSize size(ChartGeometry::kLeftAxisWidth + kPlotWidth,
                    ChartGeometry::kTopMargin + kPlotHeight + ChartGeometry::kBottomAxisHeight);
@@ -101,6 +101,21 @@ TEST(ChartPainter, AreaIsFilledFromItsOutlineDownToTheAxis) {
   }
   EXPECT_TRUE(c[19].empty());
   EXPECT_TRUE(c[40].empty());
+}
+
+TEST(ChartPainter, ALineFarOffATightlyZoomedAxisCrossesItWhole) {
+  // Five billion pixels per unit: the line from 0 to 100 crosses the plot within column 30.
+  const Coverage c = Draw(PosSeries2, {0, 100}, {52.5 - 1e-8, 52.5 + 1e-8});
+  std::vector<int> plotRows(kPlotHeight - 2);
+  for (int y = 0; y < kPlotHeight - 2; ++y) plotRows[size_t(y)] = y + 1;
+  int crossing = 0;
+  for (int x = 1; x < kPlotWidth - 1; ++x) {
+    if (c[size_t(x)].empty()) continue;
+    ++crossing;
+    EXPECT_EQ(c[size_t(x)], plotRows) << x;
+    EXPECT_EQ(x, 30);
+  }
+  EXPECT_EQ(crossing, 1);
 }
 
 }  // namespace
