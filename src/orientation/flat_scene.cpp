@@ -55,9 +55,8 @@ float ArrowShiftPixels(const ArrowPose& from, const ArrowPose& to, int width, in
   return shift;
 }
 
-int SphereSlices(int width, int height) {
+int SphereSlices(const CameraView& camera, int width, int height) {
   constexpr float kOutlinePixelsPerFacet = 3.0f;
-  const CameraView camera = SceneCamera(width, height);
   float radius = 0.0f;  // the largest sphere's, in pixels
   for (const SceneObjectDef& o : kSceneObjects) {
     if (o.kind != SceneObjectKind::Sphere) continue;

@@ -27,10 +27,10 @@ Rgb8 ShadeByLight(Rgb8 colour, Vec3 point, Vec3 normal);
 // width x height pixels between two poses; a view need not repaint for a fraction of a pixel.
 float ArrowShiftPixels(const ArrowPose& from, const ArrowPose& to, int width, int height);
 
-// Facets around the scene's spheres on a viewer of width x height pixels: about three pixels of
-// outline each, so a sphere a few pixels across costs a few dozen facets, not two hundred, and
-// looks the same.
-int SphereSlices(int width, int height);
+// Facets around the scene's spheres seen through `camera` on a viewer of width x height pixels:
+// about three pixels of outline each, so a sphere a few pixels across costs a few dozen facets,
+// not two hundred, and looks the same.
+int SphereSlices(const CameraView& camera, int width, int height);
 
 std::vector<FlatPrimitive> FlattenScene(const SceneMesh& mesh, const CameraView& camera, int width,
                                         int height);

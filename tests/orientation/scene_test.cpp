@@ -87,11 +87,13 @@ TEST(SceneMesh, ArrowSpansShaftAndOneHeadAlongDirection) {
 TEST(SceneMesh, SphereFacetsFollowTheViewersSize) {
   const struct {
     int width, height, slices;
-  } cases[] = {{123, 130, kFewestSphereSlices}, {64, 64, kFewestSphereSlices}, {320, 260, 14},
+  } cases[] = {{123, 130, kFewestSphereSlices},
+               {64, 64, kFewestSphereSlices},
+               {320, 260, 14},
                {600, 600, kRoundSegments}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
-    EXPECT_EQ(SphereSlices(c.width, c.height), c.slices);
+    EXPECT_EQ(SphereSlices(SceneCamera(c.width, c.height), c.width, c.height), c.slices);
   }
   const size_t fine = BuildSceneMesh(kInitialArrowPose).triangles.size();
   const size_t coarse = BuildSceneMesh(kInitialArrowPose, 8).triangles.size();

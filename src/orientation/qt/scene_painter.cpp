@@ -11,8 +11,9 @@ void PaintFlatScene(QPainter& painter, const ArrowPose& arrow, QSize size,
   painter.fillRect(QRect(QPoint(0, 0), size), background);
   painter.setRenderHint(QPainter::Antialiasing);
   const int w = size.width(), h = size.height();
-  const SceneMesh mesh = BuildSceneMesh(arrow, SphereSlices(w, h));
-  for (const FlatPrimitive& p : FlattenScene(mesh, SceneCamera(w, h), w, h)) {
+  const CameraView camera = SceneCamera(w, h);
+  const SceneMesh mesh = BuildSceneMesh(arrow, SphereSlices(camera, w, h));
+  for (const FlatPrimitive& p : FlattenScene(mesh, camera, w, h)) {
     const QColor colour(p.colour.r, p.colour.g, p.colour.b);
     const QPointF points[3] = {
         {p.point[0].x, p.point[0].y}, {p.point[1].x, p.point[1].y}, {p.point[2].x, p.point[2].y}};
