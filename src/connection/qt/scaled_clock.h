@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <cstdint>
+#include <optional>
 
 #include "base/clock.h"
 
@@ -21,10 +22,9 @@ class ScaledClock : public Clock {
   int64_t wallMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
   int32_t timeOfDayMs() const override {
     const int64_t now = wallMs();
-    if (!offsetTaken_ || now < offsetTakenAt_ || now - offsetTakenAt_ >= kOffsetRecheckMs) {
+    if (!offsetTakenAt_ || now < *offsetTakenAt_ || now - *offsetTakenAt_ >= kOffsetRecheckMs) {
       offsetMs_ = int64_t(QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc()) * 1000;
       offsetTakenAt_ = now;
-      offsetTaken_ = true;
     }
     constexpr int64_t kDayMs = 86'400'000;
     return int32_t(((now + offsetMs_) % kDayMs + kDayMs) % kDayMs);
@@ -50,8 +50,7 @@ class ScaledClock : public Clock {
   int64_t base_ = 0;
   int scale_ = 1;
   mutable int64_t offsetMs_ = 0;
-  mutable int64_t offsetTakenAt_ = 0;
-  mutable bool offsetTaken_ = false;
+  mutable std::optional<int64_t> offsetTakenAt_;
 };
 
 }  // namespace kalven6
