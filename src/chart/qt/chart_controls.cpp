@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
@@ -136,8 +137,9 @@ void ChartPanel::buildTopRow() {
     chart_.SpinEdit8 = SpinEdit8->value();
     chart_.SpinEdit12 = SpinEdit12->value();
     const RedrawResult r = Redraw(chart_);
-    Label36->setText(QString::fromStdString(GeneralNumber(r.k)));
-    Label37->setText(QString::fromStdString(GeneralNumber(r.c)));
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    Label36->setText(QString::fromStdString(GeneralNumber(r.k, separator)));
+    Label37->setText(QString::fromStdString(GeneralNumber(r.c, separator)));
     if (r.error) showError(*r.error);
   };
   connect(Button27, &QPushButton::clicked, this, redraw);
