@@ -283,6 +283,23 @@ void ChartPanel::refresh() {
     showSeriesList();
     listShown_ = list;
   }
+  showSelection();
+}
+
+void ChartPanel::showSelection() {
+  // The highlighted row is always the series "Move" and "Scale" act on: an import clears the
+  // selection, and a row left highlighted would move nothing and could not be chosen again.
+  const QList<QListWidgetItem*> highlighted = ChartListBox1->selectedItems();
+  const std::optional<int> shown =
+      highlighted.isEmpty() ? std::nullopt : std::optional(ChartListBox1->row(highlighted.front()));
+  if (shown == chart_.selected) return;
+  const QSignalBlocker block(ChartListBox1);
+  if (chart_.selected) {
+    ChartListBox1->setCurrentRow(*chart_.selected);
+  } else {
+    ChartListBox1->clearSelection();
+    ChartListBox1->setCurrentItem(nullptr);
+  }
 }
 
 void ChartPanel::showSeriesList() {
