@@ -112,7 +112,10 @@ TEST_F(LiveRoad, ARecordingFedThroughItLeavesTheLineAlone) {
   EXPECT_EQ(road.recordingCounters().RxPacketCount, 3);
   EXPECT_EQ(road.counters().RxPacketCount, 0);
   road.EndRecording();
+  std::vector<ReceiveEvent> events;
+  road.setEventReports({}, [&](const ReceiveEvent& e) { events.push_back(e); });
   Feed(Frames(1, 3) + disconnected);
+  EXPECT_EQ(events, std::vector<ReceiveEvent>{});  // no resynchronisation
   EXPECT_EQ(disconnects, 1);
   EXPECT_EQ(sink.labels.back(), 45'296'789);
   EXPECT_EQ(sink.values.size(), 6u);
