@@ -1,6 +1,7 @@
-// The station's core, the composition root: the module link, the live receive road into the sample
-// pipeline and the chart, the link status, and the replay of a recorded capture, wired to one
-// serial port. The main window drives it from Qt events; tests and tools drive it directly.
+// The station's core, the composition root: the module link, the receive road into the sample
+// pipeline and the chart (built once: live bytes and a replayed capture both go through it), the
+// link status, and the replay of a recorded capture, wired to one serial port. The main window
+// drives it from Qt events; tests and tools drive it directly.
 #pragma once
 
 #include <istream>
@@ -14,8 +15,8 @@
 #include "base/sample_count.h"
 #include "chart/chart.h"
 #include "connection/link_status.h"
+#include "link/capture_port.h"
 #include "link/capture_recorder.h"
-#include "link/capture_stream.h"
 #include "link/log_store.h"
 #include "link/module_link.h"
 #include "link/serial_port.h"
@@ -75,9 +76,9 @@ class Station {
   bool samplesHeld() const { return samplesHeld_ > 0; }
 
   // Replaying a recorded capture into the chart is a state of the station. Meanwhile opening the
-  // module port is refused with the reason, and the capture goes through a receive road of its
-  // own (its own counters, the recording's own clock, the sample pipeline only), so the module
-  // line's counters and link status stay the line's.
+  // module port is refused with the reason, and a capture-reading port feeds the receive road as
+  // a recording (counted apart, labelled with the recording's own time, the sample pipeline
+  // only), so the module line's counters and link status stay the line's.
   //
   // Begins a replay of `capture` (which must outlive it), read from the file `path`; the reason
   // when it cannot begin.
@@ -91,7 +92,7 @@ class Station {
   bool replaying() const { return replay_ != nullptr; }
   // Bytes of the capture read so far; 0 when no replay runs.
   uint64_t replayBytesRead() const;
-  // The replay's own receive counters; null when no replay runs.
+  // The replay's receive counters; null when no replay runs.
   ReceiveCounters* replayCounters();
 
   // Recording the module's byte stream into a capture file is a state of the station too: every
@@ -119,13 +120,10 @@ class Station {
   // A recording write failed: the recorder closed; the status list and bar say why.
   void recordingStopped();
 
-  // The chart keeps the breaks in the frame sequence the status lines report, live or replayed.
-  ReceiveRoad::StatusTap noteGaps();
-
   StationLogs logs_;
   SampleCount count_;
   SamplePipeline pipeline_{count_};
-  ReceiveRoad road_{logs_, pipeline_, ReceiveRoad::Time::Live, noteGaps()};
+  ReceiveRoad road_{logs_, pipeline_};
   ModuleLink link_;
   LinkStatus linkStatus_;
   Chart chart_{count_};

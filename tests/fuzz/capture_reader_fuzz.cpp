@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/fuzz_checks.h"
-#include "link/capture_stream.h"
+#include "link/capture_port.h"
 
 using namespace kalven6;
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReceiveCounters counters;
   StationLogs logs;
   Receiver receiver(counters, logs);
-  CaptureStream stream(capture);
+  CapturePort stream(capture);
   size_t calls = 0;
   while (stream.FeedPacket(receiver)) fuzz::Require(++calls <= size, "every call takes a byte");
   fuzz::Require(stream.done() && !stream.FeedPacket(receiver), "the end stays the end");

@@ -64,9 +64,11 @@ TEST_F(StationTest, SendsAsSoonAsItIsBuilt) {
   EXPECT_EQ(port.written(), (std::vector<uint8_t>{0x00, 0x01, 0x00, 0x00, 0x00}));
 }
 
+// The capture goes through the live road: a replayed disconnection marks no link lost.
 TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   ASSERT_TRUE(port.open());
-  std::istringstream capture(FrameEvents(3));
+  const std::string disconnected("\x80\x03\x03\x04\x00\x13\x02", 7);
+  std::istringstream capture(FrameEvents(2) + disconnected + FrameEvents(1, 3));
   EXPECT_EQ(station.BeginReplay(capture, ""),
             std::optional<std::string>("Close the module port before replaying a capture"));
   port.close();
@@ -79,16 +81,18 @@ TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   counters.RxPacketCount = INT32_MAX;
   while (station.ReplayNextPacket()) {
   }
-  EXPECT_EQ(counters.RxByteCount, int64_t(INT32_MAX) + 3 * 26);
-  EXPECT_EQ(counters.RxPacketCount, int64_t(INT32_MAX) + 3);
+  EXPECT_EQ(counters.RxByteCount, int64_t(INT32_MAX) + 3 * 26 + 7);
+  EXPECT_EQ(counters.RxPacketCount, int64_t(INT32_MAX) + 4);
   EXPECT_EQ(station.counters().RxByteCount, 0);  // the module line's stay its own
+  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  EXPECT_TRUE(port.written().empty());
   EXPECT_EQ(station.EndReplay(), std::nullopt);
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 6);
   EXPECT_EQ(station.chart().series(PosSeries16).labelText(2), "00:00:00.125");
   EXPECT_TRUE(station.link().OpenPort());
 }
 
-TEST_F(StationTest, HeldSamplesWaitOnBothRoads) {
+TEST_F(StationTest, HeldSamplesWaitLiveAndReplayed) {
   // The live road: the module's bytes stay in the port until the last hold is released, the
   // reconnect sequence's own hold counted with the chart's.
   ASSERT_TRUE(port.open());
@@ -114,7 +118,7 @@ TEST_F(StationTest, HeldSamplesWaitOnBothRoads) {
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
   port.close();
 
-  // The replay road: nothing is handed over while held, and the capture is not used up.
+  // A replay: nothing is handed over while held, and the capture is not used up.
   std::istringstream capture(FrameEvents(2));
   ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
   station.HoldSamples();

@@ -1,10 +1,10 @@
 // kalven6-replay CAPTURE [--csv OUT.csv] [--tee OUT.tee]
-// Runs a capture of the module's serial line through the station's receive road and sample
-// pipeline and writes one CSV row per sample (to OUT.csv, or to standard output), or with --tee
-// the whole chart as the station's chart file (with the sequence gaps), and the CSV from that
-// chart when --csv is given too. Status lines go to standard error. Time labels start at
-// 00:00:00.000 and advance 125 ms per frame. A capture that cannot be read, or an output that is
-// the capture itself, ends with a message and exit 1.
+// Runs a capture of the module's serial line through a capture-reading port into the station's
+// receive road and sample pipeline and writes one CSV row per sample (to OUT.csv, or to standard
+// output), or with --tee the whole chart as the station's chart file (with the sequence gaps),
+// and the CSV from that chart when --csv is given too. Status lines go to standard error. Time
+// labels start at 00:00:00.000 and advance 125 ms per frame. A capture that cannot be read, or an
+// output that is the capture itself, ends with a message and exit 1.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,7 +16,6 @@
 #include "chart/chart.h"
 #include "chart/chart_csv.h"
 #include "chart/chart_file.h"
-#include "chart/sync_gaps.h"
 #include "link/capture_file.h"
 #include "signal/capture_replay.h"
 #include "signal/csv_series_writer.h"
@@ -42,10 +41,7 @@ int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
                       const std::string& teePath, const std::string& csvPath) {
   kalven6::SampleCount count;
   kalven6::Chart chart(count);
-  kalven6::CaptureReplay replay(chart, [&](const std::string& line) {
-    kalven6::NoteStatusLine(chart, line);
-    PrintStatus(line);
-  });
+  kalven6::CaptureReplay replay(chart, PrintStatus);
   if (const std::optional<std::string> readError = replay.Run(capture))
     return Fail(capturePath + ": " + *readError);
   count.GlobalDataLen = replay.sampleCount().GlobalDataLen;

@@ -1,7 +1,8 @@
 // Pumps a recorded module capture into the station's replay: a batch of packets per event-loop
 // turn, as fast as the machine allows, with a progress dialog, so the window stays responsive and
-// repaints while a night goes through. Everything else (the refused port, the replay's own
-// receive road and clock, the whole recording in view at the end) is the station's replay state.
+// repaints while a night goes through. Everything else (the refused port, the capture-reading
+// port feeding the receive road, the recording's clock, the whole recording in view at the end) is
+// the station's replay state.
 #pragma once
 
 #include <QObject>
