@@ -194,6 +194,16 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
     EXPECT_EQ(ChartValues(replayed.station().chart()), live) << r.capture;
     EXPECT_EQ(replayed.station().replayStart(), r.start) << r.capture;
   }
+  // A damaged header is refused in words; the window runs on with its chart as it was.
+  std::string damaged = ReadAll(night);
+  damaged[1] = 'k';
+  std::ofstream(dir / "damaged.bin", std::ios::binary) << damaged;
+  EXPECT_FALSE(form.replay().start(QString::fromStdString((dir / "damaged.bin").string())));
+  EXPECT_TRUE(form.replay().error().endsWith(
+      QStringLiteral("damaged.bin: the capture's header is damaged: its signature is wrong")))
+      << form.replay().error().toStdString();
+  EXPECT_FALSE(form.station().replaying());
+  EXPECT_EQ(ChartValues(form.station().chart()), live);
 }
 
 TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
