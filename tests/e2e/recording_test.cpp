@@ -207,9 +207,12 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
 }
 
 TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
+  // A capture of an older night, beyond the budget together with the new ones.
+  std::ofstream(dir / "capture-2020-01-01_00-00-00.bin", std::ios::binary) << std::string(600, 'x');
   LaunchOptions options;
   options.port = pty.slavePath();
   options.recordDir = dir.string();
+  options.recordBudget = 700;
   TForm1 form(options);
   form.setClosePauseMs(0);
   auto* connect = Named<QPushButton>(form, "Button1");
@@ -226,6 +229,8 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
     connect->click();  // close
     EXPECT_FALSE(form.station().recording());
   }
+  EXPECT_EQ(form.station().logs().status.line(0),
+            "Removed old capture capture-2020-01-01_00-00-00.bin (captures over 700 B)");
   std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     names.push_back(e.path().filename().string());
@@ -235,6 +240,25 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
   }
   ASSERT_EQ(names.size(), 2u);
   for (const std::string& name : names) EXPECT_TRUE(name.starts_with("capture-")) << name;
+}
+
+// A captures folder that cannot be made leaves the station running unrecorded, and says so.
+TEST_F(Recording, AFolderThatCannotBeMadeLeavesTheStationRunningUnrecorded) {
+  LaunchOptions options;
+  options.port = pty.slavePath();
+  options.recordDir = "/proc/self/kalven6/captures";
+  options.makeRecordDir = true;
+  TForm1 form(options);
+  EXPECT_EQ(form.startError(), QString());
+  ASSERT_EQ(form.station().logs().status.size(), 1u);
+  EXPECT_TRUE(form.station().logs().status.last().starts_with(
+      "Recording off: /proc/self/kalven6/captures: "))
+      << form.station().logs().status.last();
+  Named<QPushButton>(form, "Button1")->click();
+  EXPECT_TRUE(form.ComPort1().isOpen());
+  EXPECT_FALSE(form.station().recording());
+  form.RefreshView();
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
 }
 
 // The station, started with no recording option, records into the captures folder under
