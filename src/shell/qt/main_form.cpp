@@ -21,6 +21,7 @@
 
 #include "base/qt/named_control.h"
 #include "base/qt/steady_label.h"
+#include "base/station_name.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/chart_file_format.h"
 #include "chart/qt/chart_controls.h"
@@ -64,7 +65,7 @@ void PrintRecordingTrouble(const std::string& text) {
 TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("KALVEN6 v.2019.01.10 (16Hz)"));
+  setWindowTitle(QString::fromLatin1(kStationName));
   PortSettings settings;
   settings.name = QString::fromStdString(options_.port);
   ComPort1_.setSettings(settings);
