@@ -23,7 +23,7 @@ inline constexpr size_t kCaptureHeaderMaxBytes = 26 + 255 + 255;
 
 struct CaptureHeader {
   LocalInstant start;  // when the capture was opened for writing, before its first byte
-  std::string writer;  // the program and its version ("KALVEN6 v.2019.01.10 (16Hz)")
+  std::string writer;  // the program and its version (the station's name, "kalven6-emulator")
   std::string port;    // the module port it was read from (empty: none)
 
   bool operator==(const CaptureHeader&) const = default;

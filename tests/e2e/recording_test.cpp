@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "chart/chart_file_format.h"
+#include "base/station_name.h"
 #include "link/capture_header.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
@@ -149,7 +149,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   EXPECT_GE(header->start.utcMs, before);
   EXPECT_LE(header->start.utcMs, after);
   EXPECT_EQ(header->start.utcOffsetS, QDateTime::currentDateTime().offsetFromUtc());
-  EXPECT_EQ(header->writer, kStationVersionText);
+  EXPECT_EQ(header->writer, kStationName);
   EXPECT_EQ(header->port, pty.slavePath());
   std::string sent;
   for (int f = 0; f < kFrames; ++f) {

@@ -23,7 +23,6 @@
 #include "base/qt/steady_label.h"
 #include "base/station_name.h"
 #include "calibration/qt/calibration_form.h"
-#include "chart/chart_file_format.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_file_menu.h"
 #include "chart/qt/refilter_panel.h"
@@ -282,7 +281,7 @@ void TForm1::buildRecording() {
 
 CaptureHeader TForm1::captureHeader(const QDateTime& now) const {
   return {{now.toMSecsSinceEpoch(), now.offsetFromUtc()},
-          kStationVersionText,
+          kStationName,
           ComPort1_.settings().name.toStdString()};
 }
 
