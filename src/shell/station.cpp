@@ -39,11 +39,13 @@ bool Station::ResetModuleOnClose() {
   return Send(RowSystemReset, {0});
 }
 
-std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path) {
+std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path,
+                                                std::optional<LocalInstant> start) {
   if (replay_) return std::string("A capture is already being replayed");
   if (port().isOpen()) return std::string("Close the module port before replaying a capture");
   replay_ = std::make_unique<Replay>(capture, path);
   road_.BeginRecording();
+  replayStart_ = start;
   link_.RefuseOpen("a capture is being replayed");
   return std::nullopt;
 }
@@ -89,12 +91,13 @@ ReceiveCounters* Station::replayCounters() {
 }
 
 std::optional<std::string> Station::StartRecording(const std::string& path,
+                                                   const CaptureHeader& header,
                                                    CaptureRecorder::Existing existing,
                                                    int64_t nowMs) {
   if (replay_ && SameFile(path, replay_->path))
     return path + " is the capture being replayed; record into another file";
   recordingFailure_.reset();
-  if (!recorder_.Open(path, existing)) return recorder_.error();
+  if (!recorder_.Open(path, header, existing)) return recorder_.error();
   recordingStartMs_ = nowMs;
   return std::nullopt;
 }

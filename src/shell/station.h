@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/local_instant.h"
 #include "base/orientation_sink.h"
 #include "base/sample_count.h"
 #include "chart/chart.h"
@@ -80,9 +81,11 @@ class Station {
   // a recording (counted apart, labelled with the recording's own time, the sample pipeline
   // only), so the module line's counters and link status stay the line's.
   //
-  // Begins a replay of `capture` (which must outlive it), read from the file `path`; the reason
-  // when it cannot begin.
-  std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path);
+  // Begins a replay of `capture` (which must outlive it, read from the file `path` and standing
+  // at the module's first byte), recorded from `start` when that is known; the reason when it
+  // cannot begin.
+  std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path,
+                                         std::optional<LocalInstant> start = std::nullopt);
   // Hands the next whole packet over; false once the capture is used up (or unreadable). While
   // samples are held it hands nothing over and returns true: the capture is not used up.
   bool ReplayNextPacket();
@@ -94,14 +97,18 @@ class Station {
   uint64_t replayBytesRead() const;
   // The replay's receive counters; null when no replay runs.
   ReceiveCounters* replayCounters();
+  // When the capture replayed last (or under way) was recorded: its header's start, or the one
+  // given for it; none when unknown or when no capture was replayed.
+  const std::optional<LocalInstant>& replayStart() const { return replayStart_; }
 
   // Recording the module's byte stream into a capture file is a state of the station too: every
   // byte read from the module port is appended and flushed. A write that fails stops the
   // recording; the status log says so once, and the station runs on.
   //
-  // Starts recording into `path` at monotonic time `nowMs`; the reason when it cannot start (the
-  // file cannot be created, is there and is to be kept, or is the capture being replayed).
-  std::optional<std::string> StartRecording(const std::string& path,
+  // Starts recording into `path` at monotonic time `nowMs`, the capture beginning with `header`;
+  // the reason when it cannot start (the file cannot be created or written, is there and is to be
+  // kept, or is the capture being replayed).
+  std::optional<std::string> StartRecording(const std::string& path, const CaptureHeader& header,
                                             CaptureRecorder::Existing existing, int64_t nowMs);
   void StopRecording() { recorder_.Close(); }
   bool recording() const { return recorder_.isOpen(); }
@@ -128,6 +135,7 @@ class Station {
   LinkStatus linkStatus_;
   Chart chart_{count_};
   std::unique_ptr<Replay> replay_;
+  std::optional<LocalInstant> replayStart_;
   int samplesHeld_ = 0;
   CaptureRecorder recorder_;
   int64_t recordingStartMs_ = 0;

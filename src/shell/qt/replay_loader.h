@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include "shell/station.h"
 
@@ -25,9 +26,10 @@ class ReplayLoader : public QObject {
   ReplayLoader(Station& station, QWidget* window);
   ~ReplayLoader() override;
 
-  // Starts replaying a capture file; false (with the reason in error()) when it cannot be read
-  // or the station cannot begin a replay now.
-  bool start(const QString& path);
+  // Starts replaying a capture file, recorded from `givenStart` when given (else from its
+  // header's start, if it has one); false (with the reason in error()) when it cannot be read
+  // (a damaged header too) or the station cannot begin a replay now.
+  bool start(const QString& path, std::optional<LocalInstant> givenStart = std::nullopt);
   bool running() const { return station_.replaying(); }
   const QString& error() const { return error_; }
 
