@@ -8,6 +8,8 @@
 
 #include "base/clock.h"
 #include "base/hex.h"
+#include "link/encoder.h"
+#include "link/message_table.h"
 #include "shell/station.h"
 #include "status_lines.h"
 #include "support/fake_serial_port.h"
@@ -49,16 +51,18 @@ class TracingPort : public testing::FakeSerialPort {
   const Clock& clock_;
 };
 
+// The station's own supervision, on a clock the test moves.
 class SupervisionTest : public ::testing::Test {
  protected:
   SupervisionTest() {
-    supervision.onRestartTimer = [this] { ++timerRestarts; };
+    station.setClock(&clock);
+    supervision.setAddresses(addresses);
   }
   // Runs the sequence to its end, moving the clock to each step's time.
   void RunSequence() {
     while (std::optional<int64_t> at = supervision.nextStepAtMs()) {
       clock.advance(*at - clock.monotonicMs());
-      supervision.RunDue();
+      supervision.RunDue(clock.monotonicMs());
     }
   }
   std::vector<std::string> StatusLines() { return Lines(station.logs().status); }
@@ -68,8 +72,11 @@ class SupervisionTest : public ::testing::Test {
   Station station{port};
   DeviceAddresses addresses{*ParseDeviceAddress("06:05:04:03:02:01"),
                             *ParseDeviceAddress("16:15:14:13:12:11")};
-  Supervision supervision{station.link(), station.linkStatus(), clock, addresses};
-  int timerRestarts = 0;
+  Supervision& supervision = station.supervision();
+  // The tick restarts a full period after a sequence that a tick started.
+  bool TickRestartedNow() const {
+    return supervision.nextTickAtMs() == clock.monotonicMs() + Supervision::kPeriodMs;
+  }
 };
 
 TEST_F(SupervisionTest, ActionWithOpenPortSendsTheSequenceWithItsPauses) {
@@ -87,7 +94,7 @@ TEST_F(SupervisionTest, ActionWithOpenPortSendsTheSequenceWithItsPauses) {
                             "3900 write 02",
                             "4400 purge",
                         }));
-  EXPECT_EQ(timerRestarts, 0);
+  EXPECT_EQ(supervision.nextTickAtMs(), std::nullopt);
   EXPECT_FALSE(supervision.actionRunning());
 }
 
@@ -127,7 +134,7 @@ TEST_F(SupervisionTest, ReopenFailureStopsAfterLogging) {
   supervision.LinkAction();
   for (int step = 0; step < 2; ++step) {  // the reset, then closing the port
     clock.advance(*supervision.nextStepAtMs() - clock.monotonicMs());
-    supervision.RunDue();
+    supervision.RunDue(clock.monotonicMs());
   }
   port.openSucceeds = false;
   RunSequence();
@@ -214,7 +221,7 @@ TEST_P(SupervisionStates, FollowTheTable) {
   RunSequence();
   if (c.actionRuns) {
     EXPECT_EQ(station.linkStatus().ByteRate, Supervision::kGraceByteRate);
-    EXPECT_EQ(timerRestarts, 1);
+    EXPECT_TRUE(TickRestartedNow());
   }
 }
 
@@ -272,10 +279,10 @@ TEST_F(SupervisionTest, ToggleTwiceLeavesEverythingAsItWas) {
 
 TEST_F(SupervisionTest, ATickDuringAManualActionRunsWhenItEnds) {
   ASSERT_TRUE(port.open());
-  supervision.SetAutoConnect(true);
   station.linkStatus().ByteRate = 0.0;
-  supervision.LinkAction();
-  clock.advance(1000);
+  supervision.LinkAction();  // supervision off: close and pause, no connection asked for
+  clock.advance(100);
+  supervision.SetAutoConnect(true);
   supervision.SupervisionTick();
   EXPECT_TRUE(StatusLines().empty());
   RunSequence();
@@ -304,7 +311,7 @@ TEST_F(SupervisionTest, ATickThatCannotOpenThePortTriesAgainAtTheNextTick) {
   RunSequence();
   EXPECT_EQ(station.linkStatus().LinkLost, 1);
   EXPECT_EQ(reported, (std::vector<std::string>{"Error COM open (1): port not open"}));
-  EXPECT_EQ(timerRestarts, 1);
+  EXPECT_TRUE(TickRestartedNow());
 
   port.openSucceeds = true;  // the port is back
   port.trace.clear();
@@ -375,7 +382,7 @@ TEST_P(LateConnection, TheDeviceIsAskedForTheStreamOnceConnected) {
       continue;
     }
     clock.advance(*at - clock.monotonicMs());
-    supervision.RunDue();
+    supervision.RunDue(clock.monotonicMs());
   }
   const bool afterTheSequence = !connected;
   if (afterTheSequence) {
@@ -413,6 +420,88 @@ INSTANTIATE_TEST_SUITE_P(Delays, LateConnection,
                                            LateConnectCase{"AfterTheSequence", 1600, 2},
                                            LateConnectCase{"LongAfterTheSequence", 30000, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that flows is never reset: the table of what a tick does after a silent wait, by what
+// came after the mark.
+class FlowingStream : public SupervisionTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(port.open());
+    supervision.SetAutoConnect(true);
+    supervision.Start(clock.monotonicMs());
+  }
+  // Runs the station's supervision up to `atMs`.
+  void RunUntil(int64_t atMs) {
+    while (std::optional<int64_t> due = supervision.nextDueMs()) {
+      if (*due > atMs) break;
+      clock.advance(*due - clock.monotonicMs());
+      supervision.RunDue(clock.monotonicMs());
+    }
+    clock.advance(atMs - clock.monotonicMs());
+  }
+  void Arrive(const std::vector<uint8_t>& bytes) {
+    port.push(bytes);
+    station.OnRxChar(port.bytesWaiting());
+  }
+  // One sample frame (an attribute value event of 17 bytes).
+  std::vector<uint8_t> Frame() {
+    const std::vector<uint8_t> value(17, uint8_t(frames_++));
+    const EncodedPacket p = EncodeCommand(RowEvtAttclientAttributeValue,
+                                          {int64_t(0), int64_t(0x0011), int64_t(1), Bytes{value}});
+    std::vector<uint8_t> bytes(p.fixedPiece().begin(), p.fixedPiece().end());
+    bytes.insert(bytes.end(), p.variable.begin(), p.variable.end());
+    return bytes;
+  }
+  const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
+  int frames_ = 0;
+};
+
+TEST_F(FlowingStream, AMarkOfSilenceIsWithdrawnWhenTheStreamBegins) {
+  RunUntil(Supervision::kPeriodMs);
+  ASSERT_EQ(station.linkStatus().LinkLost, 1);
+  ASSERT_EQ(StatusLines(), (std::vector<std::string>{"Reconnect(Speed=0)"}));
+  // The device connects late: the stream flows, and the rate is still frozen at 0.0.
+  for (int64_t at = 25000; at <= 2 * Supervision::kPeriodMs; at += 125) {
+    RunUntil(at);
+    Arrive(Frame());
+  }
+  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  EXPECT_FALSE(supervision.actionRunning());
+  const std::vector<std::string> lines = StatusLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Reconnect(Speed=0)"), 1);
+}
+
+TEST_F(FlowingStream, ADisconnectionAfterTheFramesIsStillReconnected) {
+  RunUntil(Supervision::kPeriodMs);
+  for (int64_t at = 25000; at < 39000; at += 125) {
+    RunUntil(at);
+    Arrive(Frame());
+  }
+  RunUntil(39500);
+  Arrive(disconnected);
+  RunUntil(2 * Supervision::kPeriodMs);
+  EXPECT_TRUE(supervision.actionRunning());
+}
+
+TEST_F(FlowingStream, FramesAndADisconnectionInOneDeliveryAreADisconnection) {
+  std::vector<uint8_t> bytes = Frame();
+  bytes.insert(bytes.end(), disconnected.begin(), disconnected.end());
+  RunUntil(Supervision::kPeriodMs - 500);
+  Arrive(bytes);
+  RunUntil(Supervision::kPeriodMs);
+  EXPECT_TRUE(supervision.actionRunning());
+}
+
+TEST_F(FlowingStream, ASilentLinkIsLostOnlyOnceTheAskedConnectionIsOverdue) {
+  port.close();
+  ASSERT_TRUE(supervision.ConnectOnLaunch());
+  // Ticks while the connection is awaited mark nothing; the first one after the patience does.
+  RunUntil(Supervision::kConnectPatienceMs - 1);
+  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  EXPECT_TRUE(StatusLines().empty());
+  RunUntil(Supervision::kConnectPatienceMs + Supervision::kPeriodMs);
+  EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Reconnect(Speed=0)"}));
+}
 
 }  // namespace
 }  // namespace kalven6

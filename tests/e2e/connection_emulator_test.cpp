@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "connection/qt/connection_panel.h"
-#include "connection/qt/throughput_panel.h"
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
 #include "support/qt/test_application.h"
@@ -40,8 +39,7 @@ class ConnectionEndToEnd : public ::testing::Test {
     options.connect = true;
     form = std::make_unique<TForm1>(options);
     form->setClosePauseMs(0);
-    form->findChild<ConnectionPanel*>()->setTimeScale(kTimeScale);
-    form->findChild<ThroughputPanel*>()->setTimeScale(kTimeScale);
+    form->setTimeScale(kTimeScale);
   }
   void TearDown() override {
     form.reset();
@@ -152,13 +150,17 @@ TEST_F(ConnectionEndToEnd, ALostPortIsReportedAndRecoveredAtTheNextTick) {
   emulator = std::make_unique<testing::EmulatorProcess>(
       kEmulator, std::vector<std::string>{"--quiet", "--link", link});
   ASSERT_TRUE(emulator->ok());
-  int ticks = 0;
-  QObject::connect(panel->Timer1, &QTimer::timeout, [&ticks] { ++ticks; });
+  // At most one tick: streaming again before the tick after the next one is due.
+  const int64_t secondTickAt = *panel->supervision().nextTickAtMs() + Supervision::kPeriodMs;
   const int32_t from = station().sampleCount().GlobalDataLen;
   ASSERT_TRUE(testing::SpinUntil(
-      [&] { return station().sampleCount().GlobalDataLen > from || ticks > 1; }, 15000));
+      [&] {
+        return station().sampleCount().GlobalDataLen > from ||
+               form->clock().monotonicMs() > secondTickAt;
+      },
+      15000));
   EXPECT_GT(station().sampleCount().GlobalDataLen, from);
-  EXPECT_LE(ticks, 1);
+  EXPECT_LE(form->clock().monotonicMs(), secondTickAt);
   EXPECT_EQ(station().linkStatus().LinkLost, 0);
 }
 
