@@ -1,5 +1,5 @@
 // The station's connection end to end: the real main window offscreen on the emulator's
-// pseudo-terminal, started with the launch connect. Supervision and throughput run ten times
+// pseudo-terminal, started with the launch connect. The station's timed machines run ten times
 // faster than real time, so a silent or dropped link is noticed and reconnected in seconds.
 #include <gtest/gtest.h>
 
@@ -163,6 +163,36 @@ TEST_F(ConnectionEndToEnd, ALostPortIsReportedAndRecoveredAtTheNextTick) {
   EXPECT_LE(form->clock().monotonicMs(), secondTickAt);
   EXPECT_EQ(station().linkStatus().LinkLost, 0);
 }
+
+// A slow device: it answers the launch connect `delay` seconds late (station time; the emulator
+// runs its delay and its frames as much faster as the station). The stream is awaited, and once it
+// flows supervision never resets it: no reconnect sequence, no silent-link line, for three
+// supervision periods.
+class SlowDevice : public ConnectionEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SlowDevice, KeepsItsStream) {
+  const int delayS = GetParam();
+  Start({"--connect-delay-ms", std::to_string(delayS * 1000 / kTimeScale), "--rate-multiplier",
+         std::to_string(kTimeScale)});
+  ASSERT_TRUE(StreamGrows(16, (delayS * 1000 + 5000) / kTimeScale));
+  const StationLogs& logs = station().logs();
+  const size_t out = logs.out.size();
+  const size_t status = logs.status.size();
+  const int64_t watchUntil = form->clock().monotonicMs() + 3 * Supervision::kPeriodMs;
+  testing::SpinUntil(
+      [&] {
+        return Find(logs.out, kResetLine, out) >= 0 || form->clock().monotonicMs() > watchUntil;
+      },
+      3 * Supervision::kPeriodMs / kTimeScale + 5000);
+  EXPECT_GT(form->clock().monotonicMs(), watchUntil);
+  EXPECT_EQ(Find(logs.out, kResetLine, out), -1);
+  EXPECT_EQ(FindStart(logs.status, "Reconnect(", status), -1);
+  EXPECT_EQ(station().linkStatus().LinkLost, 0);
+  EXPECT_TRUE(StreamGrows(16, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice, ::testing::Values(20, 25, 30, 60),
+                         [](const auto& info) { return std::to_string(info.param) + "s"; });
 
 }  // namespace
 }  // namespace kalven6
