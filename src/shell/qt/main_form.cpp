@@ -374,6 +374,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // put to sleep meanwhile.
   if (closeDue_) {
     Form2_->close();
+    // The recording holds every byte read: it is closed whole before the port.
+    station_.StopRecording();
+    ComPort1_.close();
     event->accept();
     return;
   }
