@@ -1,8 +1,8 @@
 // A linearization calibration run: each point records one reading against a step counter, appends
 // its line to the memo, rewrites the point file from the memo, and 100 ms later sends the
 // positioning device one step command on the calibration port. The counters start at 0 and 1.0
-// once per program run and are never reset. Time is passed in; the window calls RunDue when
-// nextDueMs() says.
+// once per program run and are never reset. Time is passed in; the calibration run calls RunDue
+// when nextDueMs() says.
 #pragma once
 
 #include <cstdint>
