@@ -43,7 +43,6 @@ class TForm1 : public QMainWindow {
 
   Station& station() { return station_; }
   QtSerialPort& ComPort1() { return ComPort1_; }
-  QtSerialPort& ComPort2() { return ComPort2_; }
   TForm2& Form2() { return *Form2_; }
   ChartPanel* chartPanel() { return chartPanel_; }
   ChartFileMenu* chartFiles() { return chartFiles_; }
