@@ -26,8 +26,6 @@ constexpr std::array<std::pair<int, int>, Throughput::kWarmupStart + 1> kWarmupS
     {0, 0},
 }};
 
-constexpr const char* kZeroByteRate = "Скорость: 0000.0 байт/сек.";
-
 }  // namespace
 
 std::string FormatByteRate(double value) {
@@ -66,7 +64,7 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
       std::fill(ByteRing_.begin() + first, ByteRing_.begin() + last, bytes);
       --RateWarmup_;
     }
-    texts.byteRate = kZeroByteRate;
+    texts.byteRate = kZeroByteRateText;
     status_.ByteRate = 0.0;
   }
   counters_.RxByteCount = 0;
@@ -84,6 +82,7 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
                              FormatGeneral(double(elapsed), separator_);
   texts.averageRate = "Средняя: " + average + " пак/сек " + counts;
   if (elapsed == kReportAfterS) logs_.status.add(average + " " + counts);
+  texts_ = texts;
   return texts;
 }
 

@@ -14,6 +14,8 @@ namespace {
 // "Мах." in the time-window group.
 constexpr int kWholeDataPreset = int(kTimeWindowCaptions.size()) - 1;
 
+const ManualClock gStopped;
+
 }  // namespace
 
 struct Station::Replay {
@@ -23,8 +25,39 @@ struct Station::Replay {
 };
 
 Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
+  clock_.target = &gStopped;
   BindConnectionHandlers(link_, linkStatus_);
   pipeline_.setSeriesSink(&chart_);
+}
+
+void Station::setClock(const Clock* clock) {
+  road_.setClock(clock);
+  clock_.target = clock ? clock : &gStopped;
+}
+
+void Station::StartMachines() {
+  const int64_t now = clock_.monotonicMs();
+  supervision_.Start(now);
+  throughput_.Start(now, clock_.wallMs());
+}
+
+std::optional<int64_t> Station::nextDueMs() const {
+  return EarlierDue(EarlierDue(supervision_.nextDueMs(), throughput_.nextDueMs()),
+                    calibration_.nextDueMs());
+}
+
+void Station::RunDue(int64_t nowMs) {
+  supervision_.RunDue(nowMs);
+  throughput_.RunDue(nowMs, clock_.wallMs());
+  calibration_.RunDue(nowMs);
+}
+
+void Station::OnRxChar(size_t count) {
+  const int32_t samples = count_.GlobalDataLen;
+  const uint32_t marks = linkStatus_.lossMarks;
+  link_.OnRxChar(count);
+  if (count_.GlobalDataLen != samples && linkStatus_.lossMarks == marks) supervision_.StreamSeen();
+  FlushRecording();
 }
 
 Station::~Station() = default;

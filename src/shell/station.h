@@ -1,7 +1,8 @@
 // The station's core, the composition root: the module link, the receive road into the sample
 // pipeline and the chart (built once: live bytes and a replayed capture both go through it), the
-// link status, and the replay of a recorded capture, wired to one serial port. The main window
-// drives it from Qt events; tests and tools drive it directly.
+// link status, the replay of a recorded capture, and the timed machines (link supervision,
+// throughput statistics, the calibration run), wired to one serial port. The main window drives it
+// from Qt events and one timer; tests and tools drive it directly.
 #pragma once
 
 #include <istream>
@@ -14,8 +15,11 @@
 #include "base/local_instant.h"
 #include "base/orientation_sink.h"
 #include "base/sample_count.h"
+#include "calibration/calibration_run.h"
 #include "chart/chart.h"
 #include "connection/link_status.h"
+#include "connection/supervision.h"
+#include "connection/throughput.h"
 #include "link/capture_port.h"
 #include "link/capture_recorder.h"
 #include "link/log_store.h"
@@ -50,10 +54,21 @@ class Station {
   Chart& chart() { return chart_; }
 
   // Where processed samples go (null: nowhere), where the arrow direction goes (the pipeline's and
-  // the chart's playback), and the clock of the live time labels (null: 00:00:00.000).
+  // the chart's playback), and the clock of the live time labels and of the timed machines (null:
+  // a clock stopped at 00:00:00.000).
   void setSeriesSink(SeriesSink* sink) { pipeline_.setSeriesSink(sink); }
   void setOrientationSink(OrientationSink* sink);
-  void setClock(const Clock* clock) { road_.setClock(clock); }
+  void setClock(const Clock* clock);
+
+  // The timed machines. Each says when it next wants to run; one timer runs them all through
+  // RunDue at nextDueMs(). StartMachines starts the periodic ones (supervision, throughput) at the
+  // clock's now; the calibration run's points wait for its "Start".
+  Supervision& supervision() { return supervision_; }
+  Throughput& throughput() { return throughput_; }
+  CalibrationRun& calibration() { return calibration_; }
+  void StartMachines();
+  std::optional<int64_t> nextDueMs() const;
+  void RunDue(int64_t nowMs);
 
   // Sends a module command through the output; false when the port refused it.
   bool Send(uint8_t row, std::initializer_list<CommandArg> args) { return link_.Send(row, args); }
@@ -62,11 +77,10 @@ class Station {
   // reset was written.
   bool ResetModuleOnClose();
 
-  // Characters-received event of the module port: one delivery, recorded as a whole.
-  void OnRxChar(size_t count) {
-    link_.OnRxChar(count);
-    FlushRecording();
-  }
+  // Characters-received event of the module port: one delivery, recorded as a whole. Sample
+  // frames in it tell the supervision that the stream flows (unless the delivery also marked the
+  // link lost).
+  void OnRxChar(size_t count);
 
   // Work on the chart that incoming samples must not interleave with (a long re-filter run in
   // slices) holds them back: the module's bytes wait in the port (a hold of the link's, counted
@@ -127,6 +141,15 @@ class Station {
   // A recording write failed: the recorder closed; the status list and bar say why.
   void recordingStopped();
 
+  // The clock the station was given, behind a reference the machines keep.
+  class ClockRelay : public Clock {
+   public:
+    const Clock* target = nullptr;
+    int64_t monotonicMs() const override { return target->monotonicMs(); }
+    int64_t wallMs() const override { return target->wallMs(); }
+    int32_t timeOfDayMs() const override { return target->timeOfDayMs(); }
+  };
+
   StationLogs logs_;
   SampleCount count_;
   SamplePipeline pipeline_{count_};
@@ -134,6 +157,11 @@ class Station {
   ModuleLink link_;
   LinkStatus linkStatus_;
   Chart chart_{count_};
+  ClockRelay clock_;
+  Supervision supervision_{link_, linkStatus_, clock_, DefaultDeviceAddresses()};
+  Throughput throughput_{road_.counters(), linkStatus_, logs_, 0};
+  // The point file goes into the working directory.
+  CalibrationRun calibration_{chart_, "."};
   std::unique_ptr<Replay> replay_;
   std::optional<LocalInstant> replayStart_;
   int samplesHeld_ = 0;

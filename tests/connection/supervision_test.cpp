@@ -49,16 +49,15 @@ class TracingPort : public testing::FakeSerialPort {
   const Clock& clock_;
 };
 
+// The supervision over a module line, on a clock the test moves.
 class SupervisionTest : public ::testing::Test {
  protected:
-  SupervisionTest() {
-    supervision.onRestartTimer = [this] { ++timerRestarts; };
-  }
+  SupervisionTest() { supervision.setAddresses(addresses); }
   // Runs the sequence to its end, moving the clock to each step's time.
   void RunSequence() {
     while (std::optional<int64_t> at = supervision.nextStepAtMs()) {
       clock.advance(*at - clock.monotonicMs());
-      supervision.RunDue();
+      supervision.RunDue(clock.monotonicMs());
     }
   }
   std::vector<std::string> StatusLines() { return Lines(line.logs.status); }
@@ -69,7 +68,10 @@ class SupervisionTest : public ::testing::Test {
   DeviceAddresses addresses{*ParseDeviceAddress("06:05:04:03:02:01"),
                             *ParseDeviceAddress("16:15:14:13:12:11")};
   Supervision supervision{line.link, line.linkStatus, clock, addresses};
-  int timerRestarts = 0;
+  // The tick restarts a full period after a sequence that a tick started.
+  bool TickRestartedNow() const {
+    return supervision.nextTickAtMs() == clock.monotonicMs() + Supervision::kPeriodMs;
+  }
 };
 
 TEST_F(SupervisionTest, ActionWithOpenPortSendsTheSequenceWithItsPauses) {
@@ -87,7 +89,7 @@ TEST_F(SupervisionTest, ActionWithOpenPortSendsTheSequenceWithItsPauses) {
                             "3900 write 02",
                             "4400 purge",
                         }));
-  EXPECT_EQ(timerRestarts, 0);
+  EXPECT_EQ(supervision.nextTickAtMs(), std::nullopt);
   EXPECT_FALSE(supervision.actionRunning());
 }
 
@@ -127,7 +129,7 @@ TEST_F(SupervisionTest, ReopenFailureStopsAfterLogging) {
   supervision.LinkAction();
   for (int step = 0; step < 2; ++step) {  // the reset, then closing the port
     clock.advance(*supervision.nextStepAtMs() - clock.monotonicMs());
-    supervision.RunDue();
+    supervision.RunDue(clock.monotonicMs());
   }
   port.openSucceeds = false;
   RunSequence();
@@ -214,7 +216,7 @@ TEST_P(SupervisionStates, FollowTheTable) {
   RunSequence();
   if (c.actionRuns) {
     EXPECT_EQ(line.linkStatus.ByteRate, Supervision::kGraceByteRate);
-    EXPECT_EQ(timerRestarts, 1);
+    EXPECT_TRUE(TickRestartedNow());
   }
 }
 
@@ -272,10 +274,10 @@ TEST_F(SupervisionTest, ToggleTwiceLeavesEverythingAsItWas) {
 
 TEST_F(SupervisionTest, ATickDuringAManualActionRunsWhenItEnds) {
   ASSERT_TRUE(port.open());
-  supervision.SetAutoConnect(true);
   line.linkStatus.ByteRate = 0.0;
-  supervision.LinkAction();
-  clock.advance(1000);
+  supervision.LinkAction();  // supervision off: close and pause, no connection asked for
+  clock.advance(100);
+  supervision.SetAutoConnect(true);
   supervision.SupervisionTick();
   EXPECT_TRUE(StatusLines().empty());
   RunSequence();
@@ -304,7 +306,7 @@ TEST_F(SupervisionTest, ATickThatCannotOpenThePortTriesAgainAtTheNextTick) {
   RunSequence();
   EXPECT_EQ(line.linkStatus.LinkLost, 1);
   EXPECT_EQ(reported, (std::vector<std::string>{"Error COM open (1): port not open"}));
-  EXPECT_EQ(timerRestarts, 1);
+  EXPECT_TRUE(TickRestartedNow());
 
   port.openSucceeds = true;  // the port is back
   port.trace.clear();
@@ -375,7 +377,7 @@ TEST_P(LateConnection, TheDeviceIsAskedForTheStreamOnceConnected) {
       continue;
     }
     clock.advance(*at - clock.monotonicMs());
-    supervision.RunDue();
+    supervision.RunDue(clock.monotonicMs());
   }
   const bool afterTheSequence = !connected;
   if (afterTheSequence) {

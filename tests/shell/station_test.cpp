@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "link/message_table.h"
 #include "signal/signal_test_support.h"
 #include "support/fake_serial_port.h"
@@ -261,5 +262,28 @@ TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
   EXPECT_EQ(station.logs().status.last(), gaps[1].text);  // the status list still shows it
 }
 
+// The timed machines need no window: one caller of RunDue at nextDueMs() runs each machine when it
+// wants, on the station's clock.
+TEST_F(StationTest, OneTimerRunsTheMachinesEachWhenItWants) {
+  ManualClock clock;
+  station.setClock(&clock);
+  ASSERT_TRUE(port.open());
+  station.supervision().SetAutoConnect(true);
+  station.StartMachines();
+  std::vector<int64_t> runs;
+  while (const std::optional<int64_t> due = station.nextDueMs()) {
+    if (*due > 40000) break;
+    clock.advance(*due - clock.monotonicMs());
+    runs.push_back(*due);
+    station.RunDue(*due);
+  }
+  // The throughput every second; the silent link noticed at the first supervision tick and
+  // reconnected at the second.
+  ASSERT_EQ(runs.size(), 40u);
+  for (size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(runs[k], int64_t(k + 1) * 1000);
+  EXPECT_EQ(station.logs().status.line(0), "Reconnect(Speed=0)");
+  EXPECT_TRUE(station.supervision().actionRunning());
+  EXPECT_EQ(station.nextDueMs(), 40200);
+}
 }  // namespace
 }  // namespace kalven6

@@ -19,17 +19,17 @@ char DecimalSeparator() {
 
 }  // namespace
 
-ThroughputPanel::ThroughputPanel(ReceiveCounters& counters, LinkStatus& status, StationLogs& logs,
-                                 QWidget* parent)
-    : QGroupBox(parent),
-      throughput_(counters, status, logs, QDateTime::currentMSecsSinceEpoch(), DecimalSeparator()) {
+ThroughputPanel::ThroughputPanel(Throughput& throughput, QWidget* parent)
+    : QGroupBox(parent), throughput_(throughput) {
+  throughput_.setDecimalSeparator(DecimalSeparator());
   setObjectName(QStringLiteral("ThroughputPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
-  Label4 = NewNamed<QLabel>("Label4", QStringLiteral("Скорость: 0000.0 байт/сек."), this);
+  const ThroughputTexts& texts = throughput_.texts();
+  Label4 = NewNamed<QLabel>("Label4", QString::fromStdString(texts.byteRate), this);
   Label4->setToolTip(QStringLiteral("Скорость передачи по RS232 от Bluetooth модуля в компьютер"));
-  Label11 = NewNamed<QLabel>("Label11", QStringLiteral("Скорость: 000 пакетов/сек."), this);
-  Label39 = NewNamed<QLabel>("Label39", QStringLiteral("Средняя: 0.000000 пак/сек"), this);
+  Label11 = NewNamed<QLabel>("Label11", QString::fromStdString(texts.packetRate), this);
+  Label39 = NewNamed<QLabel>("Label39", QString::fromStdString(texts.averageRate), this);
   Button41 = NewNamed<QPushButton>("Button41", QStringLiteral("Сброс скорости"), this);
   Button41->setToolTip(QStringLiteral("Сброс счетчика средней скорости"));
   Button24 = NewNamed<QPushButton>("Button24", QStringLiteral("1 раз в 1 сек"), this);
@@ -40,19 +40,14 @@ ThroughputPanel::ThroughputPanel(ReceiveCounters& counters, LinkStatus& status, 
 
   connect(Button41, &QPushButton::clicked, this,
           [this] { throughput_.ResetRate(QDateTime::currentMSecsSinceEpoch()); });
-  connect(Button24, &QPushButton::clicked, this, &ThroughputPanel::ThroughputTick);
-  Timer2 = NewNamed<QTimer>("Timer2", this);
-  Timer2->setInterval(kTickMs);
-  connect(Timer2, &QTimer::timeout, this, &ThroughputPanel::ThroughputTick);
-  Timer2->start();
+  connect(Button24, &QPushButton::clicked, this, [this] {
+    throughput_.ThroughputTick(QDateTime::currentMSecsSinceEpoch());
+    refresh();
+  });
 }
 
-void ThroughputPanel::setTimeScale(int scale) {
-  Timer2->setInterval(kTickMs / std::max(scale, 1));
-}
-
-void ThroughputPanel::ThroughputTick() {
-  const ThroughputTexts texts = throughput_.ThroughputTick(QDateTime::currentMSecsSinceEpoch());
+void ThroughputPanel::refresh() {
+  const ThroughputTexts& texts = throughput_.texts();
   SetSteadyText(Label4, QString::fromStdString(texts.byteRate));
   SetSteadyText(Label11, QString::fromStdString(texts.packetRate));
   SetSteadyText(Label39, QString::fromStdString(texts.averageRate));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "shell/qt/main_form.h"
+#include "shell/qt/stop_signals.h"
 
 namespace {
 
@@ -139,6 +140,9 @@ int main(int argc, char** argv) {
   try {
     kalven6::TForm1 form(options);
     if (!form.startError().isEmpty()) return StartFailed(form.startError());
+    // A stop asked for from outside runs the window's closing steps, like its close button.
+    const kalven6::StopSignals stop([&form](int) { form.close(); });
+    if (!stop.error().empty()) std::fprintf(stderr, "kalven6-station: %s\n", stop.error().c_str());
     form.show();
     return app.exec();
   } catch (const std::exception& e) {

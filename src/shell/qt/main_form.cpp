@@ -45,6 +45,9 @@ namespace {
 // the frames and scroll bars around it (the chart moves at its own, faster pace).
 constexpr int kDisplayIntervalMs = 100;
 constexpr int kMessageMs = 10000;
+// The closing reset is given this long to leave the port, looked at this often.
+constexpr int kCloseDrainMs = 1000;
+constexpr int kCloseDrainPollMs = 10;
 const QString kRecordStart = QStringLiteral("Записать поток модуля...");
 const QString kRecordStop = QStringLiteral("Остановить запись модуля");
 
@@ -70,7 +73,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   ComPort1_.setSettings(settings);
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
   ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { station_.RecordBytes(bytes); });
-  station_.setClock(&labelClock_);
+  station_.setClock(&clock_);
+  station_.supervision().setAddresses(options_.addresses);
 
   // As large as the screen allows, up to a size where every control shows without scrolling.
   const QSize wanted(1680, 1020);
@@ -80,8 +84,11 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   buildLayout();
   buildRecording();
   buildChartFiles();
-  Form2_ =
-      new TForm2(station_.chart(), QString::fromStdString(options_.calibrationPort), ".", this);
+  Form2_ = new TForm2(station_.calibration(), ComPort2_,
+                      QString::fromStdString(options_.calibrationPort), clock_, machines_, this);
+  connect(&machines_, &DueTimer::ran, throughputPanel_, &ThroughputPanel::refresh);
+  station_.StartMachines();
+  machines_.reschedule();
 
   replay_ = new ReplayLoader(station_, this);
   connect(replay_, &ReplayLoader::started, this, &TForm1::RefreshView);
@@ -98,17 +105,19 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   if (!options_.record.empty()) {
     if (const std::optional<std::string> failed =
             station_.StartRecording(options_.record, captureHeader(QDateTime::currentDateTime()),
-                                    CaptureRecorder::Existing::Replace, labelClock_.monotonicMs()))
+                                    CaptureRecorder::Existing::Replace, clock_.monotonicMs()))
       startError_ = QString::fromStdString(*failed);
   }
 
   connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);
   displayTimer_.start(kDisplayIntervalMs);
   closeTimer_.setSingleShot(true);
-  connect(&closeTimer_, &QTimer::timeout, this, [this] {
-    closeDue_ = true;
-    close();
-  });
+  connect(&closeTimer_, &QTimer::timeout, this, &TForm1::runClosingStep);
+}
+
+void TForm1::setTimeScale(int scale) {
+  clock_.setScale(scale);
+  machines_.reschedule();
 }
 
 TForm1::~TForm1() {
@@ -163,11 +172,10 @@ void TForm1::buildLayout() {
   auto* controlColumn = new QVBoxLayout(controlSide);
 
   connectionPanel_ = new ConnectionPanel(
-      station_.link(), station_.linkStatus(), ComPort1_, options_.addresses, options_.connect,
-      [this](const QString& text) { report(text); }, controlSide);
+      station_.link(), station_.linkStatus(), ComPort1_, station_.supervision(), machines_,
+      options_.connect, [this](const QString& text) { report(text); }, controlSide);
   controlColumn->addWidget(connectionPanel_);
-  throughputPanel_ =
-      new ThroughputPanel(station_.counters(), station_.linkStatus(), station_.logs(), controlSide);
+  throughputPanel_ = new ThroughputPanel(station_.throughput(), controlSide);
   controlColumn->addWidget(throughputPanel_);
   controlColumn->addWidget(new DevicePanel(station_.link(), controlSide));
 
@@ -313,7 +321,7 @@ void TForm1::buildChartFiles() {
 // The window's part of an import: supervision off (the chart is for viewing now), the series
 // count, and the time window the import chose.
 void TForm1::showImport(int seriesCount) {
-  connectionPanel_->supervision().SetAutoConnect(false);
+  station_.supervision().SetAutoConnect(false);
   Label1->setText(QString::number(seriesCount));
   chartPanel_->showTimeWindow();
   RefreshView();
@@ -329,7 +337,7 @@ void TForm1::followPortForRecordDir(bool open) {
   const std::optional<std::string> path = NewCapturePath(options_.recordDir, LocalDateTime(now));
   const std::optional<std::string> failed =
       path ? station_.StartRecording(*path, captureHeader(now), CaptureRecorder::Existing::Keep,
-                                     labelClock_.monotonicMs())
+                                     clock_.monotonicMs())
            : std::optional<std::string>(options_.recordDir + ": every dated name is taken");
   if (failed) {
     const std::string text = "Recording not started: " + *failed;
@@ -345,7 +353,7 @@ void TForm1::followPortForRecordDir(bool open) {
 bool TForm1::StartRecording(const QString& path) {
   const std::optional<std::string> failed =
       station_.StartRecording(path.toStdString(), captureHeader(QDateTime::currentDateTime()),
-                              CaptureRecorder::Existing::Replace, labelClock_.monotonicMs());
+                              CaptureRecorder::Existing::Replace, clock_.monotonicMs());
   if (failed) report(QString::fromStdString(*failed));
   RefreshView();
   return !failed;
@@ -389,6 +397,7 @@ void TForm1::RefreshView() {
   ListBox3->refresh();
   ListBox4->refresh();
   connectionPanel_->refresh();
+  throughputPanel_->refresh();
   if (const std::optional<std::string> failure = station_.TakeRecordingFailure()) {
     PrintRecordingTrouble(*failure);
     report(QString::fromStdString(*failure));
@@ -397,29 +406,48 @@ void TForm1::RefreshView() {
   if (recorder.isOpen() && !options_.recordDir.empty() && recorder.bytesWritten() >= pruneAtBytes_)
     pruneCaptures();
   RecordCapture1->setText(recorder.isOpen() ? kRecordStop : kRecordStart);
-  SetSteadyText(
-      RecordingLabel,
-      QString::fromStdString(
-          recorder.isOpen()
-              ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
-                                    labelClock_.monotonicMs() - station_.recordingStartMs())
-              : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
+  SetSteadyText(RecordingLabel,
+                QString::fromStdString(
+                    recorder.isOpen()
+                        ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
+                                              clock_.monotonicMs() - station_.recordingStartMs())
+                        : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // Closing runs in timed steps: the module reset (when the port is open), then a pause, and only
-  // then the window closes; the window thread is never put to sleep meanwhile.
+  // Closing runs in timed steps: the module reset (when the port is open) and the wait for it to
+  // leave the port, then a pause, and only then the window closes; the window thread is never
+  // put to sleep meanwhile.
   if (closeDue_) {
     Form2_->close();
+    // The recording holds every byte read: it is closed whole before the port.
+    station_.StopRecording();
+    ComPort1_.close();
     event->accept();
     return;
   }
   if (!closing_) {
     closing_ = true;
-    if (station_.ResetModuleOnClose()) ComPort1_.drain(1000);
-    closeTimer_.start(closePauseMs_);
+    station_.ResetModuleOnClose();
+    closeStep_ = CloseStep::Drain;  // nothing to wait for when no reset was written
+    closeDrain_.start();
+    runClosingStep();
   }
   event->ignore();
+}
+
+void TForm1::runClosingStep() {
+  if (closeStep_ == CloseStep::Drain) {
+    if (ComPort1_.bytesToWrite() > 0 && closeDrain_.elapsed() < kCloseDrainMs) {
+      closeTimer_.start(kCloseDrainPollMs);
+      return;
+    }
+    closeStep_ = CloseStep::Pause;
+    closeTimer_.start(closePauseMs_);
+    return;
+  }
+  closeDue_ = true;
+  close();
 }
 
 }  // namespace kalven6

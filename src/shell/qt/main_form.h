@@ -3,10 +3,12 @@
 // core and shows the core's state. Its controls are its own: tests and tools find them by name.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
-#include "connection/qt/scaled_clock.h"
+#include "base/qt/due_timer.h"
+#include "base/qt/scaled_clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "shell/launch_options.h"
 #include "shell/station.h"
@@ -60,6 +62,10 @@ class TForm1 : public QMainWindow {
 
   // The pause after the closing reset; tests shorten it.
   void setClosePauseMs(int ms) { closePauseMs_ = ms; }
+  // Runs the station's timed machines (supervision, throughput, calibration) `scale` times faster
+  // than real time (tests).
+  void setTimeScale(int scale);
+  const ScaledClock& clock() const { return clock_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -80,11 +86,16 @@ class TForm1 : public QMainWindow {
   void pruneCaptures();
   void buildChartFiles();
   void showImport(int seriesCount);
+  void runClosingStep();
 
   LaunchOptions options_;
-  ScaledClock labelClock_;  // time of day of the frames' labels and the status lines
+  // The station's clock: the frames' time labels, the timed machines, the recording's time.
+  ScaledClock clock_;
   QtSerialPort ComPort1_;
+  QtSerialPort ComPort2_;  // the calibration's positioning device
   Station station_{ComPort1_};
+  DueTimer machines_{clock_, [this] { return station_.nextDueMs(); },
+                     [this](int64_t nowMs) { station_.RunDue(nowMs); }};
   TForm2* Form2_ = nullptr;
   QString startError_;
 
@@ -114,7 +125,12 @@ class TForm1 : public QMainWindow {
   ReplayLoader* replay_ = nullptr;
   QVBoxLayout* chartColumn_ = nullptr;
   QTimer displayTimer_;
+  // Closing runs in timed steps: the module's reset leaves the port (up to kCloseDrainMs), then
+  // the pause, then the window closes.
+  enum class CloseStep { Drain, Pause };
   QTimer closeTimer_;
+  QElapsedTimer closeDrain_;
+  CloseStep closeStep_ = CloseStep::Drain;
   int closePauseMs_ = 500;
   bool closing_ = false;
   bool closeDue_ = false;
