@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "chart/chart.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
-#include "chart/chart_file_blocks.h"
-#include "chart/chart_file_metadata.h"
-#include "chart/json.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_file_blocks.h"
+#include "chartfile/chart_file_metadata.h"
+#include "chartfile/json.h"
 #include "fuzz/fuzz_checks.h"
 
 using namespace kalven6;

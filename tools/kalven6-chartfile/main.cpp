@@ -12,9 +12,9 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "chart/chart_bdf.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
+#include "chartfile/chart_bdf.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
 
 namespace {
 

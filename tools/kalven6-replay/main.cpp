@@ -14,9 +14,9 @@
 
 #include "base/same_file.h"
 #include "chart/chart.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
 #include "chart/sync_gaps.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
 #include "link/capture_file.h"
 #include "signal/capture_replay.h"
 #include "signal/csv_series_writer.h"

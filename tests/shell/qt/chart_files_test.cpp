@@ -22,11 +22,11 @@
 #include <iterator>
 #include <string>
 
-#include "chart/chart_file.h"
-#include "chart/chart_import.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_editor.h"
-#include "chart/qt/chart_file_menu.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_import.h"
+#include "chartfile/qt/chart_file_menu.h"
 #include "shell/qt/main_form.h"
 #include "signal/signal_test_support.h"
 #include "support/qt/named_child.h"

@@ -1,4 +1,4 @@
-#include "chart/qt/chart_file_menu.h"
+#include "chartfile/qt/chart_file_menu.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,11 +14,11 @@
 #include <QProgressDialog>
 #include <QUrl>
 
-#include "chart/chart_bdf.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
+#include "chartfile/chart_bdf.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
 
 namespace kalven6 {
 

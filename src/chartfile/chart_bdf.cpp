@@ -1,4 +1,4 @@
-#include "chart/chart_bdf.h"
+#include "chartfile/chart_bdf.h"
 
 #include <edflib.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/replacing_file.h"
 #include "base/stream_rate.h"
-#include "chart/replacing_file.h"
 
 namespace kalven6 {
 

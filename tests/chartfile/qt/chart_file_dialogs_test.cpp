@@ -11,9 +11,9 @@
 #include <QTableWidget>
 #include <filesystem>
 
-#include "chart/chart_file.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
+#include "chartfile/chart_file.h"
 
 namespace kalven6 {
 namespace {

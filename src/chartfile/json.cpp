@@ -1,4 +1,4 @@
-#include "chart/json.h"
+#include "chartfile/json.h"
 
 #include <charconv>
 #include <cmath>

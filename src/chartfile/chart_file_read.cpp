@@ -6,12 +6,12 @@
 #include <new>
 #include <vector>
 
-#include "chart/chart_file.h"
-#include "chart/chart_file_blocks.h"
-#include "chart/chart_file_format.h"
-#include "chart/chart_file_metadata.h"
-#include "chart/crc32.h"
-#include "chart/readable_file.h"
+#include "base/crc32.h"
+#include "base/readable_file.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_file_blocks.h"
+#include "chartfile/chart_file_format.h"
+#include "chartfile/chart_file_metadata.h"
 
 namespace kalven6 {
 

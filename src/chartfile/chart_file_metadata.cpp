@@ -1,11 +1,11 @@
-#include "chart/chart_file_metadata.h"
+#include "chartfile/chart_file_metadata.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "chart/chart_file_format.h"
+#include "chartfile/chart_file_format.h"
 
 namespace kalven6 {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "chart/chart_file_result.h"
+#include "chartfile/chart_file_result.h"
 
 namespace kalven6 {
 

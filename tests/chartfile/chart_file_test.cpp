@@ -1,4 +1,4 @@
-#include "chart/chart_file.h"
+#include "chartfile/chart_file.h"
 
 #include <bit>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "chart/chart_file_format.h"
-#include "chart/crc32.h"
+#include "base/crc32.h"
+#include "chart/chart_fixture.h"
 #include "chart/sync_gaps.h"
 #include "chart/time_window.h"
-#include "chart_fixture.h"
+#include "chartfile/chart_file_format.h"
 
 namespace kalven6::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "chart/chart_bdf.h"
+#include "chartfile/chart_bdf.h"
 
 #include <edflib.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chart_fixture.h"
+#include "chart/chart_fixture.h"
 
 namespace kalven6::testing {
 namespace {

@@ -1,10 +1,10 @@
-#include "chart/chart_csv.h"
+#include "chartfile/chart_csv.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "chart_fixture.h"
+#include "chart/chart_fixture.h"
 
 namespace kalven6::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "chart/chart_import.h"
-#include "chart/json.h"
+#include "chartfile/chart_import.h"
+#include "chartfile/json.h"
 
 namespace kalven6 {
 

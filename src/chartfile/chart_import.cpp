@@ -1,4 +1,4 @@
-#include "chart/chart_import.h"
+#include "chartfile/chart_import.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "chart/chart_csv.h"
+#include "chartfile/chart_csv.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 
-#include "chart/readable_file.h"
-#include "chart/replacing_file.h"
+#include "base/readable_file.h"
+#include "base/replacing_file.h"
 #include "signal/csv_series_writer.h"
 
 namespace kalven6 {

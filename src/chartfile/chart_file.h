@@ -7,8 +7,8 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "chart/chart_file_result.h"
-#include "chart/chart_import.h"
+#include "chartfile/chart_file_result.h"
+#include "chartfile/chart_import.h"
 
 namespace kalven6 {
 

@@ -2,12 +2,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "chart/chart_file.h"
-#include "chart/chart_file_blocks.h"
-#include "chart/chart_file_format.h"
-#include "chart/chart_file_metadata.h"
-#include "chart/crc32.h"
-#include "chart/replacing_file.h"
+#include "base/crc32.h"
+#include "base/replacing_file.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_file_blocks.h"
+#include "chartfile/chart_file_format.h"
+#include "chartfile/chart_file_metadata.h"
 
 namespace kalven6 {
 
