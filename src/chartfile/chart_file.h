@@ -3,6 +3,7 @@
 // has been checked.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -22,17 +23,23 @@ ChartFileResult ExportChartFile(const Chart& chart, const std::string& path,
                                 const ProgressFn& progress = {});
 
 struct ChartFileRead {
-  std::optional<LoadedChart> chart;  // empty when the file is bad
-  std::string path;                  // the file read
-  std::string error;                 // "<path>: what is wrong"
-  uint32_t version = 0;              // format version of the file
-  std::string station;               // the station that wrote it
-  uint64_t bytes = 0;                // file size
+  std::optional<LoadedChart> chart;           // empty when the file is bad
+  std::string path;                           // the file read
+  std::string error;                          // "<path>: what is wrong"
+  uint32_t version = 0;                       // format version of the file
+  std::string station;                        // the station that wrote it
+  uint64_t bytes = 0;                         // file size
+  std::array<size_t, kSeriesCount> points{};  // per list position, as the metadata lists them
 };
 
 // Reads and checks a whole chart file (header, version, every block's length against the file
 // and its checksums, the metadata, the series set, every point) without touching any chart.
 ChartFileRead ReadChartFile(const std::string& path, const ProgressFn& progress = {});
+
+// The file header and the metadata alone, checked as ReadChartFile checks them: `chart` holds the
+// styles, visibility, label kinds, axes, cursor and gaps but no points (`points` counts them). It
+// reads a few kilobytes whatever the file's size; the data blocks are neither read nor checked.
+ChartFileRead ReadChartFileInfo(const std::string& path);
 
 // "Импорт": ReadChartFile, then, only when the file is good, ImportIntoChart. A bad file leaves
 // the chart and `GlobalDataLen` exactly as they were.

@@ -1,19 +1,22 @@
-// The chart file's metadata block: every series' name, title, kind, colour, width, visibility,
-// point count and label kind; both axis ranges with their automatic flags; the cursor; the gaps
-// in the frame sequence; the station that wrote it and how the data blocks are encoded.
+// The chart file's metadata block (UTF-8 JSON): every series' name, title, kind, colour, width,
+// visibility, point count and label kind; both axis ranges with their automatic flags; the cursor;
+// the gaps in the frame sequence; the station that wrote it, the format and how the data blocks
+// are encoded.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/chart.h"
 #include "chartfile/chart_import.h"
-#include "chartfile/json.h"
 
 namespace kalven6 {
 
-JsonValue ChartMetadata(const Chart& chart);
+// The metadata text of `chart`.
+std::string ChartMetadataText(const Chart& chart);
 
 // One series as the metadata lists it, in file order.
 struct StoredSeries {
@@ -27,9 +30,11 @@ struct ParsedMetadata {
   std::string station;
 };
 
-// Checks the metadata (the series set must be the sixteen series, each once) and fills the view
-// settings of `loaded`; nullopt with `error` naming the first fault.
-std::optional<ParsedMetadata> ParseChartMetadata(const JsonValue& metadata, LoadedChart& loaded,
+// Parses and checks the metadata text: valid UTF-8 JSON naming a format, version, compression and
+// encodings this station reads; the series set must be the sixteen series, each once; no text may
+// hold a NUL. Fills the series styles and view settings of `loaded`; nullopt with `error` naming
+// the first fault (and the field it is in).
+std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
                                                  std::string& error);
 
 }  // namespace kalven6

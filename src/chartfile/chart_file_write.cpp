@@ -60,7 +60,7 @@ ChartFileResult ExportChartFile(const Chart& chart, const std::string& path,
   std::memcpy(header, kChartFileSignature.data(), kChartFileSignature.size());
   Put32(header + 8, kChartFileVersion);
   Put32(header + 12, Crc32({header, 12}));
-  const std::string metadata = WriteJson(ChartMetadata(chart));
+  const std::string metadata = ChartMetadataText(chart);
   bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
             WriteBlock(f, ChartBlockKind::Metadata, kMetadataSeries,
                        {reinterpret_cast<const uint8_t*>(metadata.data()), metadata.size()});

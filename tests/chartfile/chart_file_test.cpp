@@ -121,6 +121,30 @@ TEST_F(ChartFileTest, RoundTripKeepsEveryPointLabelAndSetting) {
   EXPECT_EQ(other.series(PosSeries16).labelText(0), "23:59:59.000");
 }
 
+// tests/chartfile/data/first-format.tee was saved by the first station that wrote chart files,
+// from FillRich(40) with the second gap before point 30: every later station reads it alike.
+TEST_F(ChartFileTest, ReadsAFileWrittenByTheFirstFormat) {
+  FillRich(chart, state, 40);
+  chart.gaps[1].sample = 30;
+  const std::string path = KALVEN6_TESTS_DIR "/chartfile/data/first-format.tee";
+  const ChartFileRead read = ReadChartFile(path);
+  ASSERT_TRUE(read.chart) << read.error;
+  EXPECT_EQ(read.version, 1u);
+  EXPECT_EQ(read.station, "KALVEN6 v.2019.01.10 (16Hz)");
+  EXPECT_EQ(read.chart->bottom, chart.bottom);
+
+  SampleCount otherState;
+  Chart other(otherState);
+  const ChartFileResult loaded = ImportChartFile(other, path);
+  ASSERT_TRUE(loaded.ok) << loaded.message;
+  ExpectSameSeries(chart, other);
+  EXPECT_EQ(other.left, chart.left);
+  EXPECT_EQ(other.cursor.XValue, chart.cursor.XValue);
+  EXPECT_EQ(other.cursor.YValue, chart.cursor.YValue);
+  EXPECT_EQ(other.gaps, chart.gaps);
+  EXPECT_EQ(otherState.GlobalDataLen, 40);
+}
+
 TEST_F(ChartFileTest, EmptyChartRoundTrips) {
   const ChartFileResult saved = ExportChartFile(chart, (dir / "empty.tee").string());
   ASSERT_TRUE(saved.ok) << saved.message;
@@ -223,6 +247,26 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
   const auto truncateAt = [](size_t n) {
     return [n](Bytes& b, const std::vector<BlockAt>&) { b.resize(n); };
   };
+  // A well-formed file whose metadata has `from` replaced by `to`, every checksum right.
+  const auto rewriteMetadata = [](std::string from, std::string to) {
+    return [from, to](Bytes& b, const std::vector<BlockAt>& blocks) {
+      const BlockAt m = blocks[0];
+      std::string text(b.begin() + long(m.payload), b.begin() + long(m.payload + m.length));
+      const size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+      Bytes out(b.begin(), b.begin() + long(m.header + 8));
+      for (int k = 0; k < 8; ++k) out.push_back(uint8_t(uint64_t(text.size()) >> (8 * k)));
+      const uint32_t payloadCrc =
+          Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+      for (int k = 0; k < 4; ++k) out.push_back(uint8_t(payloadCrc >> (8 * k)));
+      const uint32_t headerCrc = Crc32({out.data() + m.header, 20});
+      for (int k = 0; k < 4; ++k) out.push_back(uint8_t(headerCrc >> (8 * k)));
+      out.insert(out.end(), text.begin(), text.end());
+      out.insert(out.end(), b.begin() + long(m.payload + m.length), b.end());
+      b = out;
+    };
+  };
   const auto flipAt = [](size_t at) {
     return [at](Bytes& b, const std::vector<BlockAt>&) { b[at] ^= 0x20; };
   };
@@ -258,24 +302,21 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
        },
        "written by a newer station (chart file format 2"},
       {"more points than a series may hold",
-       [](Bytes& b, const std::vector<BlockAt>& blocks) {
-         // A well-formed file whose metadata declares 2^25 + 1 points for Series16.
-         const BlockAt m = blocks[0];
-         std::string text(b.begin() + long(m.payload), b.begin() + long(m.payload + m.length));
-         const size_t at = text.find("\"points\":300");
-         text.replace(at, 12, "\"points\":33554433");
-         Bytes out(b.begin(), b.begin() + long(m.header + 8));
-         for (int k = 0; k < 8; ++k) out.push_back(uint8_t(uint64_t(text.size()) >> (8 * k)));
-         const uint32_t payloadCrc =
-             Crc32({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
-         for (int k = 0; k < 4; ++k) out.push_back(uint8_t(payloadCrc >> (8 * k)));
-         const uint32_t headerCrc = Crc32({out.data() + m.header, 20});
-         for (int k = 0; k < 4; ++k) out.push_back(uint8_t(headerCrc >> (8 * k)));
-         out.insert(out.end(), text.begin(), text.end());
-         out.insert(out.end(), b.begin() + long(m.payload + m.length), b.end());
-         b = out;
-       },
-       "\"points\" is out of range"},
+       rewriteMetadata("\"points\":300", "\"points\":33554433"), "\"points\" is out of range"},
+      {"unknown format", rewriteMetadata("\"KALVEN6 chart\"", "\"KALVEN7 chart\""),
+       "metadata: unknown format \"KALVEN7 chart\""},
+      {"unknown compression", rewriteMetadata("\"zstd\"", "\"zlib\""),
+       "metadata: unknown compression \"zlib\""},
+      {"unknown version", rewriteMetadata("\"version\":1", "\"version\":7"),
+       "metadata: unknown version 7"},
+      {"missing format", rewriteMetadata("\"format\"", "\"fromat\""),
+       "metadata: \"format\" is missing"},
+      {"invalid UTF-8", rewriteMetadata("Проксимити", "Пр\xC3\x28ксимити"),
+       "metadata: \"title\" is not valid UTF-8"},
+      {"NUL in a title", rewriteMetadata("Проксимити", "Про\\u0000ксимити"),
+       "metadata: Series5: \"title\" holds a NUL character"},
+      {"metadata no JSON", rewriteMetadata("\"series\":[", "\"series\":[["),
+       "the file is damaged: metadata is no JSON"},
       {"trailing bytes", [](Bytes& b, auto&) { b.push_back(0); }, "1 unexpected bytes"},
       {"empty", truncateAt(0), "the file is empty"},
   };

@@ -18,7 +18,6 @@
 #include "chartfile/chart_file.h"
 #include "chartfile/chart_file_blocks.h"
 #include "chartfile/chart_file_metadata.h"
-#include "chartfile/json.h"
 #include "fuzz/fuzz_checks.h"
 
 using namespace kalven6;
@@ -103,12 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const JsonParse json = ParseJson(text);
-  Require(json.value.has_value() != !json.error.empty(), "a parse gives a value or an error");
-  if (json.value) {
+  {
     LoadedChart loaded;
     std::string error;
-    if (!ParseChartMetadata(*json.value, loaded, error)) Require(!error.empty(), "says why");
+    if (!ParseChartMetadata(text, loaded, error))
+      Require(!error.empty(), "a refused metadata says why");
   }
   // The first byte picks a point count; the rest is a block payload.
   if (size > 0) {
