@@ -15,17 +15,18 @@ std::string GeneralNumber(double v) {
 }
 
 std::optional<CursorReadout> ReadCursor(const Chart& chart) {
-  const int64_t x = int64_t(chart.cursor.XValue);
+  const int64_t x = int64_t(chart.view().cursor().XValue);
   if (x <= 0) return std::nullopt;
   CursorReadout out;
-  out.Label20 = "Х=" + std::to_string(x) + " Y=" + std::to_string(int64_t(chart.cursor.YValue));
-  if (x >= chart.state().GlobalDataLen) return out;
-  const std::optional<double> ax = YValueAt(chart, PosSeries2, x);
-  const std::optional<double> ay = YValueAt(chart, PosSeries3, x);
-  const std::optional<double> az = YValueAt(chart, PosSeries4, x);
+  out.Label20 =
+      "Х=" + std::to_string(x) + " Y=" + std::to_string(int64_t(chart.view().cursor().YValue));
+  if (x >= chart.store().sampleCount()) return out;
+  const std::optional<double> ax = YValueAt(chart.store(), PosSeries2, x);
+  const std::optional<double> ay = YValueAt(chart.store(), PosSeries3, x);
+  const std::optional<double> az = YValueAt(chart.store(), PosSeries4, x);
   if (!ax || !ay || !az) return out;
-  out.Label25 = chart.series(PosSeries16).labelText(size_t(x));
-  const std::optional<double> vcnl = YValueAt(chart, PosSeries16, x);
+  out.Label25 = chart.store().series(PosSeries16).labelText(size_t(x));
+  const std::optional<double> vcnl = YValueAt(chart.store(), PosSeries16, x);
   if (!vcnl) return out;
   out.Label21 = "VCNL=" + GeneralNumber(*vcnl);
   out.Label22 = "ACC X=" + std::to_string(int64_t(*ax));

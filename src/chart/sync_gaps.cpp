@@ -12,8 +12,8 @@ constexpr std::string_view kSyncError = "SyncError ";
 
 void NoteStatusLine(Chart& chart, std::string_view line) {
   if (!line.starts_with(kSyncError)) return;
-  const int64_t count = int64_t(chart.series(PosSeries16).count());
-  chart.gaps.push_back(
+  const int64_t count = int64_t(chart.store().series(PosSeries16).count());
+  chart.store().addGap(
       {count >= kSamplesPerFrame ? count - kSamplesPerFrame : 0, std::string(line)});
 }
 

@@ -27,7 +27,8 @@ std::string ProjectedLabel(const ChartSeries& s, int64_t x) {
 std::string BottomTickText(const Chart& chart, int64_t x) {
   const ChartSeries* labelled = nullptr;
   for (int pos = 0; pos < kSeriesCount && !labelled; ++pos)
-    if (chart.visible[pos] && chart.series(pos).hasLabels()) labelled = &chart.series(pos);
+    if (chart.view().visible(pos) && chart.store().series(pos).hasLabels())
+      labelled = &chart.store().series(pos);
   if (!labelled) return std::to_string(x);
   if (x < 0) return {};
   if (size_t(x) < labelled->count()) return labelled->labelText(size_t(x));

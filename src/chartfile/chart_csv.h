@@ -15,7 +15,7 @@ namespace kalven6 {
 
 // Writes one row per point of the longest series; a series without a point at a row leaves its
 // cell empty. An existing file at `path` is replaced only when the whole CSV is written.
-ChartFileResult ExportChartCsv(const Chart& chart, const std::string& path,
+ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path,
                                const ProgressFn& progress = {});
 
 struct ChartCsvRead {

@@ -17,10 +17,11 @@ namespace kalven6 {
 // extension (run1 -> run1.tee; run1.dat stays).
 std::string ChartFilePath(const std::string& path);
 
-// "Экспорт": writes the chart (points, labels, titles, colours, widths, visibility, axes, cursor,
-// gaps) to ChartFilePath(path). A failure leaves an existing file there as it was.
-ChartFileResult ExportChartFile(const Chart& chart, const std::string& path,
-                                const ProgressFn& progress = {});
+// "Экспорт": writes the chart (points, labels, titles, colours, widths and gaps of `store`;
+// visibility, axes and cursor of `view`) to ChartFilePath(path). A failure leaves an existing file
+// there as it was.
+ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& view,
+                                const std::string& path, const ProgressFn& progress = {});
 
 struct ChartFileRead {
   std::optional<LoadedChart> chart;           // empty when the file is bad

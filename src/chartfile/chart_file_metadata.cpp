@@ -170,12 +170,12 @@ std::optional<Json> ParseText(std::string_view text, std::string& error) {
 
 }  // namespace
 
-std::string ChartMetadataText(const Chart& chart) {
+std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view) {
   Json series = Json::array();
   for (int p = 0; p < kSeriesCount; ++p) {
     const SeriesDef& def = kSeriesTable[p];
-    const SeriesStyle& style = chart.style(p);
-    const ChartSeries& s = chart.series(p);
+    const SeriesStyle& style = store.style(p);
+    const ChartSeries& s = store.series(p);
     series.push_back({
         {"name", def.name},
         {"title", style.title},
@@ -183,13 +183,13 @@ std::string ChartMetadataText(const Chart& chart) {
         {"colour", ColourText(style.r, style.g, style.b)},
         {"transparency", int(def.transparencyPercent)},
         {"width", int(style.lineWidth)},
-        {"visible", bool(chart.visible[p])},
+        {"visible", bool(view.visible[p])},
         {"points", uint64_t(s.count())},
         {"labels", kLabelNames[size_t(s.labelKind())]},
     });
   }
   Json gaps = Json::array();
-  for (const ChartGap& gap : chart.gaps)
+  for (const ChartGap& gap : store.gaps())
     gaps.push_back({{"sample", gap.sample}, {"text", gap.text}});
   const Json metadata = {
       {"format", kFixedTexts[0].text},
@@ -199,9 +199,9 @@ std::string ChartMetadataText(const Chart& chart) {
       {"values", kFixedTexts[2].text},
       {"labelEncoding", kFixedTexts[3].text},
       {"series", std::move(series)},
-      {"bottomAxis", Axis(chart.bottom, chart.paging.on)},
-      {"leftAxis", Axis(chart.left, false)},
-      {"cursor", {{"x", chart.cursor.XValue}, {"y", chart.cursor.YValue}, {"series", "Series1"}}},
+      {"bottomAxis", Axis(view.bottom, view.bottomAutomatic)},
+      {"leftAxis", Axis(view.left, false)},
+      {"cursor", {{"x", view.cursorX}, {"y", view.cursorY}, {"series", "Series1"}}},
       {"gaps", std::move(gaps)},
   };
   // A title is UTF-8 from the window; should one not be, it is stored with U+FFFD in its place

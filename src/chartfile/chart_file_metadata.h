@@ -15,8 +15,8 @@
 
 namespace kalven6 {
 
-// The metadata text of `chart`.
-std::string ChartMetadataText(const Chart& chart);
+// The metadata text of the chart with data `store` shown as `view`.
+std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view);
 
 // One series as the metadata lists it, in file order.
 struct StoredSeries {

@@ -14,22 +14,21 @@ void ImportIntoChart(Chart& chart, LoadedChart&& loaded) {
   size_t longest = 0;
   for (int p = 0; p < kSeriesCount; ++p) {
     LoadedSeries& s = loaded.series[p];
-    chart.editSeries(p).assign(s.y, s.labelKind, s.labels);
+    chart.store().editSeries(p).assign(s.y, s.labelKind, s.labels);
     longest = std::max(longest, s.y.size());
-    chart.setStyle(p, std::move(s.style));
-    chart.visible[p] = s.visible;
+    chart.store().setStyle(p, std::move(s.style));
+    chart.view().setVisible(p, s.visible);
     s = LoadedSeries{};  // the points now live in the chart
   }
-  chart.bottom = loaded.bottom;
-  chart.left = loaded.left;
-  chart.cursor.XValue = loaded.cursorX;
-  chart.cursor.YValue = loaded.cursorY;
-  chart.gaps = std::move(loaded.gaps);
-  chart.zoomHistory.clear();
-  chart.selected.reset();
+  chart.view().setBottom(loaded.bottom);
+  chart.view().setLeft(loaded.left);
+  chart.view().moveCursor(loaded.cursorX, loaded.cursorY);
+  chart.store().setGaps(std::move(loaded.gaps));
+  chart.view().clearZoomHistory();
+  chart.view().setSelected(std::nullopt);
 
-  chart.state().GlobalDataLen = int32_t(longest);
-  if (chart.RadioGroup1 != kTimeWindowAll) ApplyTimeWindow(chart, kTimeWindowAll);
+  chart.store().setSampleCount(int32_t(longest));
+  if (chart.view().windowChoice() != kTimeWindowAll) ApplyTimeWindow(chart, kTimeWindowAll);
   Chart1UndoZoom(chart);
 }
 

@@ -30,7 +30,7 @@ struct Station::Replay {
 
 Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
   BindConnectionHandlers(link_, linkStatus_);
-  pipeline_.setSeriesSink(&chart_);
+  pipeline_.setSeriesSink(&chart_.store());
 }
 
 Station::~Station() = default;

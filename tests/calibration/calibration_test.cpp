@@ -58,7 +58,7 @@ class LastVisibleTest : public testing::ChartFixture,
 TEST_P(LastVisibleTest, IsTheLastPointInsideTheBottomAxis) {
   const VisibleCase c = GetParam();
   Fill(int(c.points));
-  chart.bottom = c.bottom;
+  chart.view().setBottom(c.bottom);
   EXPECT_EQ(LastVisibleIndex(chart, kCalibrationPosition), c.last);
   const std::optional<double> reading = CalibrationReading(chart);
   EXPECT_EQ(reading.has_value(), c.last >= 0);

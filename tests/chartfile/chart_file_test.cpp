@@ -57,53 +57,56 @@ class ChartFileTest : public ChartFilesFixture {
   // A chart that uses every stored feature: values that are not whole, negative, huge and tiny;
   // time labels on Series16 (one point without a label), number labels on Series1; edited
   // titles, colours, widths and visibility; odd axes and cursor; two gaps.
-  void FillRich(Chart& c, ChartState& s, int n) {
+  void FillRich(Chart& c, int n) {
     for (int k = 0; k < n; ++k) {
       SampleValues v;
       for (int p = 0; p < kSeriesCount; ++p)
         v[p] = p == 4 ? -1e300 * k : std::sin(k * 0.37 + p) * 40000.0 + 1e-9 * k;
-      c.AppendSample(v, k == 3 ? ChartSeries::kNoLabel : 86399000 - k * 125);
-      ++s.GlobalDataLen;
+      c.store().AppendSample(v, k == 3 ? ChartSeries::kNoLabel : 86399000 - k * 125);
+      c.store().setSampleCount(c.store().sampleCount() + 1);
     }
-    c.editSeries(PosSeries1).clear();
-    for (int k = 0; k < n / 2; ++k) c.editSeries(PosSeries1).append(k * 0.5, LabelKind::Number, k);
-    c.setStyle(PosSeries5, {"Проксимити фильтр", 1, 2, 3, 7});
-    c.visible[PosSeries9] = false;
-    c.visible[PosSeries14] = false;
-    c.bottom = {12.5, 345.25};
-    c.left = {-100.0, 70000.5};
-    c.cursor.XValue = 17.75;
-    c.cursor.YValue = 31000.125;
-    c.gaps = {{2, "SyncError 01 03 (00:00:00.250)"}, {40, "SyncError 14 17 (00:00:02.500)"}};
+    c.store().editSeries(PosSeries1).clear();
+    for (int k = 0; k < n / 2; ++k)
+      c.store().editSeries(PosSeries1).append(k * 0.5, LabelKind::Number, k);
+    c.store().setStyle(PosSeries5, {"Проксимити фильтр", 1, 2, 3, 7});
+    c.view().setVisible(PosSeries9, false);
+    c.view().setVisible(PosSeries14, false);
+    c.view().setBottom({12.5, 345.25});
+    c.view().setLeft({-100.0, 70000.5});
+    c.view().moveCursor(17.75, 31000.125);
+    c.store().setGaps(
+        {{2, "SyncError 01 03 (00:00:00.250)"}, {40, "SyncError 14 17 (00:00:02.500)"}});
   }
 };
 
 void ExpectSameSeries(const Chart& a, const Chart& b) {
   for (int p = 0; p < kSeriesCount; ++p) {
     SCOPED_TRACE(kSeriesTable[p].name);
-    const ChartSeries& x = a.series(p);
-    const ChartSeries& y = b.series(p);
+    const ChartSeries& x = a.store().series(p);
+    const ChartSeries& y = b.store().series(p);
     ASSERT_EQ(x.count(), y.count());
     EXPECT_EQ(x.labelKind(), y.labelKind());
     for (size_t i = 0; i < x.count(); ++i) {
       ASSERT_EQ(std::bit_cast<uint64_t>(x.y(i)), std::bit_cast<uint64_t>(y.y(i))) << i;
       ASSERT_EQ(x.label(i), y.label(i)) << i;
     }
-    EXPECT_EQ(a.style(p), b.style(p));
-    EXPECT_EQ(a.visible[p], b.visible[p]);
+    EXPECT_EQ(a.store().style(p), b.store().style(p));
+    EXPECT_EQ(a.view().visible(p), b.view().visible(p));
   }
 }
 
 TEST_F(ChartFileTest, RoundTripKeepsEveryPointLabelAndSetting) {
-  FillRich(chart, state, 1000);
-  const ChartFileResult saved = ExportChartFile(chart, (dir / "night").string());
+  FillRich(chart, 1000);
+  const ChartFileResult saved =
+      ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "night").string());
   ASSERT_TRUE(saved.ok) << saved.message;
   EXPECT_EQ(saved.path, (dir / "night.tee").string());
 
   const ChartFileRead read = ReadChartFile(saved.path);
   ASSERT_TRUE(read.chart) << read.error;
-  EXPECT_EQ(read.chart->bottom, chart.bottom);  // as saved, before the import steps
-  EXPECT_EQ(read.chart->left, chart.left);
+  EXPECT_EQ(read.chart->bottom,
+            chart.view().bottom());  // as saved, before the import steps
+  EXPECT_EQ(read.chart->left, chart.view().left());
   EXPECT_EQ(read.station, kStationVersionText);
   EXPECT_EQ(read.version, kChartFileVersion);
 
@@ -113,45 +116,48 @@ TEST_F(ChartFileTest, RoundTripKeepsEveryPointLabelAndSetting) {
   ASSERT_TRUE(loaded.ok) << loaded.message;
   EXPECT_EQ(loaded.seriesCount, kSeriesCount);
   ExpectSameSeries(chart, other);
-  EXPECT_EQ(other.left, chart.left);
-  EXPECT_EQ(other.cursor.XValue, chart.cursor.XValue);
-  EXPECT_EQ(other.cursor.YValue, chart.cursor.YValue);
-  EXPECT_EQ(other.gaps, chart.gaps);
-  EXPECT_EQ(other.series(PosSeries16).labelText(3), "");
-  EXPECT_EQ(other.series(PosSeries16).labelText(0), "23:59:59.000");
+  EXPECT_EQ(other.view().left(), chart.view().left());
+  EXPECT_EQ(other.view().cursor().XValue, chart.view().cursor().XValue);
+  EXPECT_EQ(other.view().cursor().YValue, chart.view().cursor().YValue);
+  EXPECT_EQ(other.store().gaps(), chart.store().gaps());
+  EXPECT_EQ(other.store().series(PosSeries16).labelText(3), "");
+  EXPECT_EQ(other.store().series(PosSeries16).labelText(0), "23:59:59.000");
 }
 
 // tests/chartfile/data/first-format.tee was saved by the first station that wrote chart files,
 // from FillRich(40) with the second gap before point 30: every later station reads it alike.
 TEST_F(ChartFileTest, ReadsAFileWrittenByTheFirstFormat) {
-  FillRich(chart, state, 40);
-  chart.gaps[1].sample = 30;
+  FillRich(chart, 40);
+  std::vector<ChartGap> gaps = chart.store().gaps();
+  gaps[1].sample = 30;
+  chart.store().setGaps(gaps);
   const std::string path = KALVEN6_TESTS_DIR "/chartfile/data/first-format.tee";
   const ChartFileRead read = ReadChartFile(path);
   ASSERT_TRUE(read.chart) << read.error;
   EXPECT_EQ(read.version, 1u);
   EXPECT_EQ(read.station, "KALVEN6 v.2019.01.10 (16Hz)");
-  EXPECT_EQ(read.chart->bottom, chart.bottom);
+  EXPECT_EQ(read.chart->bottom, chart.view().bottom());
 
   SampleCount otherState;
   Chart other(otherState);
   const ChartFileResult loaded = ImportChartFile(other, path);
   ASSERT_TRUE(loaded.ok) << loaded.message;
   ExpectSameSeries(chart, other);
-  EXPECT_EQ(other.left, chart.left);
-  EXPECT_EQ(other.cursor.XValue, chart.cursor.XValue);
-  EXPECT_EQ(other.cursor.YValue, chart.cursor.YValue);
-  EXPECT_EQ(other.gaps, chart.gaps);
+  EXPECT_EQ(other.view().left(), chart.view().left());
+  EXPECT_EQ(other.view().cursor().XValue, chart.view().cursor().XValue);
+  EXPECT_EQ(other.view().cursor().YValue, chart.view().cursor().YValue);
+  EXPECT_EQ(other.store().gaps(), chart.store().gaps());
   EXPECT_EQ(otherState.GlobalDataLen, 40);
 }
 
 TEST_F(ChartFileTest, EmptyChartRoundTrips) {
-  const ChartFileResult saved = ExportChartFile(chart, (dir / "empty.tee").string());
+  const ChartFileResult saved =
+      ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "empty.tee").string());
   ASSERT_TRUE(saved.ok) << saved.message;
   Fill(10);
   const ChartFileResult loaded = ImportChartFile(chart, saved.path);
   ASSERT_TRUE(loaded.ok) << loaded.message;
-  EXPECT_EQ(chart.series(PosSeries16).count(), 0u);
+  EXPECT_EQ(chart.store().series(PosSeries16).count(), 0u);
   EXPECT_EQ(state.GlobalDataLen, 0);
 }
 
@@ -160,8 +166,9 @@ TEST_F(ChartFileTest, NameWithoutExtensionGetsTeeOnSaveAndLoad) {
   EXPECT_EQ(ChartFilePath("run1.dat"), "run1.dat");
   EXPECT_EQ(ChartFilePath("nights.2024/run1"), "nights.2024/run1.tee");
   Fill(5);
-  ASSERT_TRUE(ExportChartFile(chart, (dir / "run1").string()).ok);
-  ASSERT_TRUE(ExportChartFile(chart, (dir / "run1.dat").string()).ok);
+  ASSERT_TRUE(ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "run1").string()).ok);
+  ASSERT_TRUE(
+      ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "run1.dat").string()).ok);
   EXPECT_TRUE(fs::exists(dir / "run1.tee"));
   EXPECT_TRUE(fs::exists(dir / "run1.dat"));
   EXPECT_FALSE(fs::exists(dir / "run1"));
@@ -175,45 +182,45 @@ TEST_F(ChartFileTest, NameWithoutExtensionGetsTeeOnSaveAndLoad) {
 
 TEST_F(ChartFileTest, ImportRunsTheImportSteps) {
   Fill(1001);
-  chart.bottom = {900.0, 1500.0};  // saved while live: the window reaches past the points
+  chart.view().setBottom({900.0, 1500.0});  // saved while live: the window reaches past the points
   const std::string path = (dir / "a.tee").string();
-  ASSERT_TRUE(ExportChartFile(chart, path).ok);
+  ASSERT_TRUE(ExportChartFile(chart.store(), chart.view().snapshot(), path).ok);
 
   SampleCount otherState;
   otherState.GlobalDataLen = 77;
   Chart other(otherState);
-  other.zoomHistory.push_back({});
-  other.selected = 3;
+  other.view().pushZoom({});
+  other.view().setSelected(3);
   ASSERT_TRUE(ImportChartFile(other, path).ok);
   // Live data continues right behind the loaded points.
   EXPECT_EQ(otherState.GlobalDataLen, 1001);
-  EXPECT_EQ(other.RadioGroup1, kTimeWindowAll);
-  EXPECT_EQ(other.SpinEdit6, 750);
-  EXPECT_EQ(other.SpinEdit7, 250);
-  EXPECT_EQ(other.state().WindowPoints, 1001);
-  EXPECT_EQ(other.bottom, (AxisRange{0.0, 1001.0}));
-  EXPECT_TRUE(other.zoomHistory.empty());
-  EXPECT_FALSE(other.selected);
+  EXPECT_EQ(other.view().windowChoice(), kTimeWindowAll);
+  EXPECT_EQ(other.view().keepLeft(), 750);
+  EXPECT_EQ(other.view().freeRight(), 250);
+  EXPECT_EQ(other.view().windowPoints(), 1001);
+  EXPECT_EQ(other.view().bottom(), (AxisRange{0.0, 1001.0}));
+  EXPECT_TRUE(other.view().zoomHistory().empty());
+  EXPECT_FALSE(other.view().selected());
 
   SampleValues v{};
-  other.AppendSample(v, 0);
-  EXPECT_EQ(other.series(PosSeries16).count(), 1002u);
+  other.store().AppendSample(v, 0);
+  EXPECT_EQ(other.store().series(PosSeries16).count(), 1002u);
 
   // With "Мах." already selected, the visible zones stay.
-  other.SpinEdit6 = 5;
-  other.SpinEdit7 = 6;
+  other.view().setKeepLeft(5);
+  other.view().setFreeRight(6);
   ASSERT_TRUE(ImportChartFile(other, path).ok);
-  EXPECT_EQ(other.SpinEdit6, 5);
-  EXPECT_EQ(other.SpinEdit7, 6);
+  EXPECT_EQ(other.view().keepLeft(), 5);
+  EXPECT_EQ(other.view().freeRight(), 6);
 }
 
 TEST_F(ChartFileTest, SyncErrorLinesBecomeGapsBeforeTheNewestFrame) {
   Fill(6);
   NoteStatusLine(chart, "Short frame: 3 bytes (00:00:01.000)");
   NoteStatusLine(chart, "SyncError 02 04 (00:00:01.000)");
-  ASSERT_EQ(chart.gaps.size(), 1u);
-  EXPECT_EQ(chart.gaps[0].sample, 4);
-  EXPECT_EQ(chart.gaps[0].text, "SyncError 02 04 (00:00:01.000)");
+  ASSERT_EQ(chart.store().gaps().size(), 1u);
+  EXPECT_EQ(chart.store().gaps()[0].sample, 4);
+  EXPECT_EQ(chart.store().gaps()[0].text, "SyncError 02 04 (00:00:01.000)");
 }
 
 enum class Damage { Truncate, Flip, Replace };
@@ -234,9 +241,9 @@ BlockAt FirstOfKind(const std::vector<BlockAt>& blocks, ChartBlockKind kind) {
 TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
   SampleCount goodState;
   Chart good(goodState);
-  FillRich(good, good.state(), 300);
+  FillRich(good, 300);
   const fs::path goodPath = dir / "good.tee";
-  ASSERT_TRUE(ExportChartFile(good, goodPath.string()).ok);
+  ASSERT_TRUE(ExportChartFile(good.store(), good.view().snapshot(), goodPath.string()).ok);
   const Bytes file = ReadBytes(goodPath);
   const std::vector<BlockAt> blocks = Blocks(file);
   ASSERT_EQ(blocks.size(), 1u + kSeriesCount + 2u);
@@ -322,7 +329,7 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
   };
 
   Fill(50);
-  chart.bottom = {3.0, 44.0};
+  chart.view().setBottom({3.0, 44.0});
   const int32_t lengthBefore = state.GlobalDataLen;
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,11 +341,11 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     EXPECT_EQ(r.message.rfind(path.string() + ": ", 0), 0u) << r.message;
-    EXPECT_EQ(chart.series(PosSeries16).count(), 50u);
-    EXPECT_EQ(chart.series(PosSeries14).y(49), KnownValue(PosSeries14, 49));
+    EXPECT_EQ(chart.store().series(PosSeries16).count(), 50u);
+    EXPECT_EQ(chart.store().series(PosSeries14).y(49), KnownValue(PosSeries14, 49));
     EXPECT_EQ(state.GlobalDataLen, lengthBefore);
-    EXPECT_EQ(chart.bottom, (AxisRange{3.0, 44.0}));
-    EXPECT_EQ(chart.style(PosSeries5), DefaultSeriesStyle(PosSeries5));
+    EXPECT_EQ(chart.view().bottom(), (AxisRange{3.0, 44.0}));
+    EXPECT_EQ(chart.store().style(PosSeries5), DefaultSeriesStyle(PosSeries5));
   }
 
   const ChartFileResult missing = ImportChartFile(chart, (dir / "nothing.tee").string());
@@ -347,19 +354,21 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
   const ChartFileResult directory = ImportChartFile(chart, (dir / "folder").string());
   EXPECT_NE(directory.message.find("is a directory"), std::string::npos) << directory.message;
   EXPECT_EQ(state.GlobalDataLen, 50);
-  EXPECT_EQ(chart.series(PosSeries16).count(), 50u);
+  EXPECT_EQ(chart.store().series(PosSeries16).count(), 50u);
 }
 
 TEST_F(ChartFileTest, FailedSaveLeavesTheOldFile) {
   Fill(20);
   const fs::path path = dir / "keep.tee";
-  ASSERT_TRUE(ExportChartFile(chart, path.string()).ok);
+  ASSERT_TRUE(ExportChartFile(chart.store(), chart.view().snapshot(), path.string()).ok);
   const Bytes before = ReadBytes(path);
   fs::create_directory(dir / "folder.tee");
-  const ChartFileResult toDir = ExportChartFile(chart, (dir / "folder").string());
+  const ChartFileResult toDir =
+      ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "folder").string());
   EXPECT_FALSE(toDir.ok);
   EXPECT_NE(toDir.message.find("Is a directory"), std::string::npos) << toDir.message;
-  const ChartFileResult noDir = ExportChartFile(chart, (dir / "no" / "x.tee").string());
+  const ChartFileResult noDir =
+      ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "no" / "x.tee").string());
   EXPECT_FALSE(noDir.ok);
   EXPECT_NE(noDir.message.find("No such file or directory"), std::string::npos) << noDir.message;
   EXPECT_EQ(ReadBytes(path), before);

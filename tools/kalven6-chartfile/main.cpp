@@ -115,11 +115,11 @@ int main(int argc, char** argv) {
   if (!loaded.ok) return Fail(loaded.message);
   ChartFileResult written;
   if (mode == "--csv") {
-    written = ExportChartCsv(chart, out);
+    written = ExportChartCsv(chart.store(), out);
   } else {
     const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
     if (!day) return Fail("--date " + date + ": not a date like 2024-03-09");
-    written = ExportChartBdf(chart, out, *day);
+    written = ExportChartBdf(chart.store(), out, *day);
   }
   if (!written.ok) return Fail(written.message);
   std::printf("%s\n", written.message.c_str());

@@ -42,15 +42,16 @@ int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
                       const std::string& teePath, const std::string& csvPath) {
   kalven6::SampleCount count;
   kalven6::Chart chart(count);
-  kalven6::CaptureReplay replay(chart, [&](const std::string& line) {
+  kalven6::CaptureReplay replay(chart.store(), [&](const std::string& line) {
     kalven6::NoteStatusLine(chart, line);
     PrintStatus(line);
   });
   if (const std::optional<std::string> readError = replay.Run(capture))
     return Fail(capturePath + ": " + *readError);
   count.GlobalDataLen = replay.sampleCount().GlobalDataLen;
-  std::vector<kalven6::ChartFileResult> results = {kalven6::ExportChartFile(chart, teePath)};
-  if (!csvPath.empty()) results.push_back(kalven6::ExportChartCsv(chart, csvPath));
+  std::vector<kalven6::ChartFileResult> results = {
+      kalven6::ExportChartFile(chart.store(), chart.view().snapshot(), teePath)};
+  if (!csvPath.empty()) results.push_back(kalven6::ExportChartCsv(chart.store(), csvPath));
   for (const kalven6::ChartFileResult& r : results) {
     if (!r.ok) return Fail(r.message);
   }

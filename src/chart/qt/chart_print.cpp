@@ -18,21 +18,21 @@ constexpr int kLegendColumns = 4;
 
 QString Heading(const Chart& chart) {
   const auto label = [&](double x) {
-    const std::string text = chart.series(PosSeries16).labelText(x < 0 ? 0 : size_t(x));
+    const std::string text = chart.store().series(PosSeries16).labelText(x < 0 ? 0 : size_t(x));
     return text.empty() ? QString::number(int64_t(x)) : QString::fromStdString(text);
   };
   return QStringLiteral("KALVEN6 — samples %1 .. %2 (%3 .. %4)")
-      .arg(int64_t(chart.bottom.min))
-      .arg(int64_t(chart.bottom.max))
-      .arg(label(chart.bottom.min), label(chart.bottom.max));
+      .arg(int64_t(chart.view().bottom().min))
+      .arg(int64_t(chart.view().bottom().max))
+      .arg(label(chart.view().bottom().min), label(chart.view().bottom().max));
 }
 
 void PaintLegend(QPainter& p, const QRect& area, const Chart& chart) {
   int slot = 0;
   const int columnWidth = area.width() / kLegendColumns;
   for (int pos = 0; pos < kSeriesCount; ++pos) {
-    if (!chart.visible[pos]) continue;
-    const SeriesStyle& style = chart.style(pos);
+    if (!chart.view().visible(pos)) continue;
+    const SeriesStyle& style = chart.store().style(pos);
     const QPoint at(area.left() + slot % kLegendColumns * columnWidth,
                     area.top() + slot / kLegendColumns * kLegendRow);
     p.fillRect(QRect(at + QPoint(0, 5), QSize(24, 10)), QColor(style.r, style.g, style.b));
@@ -55,7 +55,7 @@ bool PrintChart(QPrinter& printer, const Chart& chart) {
   const int width = int(kLogicalWidth);
   const int height = int(page.height() / scale);
   int visible = 0;
-  for (int pos = 0; pos < kSeriesCount; ++pos) visible += chart.visible[pos] ? 1 : 0;
+  for (int pos = 0; pos < kSeriesCount; ++pos) visible += chart.view().visible(pos) ? 1 : 0;
   const int legendHeight = (visible + kLegendColumns - 1) / kLegendColumns * kLegendRow + 10;
 
   QFont font = p.font();

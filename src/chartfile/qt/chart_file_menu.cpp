@@ -122,20 +122,26 @@ void ChartFileMenu::askAndImport() {
 bool ChartFileMenu::exportChart(const QString& path) {
   return run(
       QStringLiteral("Saving the chart..."),
-      [&](const ProgressFn& p) { return ExportChartFile(chart_, LocalPath(path), p); }, false);
+      [&](const ProgressFn& p) {
+        return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
+      },
+      false);
 }
 
 bool ChartFileMenu::exportCsv(const QString& path) {
   return run(
       QStringLiteral("Writing CSV..."),
-      [&](const ProgressFn& p) { return ExportChartCsv(chart_, LocalPath(path), p); }, false);
+      [&](const ProgressFn& p) { return ExportChartCsv(chart_.store(), LocalPath(path), p); },
+      false);
 }
 
 bool ChartFileMenu::exportBdf(const QString& path) {
   const QDate day = recordingDate_.isValid() ? recordingDate_ : QDate::currentDate();
   return run(
       QStringLiteral("Writing BDF+..."),
-      [&](const ProgressFn& p) { return ExportChartBdf(chart_, LocalPath(path), ToCivil(day), p); },
+      [&](const ProgressFn& p) {
+        return ExportChartBdf(chart_.store(), LocalPath(path), ToCivil(day), p);
+      },
       false);
 }
 

@@ -33,10 +33,10 @@ class ChartDialogsTest : public ::testing::Test {
     for (int k = 0; k < 2000; ++k) {
       SampleValues v;
       for (int p = 0; p < kSeriesCount; ++p) v[p] = 30000 + 10000 * std::sin(k * 0.01 + p);
-      chart.AppendSample(v, 3600000 + k * 62);
+      chart.store().AppendSample(v, 3600000 + k * 62);
     }
     state.GlobalDataLen = 2000;
-    chart.bottom = {100, 1900};
+    chart.view().setBottom({100, 1900});
   }
   fs::path Temp(const char* name) {
     return fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
@@ -83,17 +83,17 @@ TEST_F(ChartDialogsTest, EditorChangesTakeEffectAtOnceAndAreSaved) {
   editor.findChild<QDoubleSpinBox*>(QStringLiteral("leftMax"))->setValue(50000);
   editor.findChild<QDoubleSpinBox*>(QStringLiteral("bottomMin"))->setValue(5000);  // above max
 
-  EXPECT_EQ(chart.style(PosSeries5).title, "Близость");
-  EXPECT_FALSE(chart.visible[PosSeries9]);
-  EXPECT_EQ(chart.style(PosSeries2).lineWidth, 4);
-  EXPECT_EQ(chart.style(PosSeries14), (SeriesStyle{"S14", 1, 2, 3, 1}));
-  EXPECT_EQ(chart.left, (AxisRange{0, 50000}));
-  EXPECT_EQ(chart.bottom, (AxisRange{100, 1900}));
-  EXPECT_EQ(chart.seriesDef(PosSeries5).title, chart.style(PosSeries5).title);
+  EXPECT_EQ(chart.store().style(PosSeries5).title, "Близость");
+  EXPECT_FALSE(chart.view().visible(PosSeries9));
+  EXPECT_EQ(chart.store().style(PosSeries2).lineWidth, 4);
+  EXPECT_EQ(chart.store().style(PosSeries14), (SeriesStyle{"S14", 1, 2, 3, 1}));
+  EXPECT_EQ(chart.view().left(), (AxisRange{0, 50000}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{100, 1900}));
+  EXPECT_EQ(chart.store().seriesDef(PosSeries5).title, chart.store().style(PosSeries5).title);
   EXPECT_GE(changed, 5);
 
   const fs::path tee = Temp("edited.tee");
-  ASSERT_TRUE(ExportChartFile(chart, tee.string()).ok);
+  ASSERT_TRUE(ExportChartFile(chart.store(), chart.view().snapshot(), tee.string()).ok);
   const ChartFileRead read = ReadChartFile(tee.string());
   fs::remove(tee);
   ASSERT_TRUE(read.chart) << read.error;
