@@ -17,8 +17,6 @@ class OrientationSink;
 
 class Chart {
  public:
-  static constexpr double kLeftAxisStartMax = ChartView::kLeftAxisStartMax;
-
   explicit Chart(SampleCount& count);
   Chart(const Chart&) = delete;
   Chart& operator=(const Chart&) = delete;

@@ -38,7 +38,7 @@ TEST_P(DragZoomTest, ZoomsByMode) {
   EXPECT_EQ(chart.view().left(), c.left);
 }
 
-constexpr AxisRange kLeft{0, Chart::kLeftAxisStartMax};
+constexpr AxisRange kLeft{0, ChartView::kLeftAxisStartMax};
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DragZoomTest,
@@ -172,12 +172,12 @@ TEST_F(InteractionTest, ReadoutShowsTheSampleUnderTheCursorAndTurnsTheArrow) {
   chart.view().moveCursor(5.7, 1234.9);
   const std::optional<CursorReadout> r = ReadCursor(chart);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->Label20, "Х=5 Y=1234");
-  EXPECT_EQ(r->Label21, "VCNL=5");
-  EXPECT_EQ(r->Label22, "ACC X=3005");
-  EXPECT_EQ(r->Label23, "ACC Y=4005");
-  EXPECT_EQ(r->Label24, "ACC Z=5005");
-  EXPECT_EQ(r->Label25, "00:00:05.000");
+  EXPECT_EQ(r->position, "Х=5 Y=1234");
+  EXPECT_EQ(r->vcnl, "VCNL=5");
+  EXPECT_EQ(r->accX, "ACC X=3005");
+  EXPECT_EQ(r->accY, "ACC Y=4005");
+  EXPECT_EQ(r->accZ, "ACC Z=5005");
+  EXPECT_EQ(r->time, "00:00:05.000");
   EXPECT_EQ(arrow.calls, 1);
   EXPECT_EQ(arrow.x, 3005 - 32768);
   EXPECT_EQ(arrow.y, -(5005 - 32768));
@@ -192,14 +192,14 @@ TEST_F(InteractionTest, ReadoutShowsNothingForPointsThatDoNotExist) {
   chart.view().moveCursor(10, 10);  // beyond the data
   std::optional<CursorReadout> r = ReadCursor(chart);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->Label20, "Х=10 Y=10");
-  EXPECT_FALSE(r->Label21);
+  EXPECT_EQ(r->position, "Х=10 Y=10");
+  EXPECT_FALSE(r->vcnl);
   chart.store().editSeries(PosSeries3).clear();  // a series shorter than the count
   chart.view().moveCursor(4, 10);
   r = ReadCursor(chart);
   ASSERT_TRUE(r);
-  EXPECT_FALSE(r->Label21);
-  EXPECT_FALSE(r->Label25);
+  EXPECT_FALSE(r->vcnl);
+  EXPECT_FALSE(r->time);
   EXPECT_EQ(arrow.calls, 0);
 }
 

@@ -72,7 +72,7 @@ TEST_F(ChartCsvTest, ImportBringsBackTheSeriesAndLabelsWithDefaultView) {
   }
   EXPECT_EQ(other.store().series(PosSeries16).labelText(39), "00:00:39.000");
   EXPECT_TRUE(other.view().visible(3));
-  EXPECT_EQ(other.view().left(), (AxisRange{0.0, Chart::kLeftAxisStartMax}));
+  EXPECT_EQ(other.view().left(), (AxisRange{0.0, ChartView::kLeftAxisStartMax}));
   EXPECT_EQ(other.store().style(2), DefaultSeriesStyle(2));
   EXPECT_EQ(otherState.GlobalDataLen, 40);
   EXPECT_EQ(other.view().bottom(), (AxisRange{0.0, 40.0}));

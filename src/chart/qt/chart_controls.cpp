@@ -314,13 +314,13 @@ void ChartPanel::showTimeWindow() {
 }
 
 void ChartPanel::showReadout(const CursorReadout& r) {
-  Label20->setText(QString::fromStdString(r.Label20));
+  Label20->setText(QString::fromStdString(r.position));
   const std::array<std::pair<QLabel*, const std::optional<std::string>*>, 5> fields = {
-      {{Label21, &r.Label21},
-       {Label22, &r.Label22},
-       {Label23, &r.Label23},
-       {Label24, &r.Label24},
-       {Label25, &r.Label25}}};
+      {{Label21, &r.vcnl},
+       {Label22, &r.accX},
+       {Label23, &r.accY},
+       {Label24, &r.accZ},
+       {Label25, &r.time}}};
   for (const auto& [label, text] : fields)
     if (*text) label->setText(QString::fromStdString(**text));
 }

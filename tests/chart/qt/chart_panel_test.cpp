@@ -112,7 +112,7 @@ TEST_F(ChartPanelTest, LeftDragZoomsAndDragBackUndoes) {
   const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart());
   EXPECT_NEAR(chart().view().bottom().min, 100, 0.5);
   EXPECT_NEAR(chart().view().bottom().max, 300, 0.5);
-  EXPECT_EQ(chart().view().left(), (AxisRange{0, Chart::kLeftAxisStartMax}));  // "ZoomX": X only
+  EXPECT_EQ(chart().view().left(), (AxisRange{0, ChartView::kLeftAxisStartMax}));  // "ZoomX": X only
   Drag(g.plot.center() + QPointF(50, 0), g.plot.center() - QPointF(50, 0), Qt::LeftButton);
   EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 480}));
 }
@@ -255,9 +255,9 @@ TEST_F(ChartPanelTest, PlaybackReadoutFollowsThePlacedCursor) {
   const std::optional<CursorReadout> r = ReadCursor(chart());
   ASSERT_TRUE(r);
   EXPECT_GE(chart().view().cursor().XValue, 244.0);
-  EXPECT_EQ(panel->Label20->text().toStdString(), r->Label20);
-  EXPECT_EQ(panel->Label21->text().toStdString(), r->Label21.value_or("?"));
-  EXPECT_EQ(panel->Label25->text().toStdString(), r->Label25.value_or("?"));
+  EXPECT_EQ(panel->Label20->text().toStdString(), r->position);
+  EXPECT_EQ(panel->Label21->text().toStdString(), r->vcnl.value_or("?"));
+  EXPECT_EQ(panel->Label25->text().toStdString(), r->time.value_or("?"));
 }
 
 // A Y-axis command the axis refuses says why in the status bar.
