@@ -146,7 +146,7 @@ std::optional<std::array<uint8_t, 3>> ParseColour(const std::string& text) {
 }
 
 // The JSON document of `text`; nullopt with `error` saying what is wrong and, for text that is no
-// UTF-8, in which member.
+// UTF-8, in which member (or after which, for a member name or a list item).
 std::optional<Json> ParseText(std::string_view text, std::string& error) {
   std::string lastKey;
   bool afterKey = false;
@@ -160,8 +160,9 @@ std::optional<Json> ParseText(std::string_view text, std::string& error) {
   } catch (const Json::parse_error& e) {
     const std::string what = e.what();
     if (what.find("UTF-8") != std::string::npos)
-      error = afterKey ? "metadata: \"" + lastKey + "\" is not valid UTF-8"
-                       : "metadata: a member name after \"" + lastKey + "\" is not valid UTF-8";
+      error = afterKey          ? "metadata: \"" + lastKey + "\" is not valid UTF-8"
+              : lastKey.empty() ? "metadata: a text is not valid UTF-8"
+                                : "metadata: a text after \"" + lastKey + "\" is not valid UTF-8";
     else
       error = "metadata is no JSON: " + what.substr(what.find(' ') + 1);
     return std::nullopt;
