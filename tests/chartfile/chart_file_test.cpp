@@ -357,6 +357,42 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
   EXPECT_EQ(chart.store().series(PosSeries16).count(), 50u);
 }
 
+// The description reads the header and the metadata alone: it gives what the metadata says, is
+// refused for a fault there, and never reads (so never notices) a spoilt data block.
+TEST_F(ChartFileTest, InfoReadsTheHeaderAndMetadataOnly) {
+  FillRich(chart, 300);
+  const fs::path path = dir / "info.tee";
+  ASSERT_TRUE(ExportChartFile(chart.store(), chart.view().snapshot(), path.string()).ok);
+  Bytes file = ReadBytes(path);
+  const std::vector<BlockAt> blocks = Blocks(file);
+  const BlockAt values = FirstOfKind(blocks, ChartBlockKind::Values);
+  file[values.payload + values.length / 2] ^= 0x20;
+  WriteBytes(path, file);
+  ASSERT_FALSE(ReadChartFile(path.string()).chart);
+
+  const ChartFileRead info = ReadChartFileInfo(path.string());
+  ASSERT_TRUE(info.chart) << info.error;
+  EXPECT_EQ(info.bytes, file.size());
+  EXPECT_EQ(info.station, kStationVersionText);
+  EXPECT_EQ(info.chart->bottom, chart.view().bottom());
+  EXPECT_EQ(info.chart->gaps, chart.store().gaps());
+  for (int p = 0; p < kSeriesCount; ++p) {
+    SCOPED_TRACE(kSeriesTable[p].name);
+    EXPECT_EQ(info.points[p], chart.store().series(p).count());
+    EXPECT_EQ(info.chart->series[p].labelKind, chart.store().series(p).labelKind());
+    EXPECT_EQ(info.chart->series[p].style, chart.store().style(p));
+    EXPECT_TRUE(info.chart->series[p].y.empty());
+  }
+
+  const BlockAt meta = FirstOfKind(blocks, ChartBlockKind::Metadata);
+  file[meta.payload + 30] ^= 0x20;
+  WriteBytes(path, file);
+  const ChartFileRead bad = ReadChartFileInfo(path.string());
+  EXPECT_FALSE(bad.chart);
+  EXPECT_NE(bad.error.find("checksum of the metadata does not match"), std::string::npos)
+      << bad.error;
+}
+
 TEST_F(ChartFileTest, FailedSaveLeavesTheOldFile) {
   Fill(20);
   const fs::path path = dir / "keep.tee";
