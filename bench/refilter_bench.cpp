@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "chart/chart.h"
 #include "chart/refilter.h"
 
 namespace kalven6 {
@@ -38,7 +39,7 @@ void BM_RefilterDay(benchmark::State& st) {
         for (int64_t k = 0; k < kDaySamples; ++k) chart.store().editSeries(p).append(0);
     }
     st.ResumeTiming();
-    RefilterRun run(chart, bank, command);
+    RefilterRun run(chart.store(), bank, command);
     while (!run.Step(slice == 0 ? run.total() : slice)) {
     }
     benchmark::DoNotOptimize(run.processed());

@@ -59,7 +59,7 @@ TEST_P(RefilterTest, AppendsOneFilteredPointPerSourcePointButTheLast) {
     ReferenceStep(bank, c.command, v);
     ReferenceStep(reference, c.command, v);
   }
-  const RefilterResult r = Refilter(chart, bank, c.command);
+  const RefilterResult r = Refilter(chart.store(), bank, c.command);
   EXPECT_FALSE(r.error);
   EXPECT_EQ(r.appended, 4u);
 
@@ -82,7 +82,7 @@ TEST_P(RefilterTest, AppendsOneFilteredPointPerSourcePointButTheLast) {
 TEST_P(RefilterTest, FewerThanTwoPointsAppendNothingAfterEmptying) {
   const CommandCase c = GetParam();
   Fill(1);
-  const RefilterResult r = Refilter(chart, bank, c.command);
+  const RefilterResult r = Refilter(chart.store(), bank, c.command);
   EXPECT_FALSE(r.error);
   EXPECT_EQ(r.appended, 0u);
   EXPECT_EQ(chart.store().series(c.target).count(), c.targetKept ? 1u : 0u);
@@ -97,7 +97,7 @@ TEST_P(RefilterTest, ShortSourceEndsAtTheFirstMissingPointKeepingWhatWasDone) {
   Fill(6);
   chart.store().editSeries(c.source).clear();
   for (int i = 0; i < 2; ++i) chart.store().editSeries(c.source).append(KnownValue(c.source, i));
-  const RefilterResult r = Refilter(chart, bank, c.command);
+  const RefilterResult r = Refilter(chart.store(), bank, c.command);
   EXPECT_EQ(r.appended, 2u);
   ASSERT_TRUE(r.error);
   EXPECT_EQ(*r.error, OutOfRangeText(2, 2));
@@ -114,9 +114,9 @@ TEST_P(RefilterTest, SlicesGiveTheSameResultAsOneGo) {
   Chart other(otherCount);
   testing::CopyPoints(chart, other);
   FilterBank otherBank;
-  Refilter(other, otherBank, c.command);
+  Refilter(other.store(), otherBank, c.command);
 
-  RefilterRun run(chart, bank, c.command);
+  RefilterRun run(chart.store(), bank, c.command);
   EXPECT_EQ(run.total(), 39u);
   int slices = 0;
   while (!run.Step(7)) ++slices;
@@ -137,8 +137,8 @@ class RefilterCommandsTest : public testing::ChartFixture {
 
 TEST_F(RefilterCommandsTest, FiltrTwiceAppendsASecondRunWithTheStateTheFirstLeft) {
   Fill(5);
-  Refilter(chart, bank, RefilterCommand::RemLowPass);
-  Refilter(chart, bank, RefilterCommand::RemLowPass);
+  Refilter(chart.store(), bank, RefilterCommand::RemLowPass);
+  Refilter(chart.store(), bank, RefilterCommand::RemLowPass);
   FilterBank reference;
   const ChartSeries& out = chart.store().series(PosSeries9);
   ASSERT_EQ(out.count(), 5u + 4u + 4u);
@@ -150,13 +150,13 @@ TEST_F(RefilterCommandsTest, FiltrTwiceAppendsASecondRunWithTheStateTheFirstLeft
 
 TEST_F(RefilterCommandsTest, HiPassOfFivePointsLeavesExactlyFour) {
   Fill(5);
-  Refilter(chart, bank, RefilterCommand::HiPassS10);
+  Refilter(chart.store(), bank, RefilterCommand::HiPassS10);
   EXPECT_EQ(chart.store().series(PosSeries9).count(), 4u);
 }
 
 TEST_F(RefilterCommandsTest, AddAppendsTheRampBehindWhatIsThere) {
   Fill(3);
-  AppendRamp(chart);
+  AppendRamp(chart.store());
   const ChartSeries& s = chart.store().series(PosSeries11);
   ASSERT_EQ(s.count(), 3u + 25000u);
   EXPECT_EQ(s.y(3), 0.0);
@@ -167,7 +167,7 @@ TEST_F(RefilterCommandsTest, AddAppendsTheRampBehindWhatIsThere) {
 
 TEST_F(RefilterCommandsTest, ClearEmptiesSeries16OnlyAndKeepsTheCount) {
   Fill(4);
-  ClearSeries16(chart);
+  ClearSeries16(chart.store());
   EXPECT_EQ(chart.store().series(PosSeries16).count(), 0u);
   for (int p = 1; p < kSeriesCount; ++p) EXPECT_EQ(chart.store().series(p).count(), 4u);
   EXPECT_EQ(state.GlobalDataLen, 4);

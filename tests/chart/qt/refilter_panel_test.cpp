@@ -93,8 +93,8 @@ TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextComman
   Chart other(otherCount);
   testing::CopyPoints(chart, other);
   FilterBank otherBank;
-  Refilter(other, otherBank, RefilterCommand::LinS14);
-  Refilter(other, otherBank, RefilterCommand::HiPassS10);
+  Refilter(other.store(), otherBank, RefilterCommand::LinS14);
+  Refilter(other.store(), otherBank, RefilterCommand::HiPassS10);
 
   panel.setSlicePoints(100);
   panel.show();

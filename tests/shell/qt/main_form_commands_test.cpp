@@ -64,7 +64,7 @@ class MainFormCommandsTest : public ::testing::Test {
   std::unique_ptr<OneGo> OneGoResult(RefilterCommand command) {
     auto result = std::make_unique<OneGo>();
     testing::CopyPoints(chart(), result->chart);
-    Refilter(result->chart, result->bank, command);
+    Refilter(result->chart.store(), result->bank, command);
     return result;
   }
   void Click(const char* name) { Named<QPushButton>(*form, name)->click(); }
