@@ -4,8 +4,6 @@
 #include <memory>
 #include <random>
 
-#include "chart/time_window.h"
-
 namespace kalven6 {
 
 namespace {
@@ -49,8 +47,7 @@ RandomDraw ClockSeededDraw(int64_t secondsNow) {
   return [engine] { return uint32_t((*engine)()); };
 }
 
-void Simulate(Chart& chart, const RandomDraw& next) {
-  SeriesStore& store = chart.store();
+void Simulate(SeriesStore& store, const RandomDraw& next) {
   for (int32_t i = 0; i < kSimulationSteps; ++i) {
     const int32_t n = store.sampleCount();
     StepTerms t{i, {}};
@@ -58,7 +55,7 @@ void Simulate(Chart& chart, const RandomDraw& next) {
     store.editSeries(PosSeries1).append(5.0 * i + t.r[0], LabelKind::Number, n);
     for (const SimulatedSeries& s : kUnlabelled) store.editSeries(s.position).append(s.value(t));
     store.setSampleCount(n + 1);
-    FollowNewest(chart, n);
+    store.FollowNewest(n);
   }
 }
 

@@ -19,7 +19,7 @@ struct CountingDraw {
 
 class SimulatorTest : public testing::ChartFixture {
  protected:
-  void Run() { Simulate(chart, counter.draw()); }
+  void Run() { Simulate(chart.store(), counter.draw()); }
   double Max(int position) const {
     double m = 0;
     for (size_t i = 0; i < chart.store().series(position).count(); ++i)
@@ -99,7 +99,7 @@ TEST_F(SimulatorTest, WindowStaysPinnedThenJumpsEvery121Points) {
   std::vector<std::pair<int32_t, AxisRange>> jumps;
   AxisRange last = chart.view().bottom();
   uint32_t draws = 0;
-  Simulate(chart, [&] {
+  Simulate(chart.store(), [&] {
     if (draws++ % 4 == 0 && !(chart.view().bottom() == last)) {
       last = chart.view().bottom();
       jumps.push_back({state.GlobalDataLen - 1, last});
