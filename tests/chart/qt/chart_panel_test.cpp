@@ -112,7 +112,8 @@ TEST_F(ChartPanelTest, LeftDragZoomsAndDragBackUndoes) {
   const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart());
   EXPECT_NEAR(chart().view().bottom().min, 100, 0.5);
   EXPECT_NEAR(chart().view().bottom().max, 300, 0.5);
-  EXPECT_EQ(chart().view().left(), (AxisRange{0, ChartView::kLeftAxisStartMax}));  // "ZoomX": X only
+  EXPECT_EQ(chart().view().left(),
+            (AxisRange{0, ChartView::kLeftAxisStartMax}));  // "ZoomX": X only
   Drag(g.plot.center() + QPointF(50, 0), g.plot.center() - QPointF(50, 0), Qt::LeftButton);
   EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 480}));
 }
