@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "link/capture_header.h"
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
@@ -61,6 +62,8 @@ TEST_P(CleanStop, RunsTheClosingStepsAndExitsZero) {
   std::vector<std::string> status;
   CaptureReplay replay(sink, [&](const std::string& line) { status.push_back(line); });
   std::istringstream in(ReadAll(capture));
+  const CaptureHead head = ReadCaptureHead(in);
+  ASSERT_TRUE(head.header) << head.error.value_or("no header");
   EXPECT_EQ(replay.Run(in), std::nullopt);
   EXPECT_GE(sink.values.size(), 2u);
   for (const std::string& line : status) EXPECT_FALSE(line.starts_with("Ostatok RX")) << line;
