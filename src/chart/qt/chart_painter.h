@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/stacked_panes.h"
 
 class QImage;
 
@@ -29,8 +30,12 @@ struct ChartGeometry {
   QRect plot;
   AxisRange bottom;
   AxisRange left;
+  bool timeTexts = true;  // the bottom axis carries the time texts below the plot
 
   static ChartGeometry For(const QRect& area, const Chart& chart);
+  // One pane of the chart: its own left axis; without time texts the plot reaches nearly down to
+  // the area's bottom.
+  static ChartGeometry For(const QRect& area, const Chart& chart, const PaneView& pane);
   double xToPixel(double x) const;
   double yToPixel(double y) const;
   double pixelToX(double px) const;
@@ -53,5 +58,7 @@ std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
 // the pixels inside `clip` come out as a whole drawing would have them, so a strip can be brought
 // up to date alone.
 void PaintChart(QImage& image, const Chart& chart, const QRect& clip = {});
+// The same for one pane: its left axis and series, its bottom axis with or without time texts.
+void PaintChart(QImage& image, const Chart& chart, const PaneView& pane, const QRect& clip = {});
 
 }  // namespace kalven6
