@@ -23,6 +23,7 @@ struct LaunchOptions {
   std::optional<LocalInstant> replayStart;  // when the replayed capture was recorded (none: its
                                             // header's start, if it has one)
   std::string calibrationPort = "COM4";     // ComPort2, the positioning device of the calibration
+  bool stacked = false;  // the chart starts in stacked panes ("Панели" checked)
 };
 
 }  // namespace kalven6

@@ -99,8 +99,16 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
   // The cursor's height is in the units of the pane the mouse is in.
   if (!pane_ || underMouse()) p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
   if (pane_) {
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(g.plot.adjusted(6, 2, -6, -2), Qt::AlignLeft | Qt::AlignTop, accessibleName());
+    // The title on a veil of the background, so a line passing under it does not hide it.
+    const QRect title = p.fontMetrics()
+                            .boundingRect(g.plot.adjusted(6, 2, -6, -2),
+                                          Qt::AlignLeft | Qt::AlignTop, accessibleName())
+                            .adjusted(-3, 0, 3, 0);
+    QColor veil = palette().color(QPalette::Base);
+    veil.setAlpha(200);
+    p.fillRect(title, veil);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(title, Qt::AlignCenter, accessibleName());
   }
   if (zoomFrom_) {
     p.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));

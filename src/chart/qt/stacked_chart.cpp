@@ -5,7 +5,7 @@ namespace kalven6 {
 namespace {
 
 // A pane is never squeezed below this, so its axis keeps a few ticks.
-constexpr int kMinPaneHeight = 60;
+constexpr int kMinPaneHeight = 80;
 // Shares of the height at start, pane by pane: the movement flag needs little.
 constexpr std::array<int, kPaneCount> kPaneStretch = {3, 2, 3, 1};
 

@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
       QStringLiteral("Serial port of the calibration's positioning device."),
       QStringLiteral("NAME"), QStringLiteral("COM4"));
   parser.addOption(calibrationPortOption);
+  const QCommandLineOption stackedOption(
+      QStringLiteral("stacked"),
+      QStringLiteral("Show the chart in stacked panes with their own Y axes (\"Панели\", F6)."));
+  parser.addOption(stackedOption);
   parser.process(app);
 
   kalven6::LaunchOptions options;
@@ -96,6 +100,7 @@ int main(int argc, char** argv) {
   options.record = parser.value(recordOption).toStdString();
   options.replay = parser.value(replayOption).toStdString();
   options.calibrationPort = parser.value(calibrationPortOption).toStdString();
+  options.stacked = parser.isSet(stackedOption);
   options.recordDir = parser.value(recordDirOption).toStdString();
   if (!options.record.empty() && !options.recordDir.empty())
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
