@@ -160,16 +160,15 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF to = ClampToPlot(event->position(), g.plot);
     zoomFrom_.reset();
     // A pane zooms the shared time window only: the chart's own left axis stays.
-    const AxisRange y = pane_ ? AxisRange{chart_.view().left().max, chart_.view().left().min}
-                              : AxisRange{g.pixelToY(from.y()), g.pixelToY(to.y())};
-    if (DragZoom(chart_, g.pixelToX(from.x()), y.min, g.pixelToX(to.x()), y.max,
-                 int(to.x() - from.x())))
+    const double y0 = pane_ ? chart_.view().left().max : g.pixelToY(from.y());
+    const double y1 = pane_ ? chart_.view().left().min : g.pixelToY(to.y());
+    if (DragZoom(chart_, g.pixelToX(from.x()), y0, g.pixelToX(to.x()), y1, int(to.x() - from.x())))
       emit viewChanged();
   }
   const bool rightClick = event->button() == Qt::RightButton &&
                           (event->position() - rightPressAt_).manhattanLength() < kClickSlopPixels;
   if (event->button() == Qt::RightButton) panFromX_.reset();
-  MouseRelease(chart_);
+  MouseRelease(chart_, g.left);
   update();
   if (rightClick && !pane_) PopupMenu1->popup(event->globalPosition().toPoint());
 }
