@@ -34,9 +34,15 @@ void StackedChart::refresh() {
     if (panes_[size_t(i)]->isHidden() == shown) panes_[size_t(i)]->setVisible(shown);
     if (shown) lowest = i;
   }
+  const double cursor = chart_.view().cursor().XValue;
+  const bool cursorMoved = cursor != cursorShown_;
+  cursorShown_ = cursor;
   for (int i = 0; i < kPaneCount; ++i) {
-    panes_[size_t(i)]->setTimeTexts(i == lowest);
-    if (!panes_[size_t(i)]->isHidden()) panes_[size_t(i)]->refresh();
+    ChartWidget* pane = panes_[size_t(i)];
+    pane->setTimeTexts(i == lowest);
+    if (pane->isHidden()) continue;
+    pane->refresh();
+    if (cursorMoved) pane->update();
   }
 }
 

@@ -20,13 +20,15 @@ class StackedChart : public QSplitter {
 
   ChartWidget* pane(int index) const { return panes_[size_t(index)]; }
 
-  // Folds and unfolds the panes by the series shown, then brings each shown pane up to date;
-  // call at display pace.
+  // Folds and unfolds the panes by the series shown, then brings each shown pane up to date (and
+  // repaints them all when the cursor moved); call at display pace.
   void refresh();
 
  private:
   Chart& chart_;
   std::array<ChartWidget*, kPaneCount> panes_{};
+  // The cursor time the panes last showed: the mouse in one pane moves it in all.
+  double cursorShown_ = 0.0;
 };
 
 }  // namespace kalven6
