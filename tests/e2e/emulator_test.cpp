@@ -343,6 +343,12 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
 
   EXPECT_EQ(capture("4"), bytes) << "one seed, one stream";
   EXPECT_NE(capture("5"), bytes);
+
+  // The shortest capture is one frame.
+  const auto shortest =
+      RunProcess(kEmulator, {"--write-capture", path, "--duration", "0.125", "--quiet"});
+  EXPECT_EQ(shortest.exitCode, 0) << shortest.errors;
+  EXPECT_EQ(ReadFile(path).size(), 26u);
 }
 
 struct LineFaultCase {
@@ -402,9 +408,15 @@ TEST(EmulatorE2e, BadOptionsAreRefusedInWords) {
       {{"--silence-at", "-0.5"}, "--silence-at expects seconds from 0 to 1e9"},
       {{"--disconnect-at", "1e300"}, "--disconnect-at expects seconds from 0 to 1e9"},
       {{"--disconnect-at", "inf"}, "--disconnect-at expects seconds from 0 to 1e9"},
-      {{"--write-capture", "/tmp/x", "--duration", "1e19"}, "--duration expects seconds > 0"},
-      {{"--write-capture", "/tmp/x", "--duration", "-1"}, "--duration expects seconds > 0"},
-      {{"--write-capture", "/tmp/x", "--duration", "0"}, "--duration expects seconds > 0"},
+      {{"--write-capture", "/tmp/x", "--duration", "1e19"}, "--duration expects seconds from 0.125"},
+      {{"--write-capture", "/tmp/x", "--duration", "-1"}, "--duration expects seconds from 0.125"},
+      {{"--write-capture", "/tmp/x", "--duration", "0"}, "--duration expects seconds from 0.125"},
+      {{"--write-capture", "/tmp/x", "--duration", "1e-300"}, "--duration expects seconds from"},
+      {{"--write-capture", "/tmp/x", "--duration", "0.124"}, "--duration expects seconds from"},
+      {{"--rate-multiplier", "0x10"}, "--rate-multiplier expects a factor"},
+      {{"--silence-at", " 5"}, "--silence-at expects seconds"},
+      {{"--seed", "0x10"}, "--seed expects a whole number >= 0"},
+      {{"--seed", "+7"}, "--seed expects a whole number >= 0"},
       {{"--inject-unknown", "1.5"}, "--inject-unknown expects a chance per frame between 0 and 1"},
       {{"--inject-unknown", "-0.1"}, "--inject-unknown expects a chance per frame"},
       {{"--seed", "-3"}, "--seed expects a whole number >= 0"},
