@@ -22,6 +22,7 @@
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
+#include "support/fresh_directory.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/test_application.h"
@@ -74,13 +75,8 @@ class Recording : public ::testing::Test {
   void SetUp() override {
     testing::TestApplication();
     ASSERT_TRUE(pty.ok());
-    dir = fs::temp_directory_path() /
-          ("kalven6_recording_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::FreshDirectory("recording");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   testing::PseudoTerminal pty;
   fs::path dir;
@@ -161,42 +157,54 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
   for (const std::string& name : names) EXPECT_TRUE(name.starts_with("capture-")) << name;
 }
 
-// The station is killed while it records a stream; the capture holds everything it read up to
-// then (at least all that was sent more than a second before the kill) and replays cleanly.
-TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
-  using Clock = std::chrono::steady_clock;
+// Waits until the file at `path` holds at least `bytes` bytes; false after `timeoutMs`.
+bool WaitForFileSize(const fs::path& path, size_t bytes, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::error_code error;
+  while (fs::file_size(path, error) < bytes || error) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The station is killed while it records a stream; the capture holds everything it had read
+// (every byte of a first batch it was seen to have on disk before the kill, however busy the
+// machine) and replays cleanly.
+TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToWhatItRead) {
   const pid_t pid = testing::detail::Spawn(
       KALVEN6_BUILD_DIR "/kalven6-station",
       {"--port", pty.slavePath(), "--connect", "--record-dir", dir.string()}, -1, -1);
   ASSERT_GT(pid, 0);
   // The connect command shows that the port is open and the recording under way.
   ASSERT_FALSE(pty.read(1, 10000).empty());
-
-  std::string sent;
-  std::vector<std::pair<Clock::time_point, size_t>> sentAt;
-  const auto start = Clock::now();
-  for (int f = 0; Clock::now() - start < std::chrono::milliseconds(2500); ++f) {
-    const std::vector<uint8_t> frame = Frame(f);
-    ASSERT_TRUE(pty.write(frame));
-    sent.append(frame.begin(), frame.end());
-    sentAt.emplace_back(Clock::now(), sent.size());
-    if (f % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  const auto killedAt = Clock::now();
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-
   std::vector<fs::path> files;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
+
+  // A first batch reaches the file without the capture being closed: each delivery is flushed.
+  std::string sent;
+  int f = 0;
+  auto send = [&](int frames) {
+    for (const int end = f + frames; f < end; ++f) {
+      const std::vector<uint8_t> frame = Frame(f);
+      ASSERT_TRUE(pty.write(frame));
+      sent.append(frame.begin(), frame.end());
+    }
+  };
+  send(200);
+  const size_t firstBatch = sent.size();
+  EXPECT_TRUE(WaitForFileSize(files[0], firstBatch, 20000));
+  // A second batch is under way when the station dies.
+  send(200);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+
   const std::string capture = ReadAll(files[0]);
   // Everything read was recorded as read: the capture is the start of what was sent.
   ASSERT_LE(capture.size(), sent.size());
   EXPECT_EQ(capture, sent.substr(0, capture.size()));
-  size_t sentBeforeLastSecond = 0;
-  for (const auto& [at, bytes] : sentAt)
-    if (at <= killedAt - std::chrono::seconds(1)) sentBeforeLastSecond = bytes;
-  EXPECT_GE(capture.size(), sentBeforeLastSecond);
+  EXPECT_GE(capture.size(), firstBatch);
 
   std::vector<std::string> status;
   const std::vector<SampleValues> values = Replayed(capture, &status);
@@ -205,6 +213,30 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
   EXPECT_EQ(values, Replayed(sent.substr(0, wholeFrames * 26), nullptr));
   // Only a frame cut by the kill may be left over.
   for (const std::string& line : status) EXPECT_TRUE(line.starts_with("Ostatok RX: ")) << line;
+}
+
+// Like the save dialog, a recording asked for at launch replaces an existing capture only when
+// told to.
+TEST_F(Recording, LaunchRecordingKeepsAnExistingCaptureUnlessToldToOverwrite) {
+  const fs::path night = dir / "night.bin";
+  std::ofstream(night, std::ios::binary) << "earlier capture";
+  LaunchOptions options;
+  options.port = pty.slavePath();
+  options.record = night.string();
+  {
+    TForm1 form(options);
+    form.setClosePauseMs(0);
+    EXPECT_FALSE(form.startError().isEmpty());
+    EXPECT_FALSE(form.station().recording());
+  }
+  EXPECT_EQ(ReadAll(night), "earlier capture");
+
+  options.overwrite = true;
+  TForm1 form(options);
+  form.setClosePauseMs(0);
+  EXPECT_TRUE(form.startError().isEmpty()) << form.startError().toStdString();
+  EXPECT_TRUE(form.station().recording());
+  EXPECT_EQ(fs::file_size(night), 0u);
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include <iterator>
 #include <vector>
 
+#include "support/fresh_directory.h"
+
 namespace kalven6 {
 namespace {
 
 TEST(CaptureRecorder, AppendsEveryByteInOrder) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "kalven6_capture_recorder_test.cap";
+  const std::filesystem::path path = testing::FreshDirectory("capture_recorder") / "test.cap";
   {
     CaptureRecorder recorder;
     ASSERT_TRUE(recorder.Open(path.string())) << recorder.error();

@@ -3,12 +3,16 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <functional>
 #include <optional>
-#include <utility>
+#include <vector>
 
 #include "shell/qt/main_form.h"
 
 namespace {
+
+using kalven6::LaunchOptions;
 
 // A failure before the window runs: on stderr always, in a box too where a display can show one
 // (never under the offscreen or minimal platforms, where nobody could close it). The program then
@@ -21,6 +25,77 @@ int StartFailed(const QString& text) {
   return 1;
 }
 
+// Puts an option's value into the launch options; a value it cannot take gives the reason.
+using Apply = std::function<std::optional<QString>(LaunchOptions&, const QString&)>;
+
+Apply Switch(bool LaunchOptions::*field) {
+  return [field](LaunchOptions& options, const QString&) -> std::optional<QString> {
+    options.*field = true;
+    return std::nullopt;
+  };
+}
+
+Apply Text(std::string LaunchOptions::*field) {
+  return [field](LaunchOptions& options, const QString& value) -> std::optional<QString> {
+    options.*field = value.toStdString();
+    return std::nullopt;
+  };
+}
+
+Apply Address(kalven6::HwAddr kalven6::DeviceAddresses::*field) {
+  return [field](LaunchOptions& options, const QString& value) -> std::optional<QString> {
+    const std::optional<kalven6::HwAddr> parsed = kalven6::ParseDeviceAddress(value.toStdString());
+    if (!parsed) return QStringLiteral("wants six hex bytes like D4:6B:A1:0E:3C:61");
+    options.addresses.*field = *parsed;
+    return std::nullopt;
+  };
+}
+
+// The command line, one row per option: name, value name (none for a switch), help, and where
+// its value goes. An option left out keeps the launch options' default.
+struct StationOption {
+  const char* name;
+  const char* valueName;
+  QString help;
+  Apply apply;
+};
+
+const std::vector<StationOption>& StationOptions() {
+  const LaunchOptions defaults;
+  auto withDefault = [](const char* help, const std::string& value) {
+    return QString::fromUtf8(help).arg(QString::fromStdString(value));
+  };
+  static const std::vector<StationOption> rows = {
+      {"port", "NAME",
+       withDefault("Module serial port (a COM name or device path; default %1).", defaults.port),
+       Text(&LaunchOptions::port)},
+      {"connect", nullptr, "Open the port, connect to the device and switch link supervision on.",
+       Switch(&LaunchOptions::connect)},
+      {"connect-address", "AA:BB:CC:DD:EE:FF",
+       "Device address of the manual connect (hex bytes, most significant first).",
+       Address(&kalven6::DeviceAddresses::ConnectAddress)},
+      {"action-address", "AA:BB:CC:DD:EE:FF",
+       "Device address of the reconnect sequence (hex bytes, most significant first).",
+       Address(&kalven6::DeviceAddresses::ActionAddress)},
+      {"record", "FILE",
+       "Write every byte read from the module port to FILE (a capture for kalven6-replay); an "
+       "existing FILE is refused unless --overwrite is given.",
+       Text(&LaunchOptions::record)},
+      {"overwrite", nullptr, "Let --record replace an existing FILE.",
+       Switch(&LaunchOptions::overwrite)},
+      {"record-dir", "DIR",
+       "Record every opening of the module port into a new dated capture in DIR.",
+       Text(&LaunchOptions::recordDir)},
+      {"replay", "CAPTURE", "Replay a recorded module capture through the station into the chart.",
+       Text(&LaunchOptions::replay)},
+      {"calibration-port", "NAME",
+       withDefault("Serial port of the calibration's positioning device (default %1).",
+                   defaults.calibrationPort),
+       Text(&LaunchOptions::calibrationPort)},
+  };
+  return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,71 +105,31 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("KALVEN6 monitoring station"));
   parser.addHelpOption();
-  const QCommandLineOption portOption(
-      QStringLiteral("port"), QStringLiteral("Module serial port (a COM name or device path)."),
-      QStringLiteral("NAME"), QStringLiteral("COM3"));
-  parser.addOption(portOption);
-  const QCommandLineOption connectOption(
-      QStringLiteral("connect"),
-      QStringLiteral("Open the port, connect to the device and switch link supervision on."));
-  parser.addOption(connectOption);
-  const QCommandLineOption connectAddressOption(
-      QStringLiteral("connect-address"),
-      QStringLiteral("Device address of the manual connect (hex bytes, most significant first)."),
-      QStringLiteral("AA:BB:CC:DD:EE:FF"));
-  parser.addOption(connectAddressOption);
-  const QCommandLineOption actionAddressOption(
-      QStringLiteral("action-address"),
-      QStringLiteral("Device address of the reconnect sequence (hex bytes, most significant "
-                     "first)."),
-      QStringLiteral("AA:BB:CC:DD:EE:FF"));
-  parser.addOption(actionAddressOption);
-  const QCommandLineOption recordOption(
-      QStringLiteral("record"),
-      QStringLiteral("Write every byte read from the module port to FILE (a capture for "
-                     "kalven6-replay)."),
-      QStringLiteral("FILE"));
-  parser.addOption(recordOption);
-  const QCommandLineOption recordDirOption(
-      QStringLiteral("record-dir"),
-      QStringLiteral("Record every opening of the module port into a new dated capture in DIR."),
-      QStringLiteral("DIR"));
-  parser.addOption(recordDirOption);
-  const QCommandLineOption replayOption(
-      QStringLiteral("replay"),
-      QStringLiteral("Replay a recorded module capture through the station into the chart."),
-      QStringLiteral("CAPTURE"));
-  parser.addOption(replayOption);
-  const QCommandLineOption calibrationPortOption(
-      QStringLiteral("calibration-port"),
-      QStringLiteral("Serial port of the calibration's positioning device."),
-      QStringLiteral("NAME"), QStringLiteral("COM4"));
-  parser.addOption(calibrationPortOption);
+  std::vector<QCommandLineOption> given;
+  for (const StationOption& row : StationOptions()) {
+    given.emplace_back(QString::fromUtf8(row.name), row.help,
+                       row.valueName ? QString::fromUtf8(row.valueName) : QString());
+    parser.addOption(given.back());
+  }
   parser.process(app);
 
-  kalven6::LaunchOptions options;
-  options.port = parser.value(portOption).toStdString();
-  options.connect = parser.isSet(connectOption);
-  options.record = parser.value(recordOption).toStdString();
-  options.replay = parser.value(replayOption).toStdString();
-  options.calibrationPort = parser.value(calibrationPortOption).toStdString();
-  options.recordDir = parser.value(recordDirOption).toStdString();
+  LaunchOptions options;
+  for (size_t i = 0; i < given.size(); ++i) {
+    if (!parser.isSet(given[i])) continue;
+    if (const std::optional<QString> refused =
+            StationOptions()[i].apply(options, parser.value(given[i])))
+      return StartFailed(
+          QStringLiteral("--%1 %2").arg(QString::fromUtf8(StationOptions()[i].name), *refused));
+  }
   if (!options.record.empty() && !options.recordDir.empty())
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
-
-  for (const auto& [option, address] :
-       {std::pair{&connectAddressOption, &options.addresses.ConnectAddress},
-        std::pair{&actionAddressOption, &options.addresses.ActionAddress}}) {
-    if (!parser.isSet(*option)) continue;
-    const std::optional<kalven6::HwAddr> parsed =
-        kalven6::ParseDeviceAddress(parser.value(*option).toStdString());
-    if (!parsed) {
-      std::fprintf(stderr, "kalven6-station: --%s wants six hex bytes like D4:6B:A1:0E:3C:61\n",
-                   qPrintable(option->names().constFirst()));
-      return 1;
-    }
-    *address = *parsed;
-  }
+  if (options.overwrite && options.record.empty())
+    return StartFailed(QStringLiteral("--overwrite belongs to --record"));
+  std::error_code error;
+  if (!options.record.empty() && !options.overwrite &&
+      std::filesystem::exists(options.record, error))
+    return StartFailed(QStringLiteral("%1 exists; --overwrite replaces it")
+                           .arg(QString::fromStdString(options.record)));
 
   try {
     kalven6::TForm1 form(options);

@@ -87,9 +87,12 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   // instead of emptying it.
   if (!options_.replay.empty() && !replay_->start(QString::fromStdString(options_.replay)))
     startError_ = replay_->error();
+  // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
-    if (const std::optional<std::string> failed = station_.StartRecording(
-            options_.record, CaptureRecorder::Existing::Replace, labelClock_.monotonicMs()))
+    const CaptureRecorder::Existing existing =
+        options_.overwrite ? CaptureRecorder::Existing::Replace : CaptureRecorder::Existing::Keep;
+    if (const std::optional<std::string> failed =
+            station_.StartRecording(options_.record, existing, labelClock_.monotonicMs()))
       startError_ = QString::fromStdString(*failed);
   }
 
