@@ -17,17 +17,13 @@ cd "${1:-$(dirname "$0")/..}"
 # The rooms of src/, lowest first: a file may include its own room and the rooms before it.
 LAYERS="base link signal orientation chart chartfile device connection simulator calibration shell"
 
-# Tests of a lower room that still build the station (or its window), each with the highest room it
-# reaches; they go once they have a fixture of their own in tests/support. An entry whose file no
-# longer reaches above its room fails the check, so the list only shrinks. (The check's own test
+# Window tests of a lower room that still build the whole main window, each with the highest room
+# it reaches; they go once they have a fixture of their own in tests/support. An entry whose file
+# no longer reaches above its room fails the check, so the list only shrinks. (The check's own test
 # passes a list of its own in CHECK_LAYERS_REACHING_UP.)
 reaching_up="
-tests/chart/pipeline_feed_test.cpp shell
 tests/chart/qt/chart_panel_test.cpp shell
-tests/connection/response_handlers_test.cpp shell
-tests/connection/supervision_test.cpp shell
 tests/connection/qt/connection_panel_test.cpp shell
-tests/device/device_commands_test.cpp shell
 tests/orientation/qt/orientation_view_test.cpp shell
 "
 reaching_up=${CHECK_LAYERS_REACHING_UP-$reaching_up}

@@ -9,22 +9,11 @@
 
 namespace kalven6 {
 
-namespace {
-
-std::string Localized(double v, std::string_view decimalSeparator) {
-  std::string text = GeneralNumber(v);
-  if (const size_t dot = text.find('.'); dot != std::string::npos)
-    text.replace(dot, 1, decimalSeparator);
-  return text;
-}
-
-}  // namespace
-
 std::string PointLine(int32_t index, double step, double reading,
                       std::string_view decimalSeparator) {
   const std::string i = std::to_string(index);
-  return "xk[" + i + "]=" + Localized(step, decimalSeparator) + "; yk[" + i +
-         "]=" + Localized(reading, decimalSeparator) + ";";
+  return "xk[" + i + "]=" + GeneralNumber(step, decimalSeparator) + "; yk[" + i +
+         "]=" + GeneralNumber(reading, decimalSeparator) + ";";
 }
 
 std::vector<std::string> MemoLines(std::string_view text) {

@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/station_name.h"
+
 namespace kalven6 {
 
 inline constexpr std::array<uint8_t, 8> kChartFileSignature = {0x89, 'K',  '6',  'C',
@@ -33,7 +35,7 @@ inline constexpr size_t kMaxChartFilePoints = size_t(1) << 25;
 enum class ChartBlockKind : uint32_t { Metadata = 1, Values = 2, Labels = 3 };
 
 // The station that writes the file, recorded in the metadata.
-inline constexpr char kStationVersionText[] = "KALVEN6 v.2019.01.10 (16Hz)";
+inline constexpr const char* kStationVersionText = kStationName;
 
 // The default extension of chart files, added to a name that has none.
 inline constexpr char kChartFileExtension[] = ".tee";

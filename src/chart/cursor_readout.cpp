@@ -6,12 +6,15 @@
 
 namespace kalven6 {
 
-std::string GeneralNumber(double v) {
-  // Locale-free, so the decimal point is always '.' whatever the process locale says.
+std::string GeneralNumber(double v, std::string_view decimalSeparator) {
+  // Locale-free, so the separator is the one asked for whatever the process locale says.
   char text[32];
   const std::to_chars_result r =
       std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15);
-  return std::string(text, r.ptr);
+  std::string out(text, r.ptr);
+  if (const size_t dot = out.find('.'); dot != std::string::npos)
+    out.replace(dot, 1, decimalSeparator);
+  return out;
 }
 
 std::optional<CursorReadout> ReadCursor(const Chart& chart) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "chart/chart.h"
 
@@ -22,8 +23,9 @@ struct CursorReadout {
 // Mouse move over the chart (the cursor already holds the mouse position). nullopt at X <= 0.
 std::optional<CursorReadout> ReadCursor(const Chart& chart);
 
-// Decimal in the shortest general format with up to 15 significant digits and a '.' for the
-// decimal point (a whole number has none).
-std::string GeneralNumber(double v);
+// Decimal in the shortest general format with up to 15 significant digits and
+// `decimalSeparator` (the locale's, where the station shows it) for the decimal point (a whole
+// number has none).
+std::string GeneralNumber(double v, std::string_view decimalSeparator = ".");
 
 }  // namespace kalven6

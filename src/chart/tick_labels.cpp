@@ -24,10 +24,14 @@ std::string ProjectedLabel(const ChartSeries& s, int64_t x) {
 
 }  // namespace
 
+const ChartSeries* TickLabelSeries(const Chart& chart) {
+  for (int pos = 0; pos < kSeriesCount; ++pos)
+    if (chart.visible[pos] && chart.series(pos).hasLabels()) return &chart.series(pos);
+  return nullptr;
+}
+
 std::string BottomTickText(const Chart& chart, int64_t x) {
-  const ChartSeries* labelled = nullptr;
-  for (int pos = 0; pos < kSeriesCount && !labelled; ++pos)
-    if (chart.visible[pos] && chart.series(pos).hasLabels()) labelled = &chart.series(pos);
+  const ChartSeries* labelled = TickLabelSeries(chart);
   if (!labelled) return std::to_string(x);
   if (x < 0) return {};
   if (size_t(x) < labelled->count()) return labelled->labelText(size_t(x));

@@ -14,5 +14,7 @@
 namespace kalven6 {
 
 std::string BottomTickText(const Chart& chart, int64_t x);
+// The series whose labels the ticks read: the first visible one that carries labels, or none.
+const ChartSeries* TickLabelSeries(const Chart& chart);
 
 }  // namespace kalven6

@@ -1,9 +1,13 @@
 #include "calibration/qt/calibration_form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <system_error>
 #include <vector>
 
 #include "base/qt/named_control.h"
@@ -16,12 +20,24 @@ namespace kalven6 {
 namespace {
 
 constexpr int kCalibrationBaudRate = 115200;
+constexpr int kCountdownMs = 250;  // a quarter second: no whole second is skipped on screen
+
+// Assistive tools announce the calibration window as a window, as they do the main one; a plain
+// top-level widget is announced as a pane.
+QAccessibleInterface* CalibrationWindowAccessible(const QString&, QObject* object) {
+  auto* form = qobject_cast<TForm2*>(object);
+  return form ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
 
 }  // namespace
 
 TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::path pointDirectory,
                QWidget* parent)
     : QWidget(parent, Qt::Window), chart_(chart), calibration_(std::move(pointDirectory)) {
+  [[maybe_unused]] static const bool accessibleAsWindow = [] {
+    QAccessible::installFactory(CalibrationWindowAccessible);
+    return true;
+  }();
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Form2"));
   resize(520, 380);
@@ -62,13 +78,21 @@ TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::pat
   column->addLayout(runRow);
 
   Memo1 = NewNamed<QPlainTextEdit>("Memo1", QString::fromUtf8(kMemoFirstLine), this);
+  Memo1->setAccessibleName(tr("Calibration points"));
   column->addWidget(Memo1, 1);
   StatusLine = NewNamed<QLabel>("StatusLine", this);
-  column->addWidget(StatusLine);
+  FileLine = NewNamed<QLabel>("FileLine", this);
+  FileLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  FileLine->hide();
+  NextPointLine = NewNamed<QLabel>("NextPointLine", this);
+  NextPointLine->hide();
+  for (QLabel* line : {StatusLine, FileLine, NextPointLine}) column->addWidget(line);
 
   Timer4.setObjectName(QStringLiteral("Timer4"));
   Timer4.setInterval(kPointIntervalMs);
   stepTimer_.setSingleShot(true);
+  countdown_.setInterval(kCountdownMs);
+  connect(&countdown_, &QTimer::timeout, this, &TForm2::ShowNextPoint);
 
   connect(&ComPort2_, &QtSerialPort::openChanged, this,
           [this](bool open) { ShowComLed(ComLed2, open); });
@@ -78,8 +102,14 @@ TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::pat
   connect(Button52, &QPushButton::clicked, this, [this] {
     if (std::optional<std::string> error = SendStepCommand(ComPort2_)) ShowStatus(*error);
   });
-  connect(Button1, &QPushButton::clicked, this, [this] { Timer4.start(); });
-  connect(Button54, &QPushButton::clicked, this, [this] { Timer4.stop(); });
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    Timer4.start();
+    ShowNextPoint();
+  });
+  connect(Button54, &QPushButton::clicked, this, [this] {
+    Timer4.stop();
+    ShowNextPoint();
+  });
   connect(Button48, &QPushButton::clicked, this, &TForm2::TakePoint);
   connect(&Timer4, &QTimer::timeout, this, &TForm2::TakePoint);
   connect(&stepTimer_, &QTimer::timeout, this, [this] {
@@ -97,6 +127,7 @@ void TForm2::TakePoint() {
     Memo1->setPlainText(QString::fromStdString(outcome.memoText));
     Memo1->moveCursor(QTextCursor::End);
     StatusLine->clear();
+    ShowFile();
   }
   if (outcome.message) ShowStatus(*outcome.message);
   Button48->setText(QString::fromStdString(calibration_.ButtonCaption()));
@@ -137,6 +168,33 @@ void TForm2::OpenSettings() {
 
 void TForm2::ShowStatus(const std::string& text) {
   StatusLine->setText(QString::fromStdString(text));
+}
+
+void TForm2::ShowFile() {
+  // The file's folder is the working directory unless told otherwise: say which one it is.
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(calibration_.filePath(), error);
+  const std::filesystem::path shown = error ? calibration_.filePath() : full.lexically_normal();
+  FileLine->setText(tr("Points saved to %1").arg(QString::fromStdString(shown.string())));
+  FileLine->show();
+}
+
+void TForm2::ShowNextPoint() {
+  const std::optional<int64_t> ms = msToNextPoint();
+  NextPointLine->setVisible(ms.has_value());
+  if (!ms) {
+    countdown_.stop();
+    return;
+  }
+  const int64_t seconds = (std::max<int64_t>(0, *ms) + 999) / 1000;
+  NextPointLine->setText(tr("Next point in %1 s").arg(seconds));
+  if (!countdown_.isActive()) countdown_.start();
+}
+
+std::optional<int64_t> TForm2::msToNextPoint() const {
+  if (!Timer4.isActive()) return std::nullopt;
+  // A coarse timer may report a little more than its interval just after it starts.
+  return std::min(Timer4.remainingTime(), Timer4.interval());
 }
 
 }  // namespace kalven6

@@ -2,7 +2,8 @@
 // menu shows it, and closing it only hides it: the memo, the counters and the timer carry on. It
 // turns its controls into calls on the calibration core, reads the main window's chart at every
 // point, and writes step commands to its own port `ComPort2`. The pause between a point and its
-// step command runs on a single-shot timer, so the window never blocks.
+// step command runs on a single-shot timer, so the window never blocks. It says where the point
+// file is written and, while points are taken automatically, how long until the next one.
 #pragma once
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 
 #include "calibration/calibration.h"
 #include "chart/chart.h"
@@ -41,7 +43,9 @@ class TForm2 : public QWidget {
   QPushButton* Button54 = nullptr;  // "Stop"
   QPushButton* Button48 = nullptr;  // "ADD Point[n]"
   QPlainTextEdit* Memo1 = nullptr;
-  QLabel* StatusLine = nullptr;  // failures in words
+  QLabel* StatusLine = nullptr;     // failures in words
+  QLabel* FileLine = nullptr;       // the point file's full path, once a point is saved in it
+  QLabel* NextPointLine = nullptr;  // seconds to the next automatic point, while there is one
   QTimer Timer4;
 
  private:
@@ -50,12 +54,17 @@ class TForm2 : public QWidget {
   void OpenPort();
   void OpenSettings();
   void ShowStatus(const std::string& text);
+  void ShowFile();
+  void ShowNextPoint();
+  // Milliseconds until the next automatic point; none while points are taken by hand only.
+  std::optional<int64_t> msToNextPoint() const;
 
   const Chart& chart_;
   QtSerialPort ComPort2_;
   Calibration calibration_;
   QElapsedTimer clock_;
   QTimer stepTimer_;
+  QTimer countdown_;  // refreshes NextPointLine
 };
 
 }  // namespace kalven6

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRadioButton>
@@ -136,8 +137,9 @@ void ChartPanel::buildTopRow() {
     chart_.SpinEdit8 = SpinEdit8->value();
     chart_.SpinEdit12 = SpinEdit12->value();
     const RedrawResult r = Redraw(chart_);
-    Label36->setText(QString::fromStdString(GeneralNumber(r.k)));
-    Label37->setText(QString::fromStdString(GeneralNumber(r.c)));
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    Label36->setText(QString::fromStdString(GeneralNumber(r.k, separator)));
+    Label37->setText(QString::fromStdString(GeneralNumber(r.c, separator)));
     if (r.error) showError(*r.error);
   };
   connect(Button27, &QPushButton::clicked, this, redraw);
@@ -280,6 +282,23 @@ void ChartPanel::refresh() {
   if (list != listShown_) {
     showSeriesList();
     listShown_ = list;
+  }
+  showSelection();
+}
+
+void ChartPanel::showSelection() {
+  // The highlighted row is always the series "Move" and "Scale" act on: an import clears the
+  // selection, and a row left highlighted would move nothing and could not be chosen again.
+  const QList<QListWidgetItem*> highlighted = ChartListBox1->selectedItems();
+  const std::optional<int> shown =
+      highlighted.isEmpty() ? std::nullopt : std::optional(ChartListBox1->row(highlighted.front()));
+  if (shown == chart_.selected) return;
+  const QSignalBlocker block(ChartListBox1);
+  if (chart_.selected) {
+    ChartListBox1->setCurrentRow(*chart_.selected);
+  } else {
+    ChartListBox1->clearSelection();
+    ChartListBox1->setCurrentItem(nullptr);
   }
 }
 

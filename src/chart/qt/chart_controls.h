@@ -91,6 +91,7 @@ class ChartPanel : public QWidget {
   void showReadout(const CursorReadout& r);
   void showPlayback();
   void showSeriesList();
+  void showSelection();
   void showError(const std::string& text);
   void setFullScreen(bool on);
   QWidget* clientArea() const;

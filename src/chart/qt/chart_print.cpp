@@ -1,11 +1,19 @@
 #include "chart/qt/chart_print.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <algorithm>
 
+#include "base/station_name.h"
 #include "chart/qt/chart_painter.h"
+#include "chart/qt/legend_icon.h"
+#include "chart/tick_labels.h"
 
 namespace kalven6 {
 
@@ -15,16 +23,13 @@ constexpr double kLogicalWidth = 1400.0;  // the page is drawn as a window this 
 constexpr int kHeading = 40;
 constexpr int kLegendRow = 22;
 constexpr int kLegendColumns = 4;
+constexpr QSize kLegendPicture(36, 16);  // the list's legend picture, larger for paper
+constexpr QSize kPreviewWanted(1200, 900);
 
-QString Heading(const Chart& chart) {
-  const auto label = [&](double x) {
-    const std::string text = chart.series(PosSeries16).labelText(x < 0 ? 0 : size_t(x));
-    return text.empty() ? QString::number(int64_t(x)) : QString::fromStdString(text);
-  };
-  return QStringLiteral("KALVEN6 — samples %1 .. %2 (%3 .. %4)")
-      .arg(int64_t(chart.bottom.min))
-      .arg(int64_t(chart.bottom.max))
-      .arg(label(chart.bottom.min), label(chart.bottom.max));
+// The time of a window end as the bottom axis shows it there. A recording that knows its date
+// adds it here, at the one place the heading's times are made.
+QString EndTime(const Chart& chart, double x) {
+  return QString::fromStdString(BottomTickText(chart, int64_t(std::max(0.0, x))));
 }
 
 void PaintLegend(QPainter& p, const QRect& area, const Chart& chart) {
@@ -32,18 +37,51 @@ void PaintLegend(QPainter& p, const QRect& area, const Chart& chart) {
   const int columnWidth = area.width() / kLegendColumns;
   for (int pos = 0; pos < kSeriesCount; ++pos) {
     if (!chart.visible[pos]) continue;
-    const SeriesStyle& style = chart.style(pos);
     const QPoint at(area.left() + slot % kLegendColumns * columnWidth,
                     area.top() + slot / kLegendColumns * kLegendRow);
-    p.fillRect(QRect(at + QPoint(0, 5), QSize(24, 10)), QColor(style.r, style.g, style.b));
+    const int top = (kLegendRow - kLegendPicture.height()) / 2;
+    PaintLegendPicture(p, QRect(at + QPoint(0, top), kLegendPicture), chart.seriesDef(pos));
     p.setPen(Qt::black);
-    p.drawText(QRect(at + QPoint(32, 0), QSize(columnWidth - 36, kLegendRow)),
-               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(style.title));
+    const int textLeft = kLegendPicture.width() + 8;
+    p.drawText(QRect(at + QPoint(textLeft, 0), QSize(columnWidth - textLeft - 4, kLegendRow)),
+               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(chart.style(pos).title));
     ++slot;
   }
 }
 
 }  // namespace
+
+QString ChartPrintHeading(const Chart& chart) {
+  const QString samples = QCoreApplication::translate("ChartPrint", "%1 — samples %2 .. %3")
+                              .arg(QString::fromLatin1(kStationName))
+                              .arg(int64_t(chart.bottom.min))
+                              .arg(int64_t(chart.bottom.max));
+  const ChartSeries* labelled = TickLabelSeries(chart);
+  if (!labelled || labelled->labelKind() != LabelKind::TimeOfDay) return samples;
+  return samples + QStringLiteral(" (%1 .. %2)")
+                       .arg(EndTime(chart, chart.bottom.min), EndTime(chart, chart.bottom.max));
+}
+
+void PaintChartPage(QPainter& p, const QSize& size, const Chart& chart) {
+  int visible = 0;
+  for (int pos = 0; pos < kSeriesCount; ++pos) visible += chart.visible[pos] ? 1 : 0;
+  const int legendHeight = (visible + kLegendColumns - 1) / kLegendColumns * kLegendRow + 10;
+
+  QFont font = p.font();
+  font.setPixelSize(18);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(QRect(0, 0, size.width(), kHeading), Qt::AlignLeft | Qt::AlignVCenter,
+             ChartPrintHeading(chart));
+  font.setPixelSize(13);
+  p.setFont(font);
+  // The chart as the window draws it, at the page's logical size.
+  const QRect plot(0, kHeading, size.width(), size.height() - kHeading - legendHeight);
+  QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
+  PaintChart(image, chart);
+  p.drawImage(plot, image);
+  PaintLegend(p, QRect(0, size.height() - legendHeight + 10, size.width(), legendHeight), chart);
+}
 
 bool PrintChart(QPrinter& printer, const Chart& chart) {
   printer.setPageMargins(kChartPrintMarginsMm, QPageLayout::Millimeter);
@@ -52,25 +90,12 @@ bool PrintChart(QPrinter& printer, const Chart& chart) {
   const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
   const double scale = page.width() / kLogicalWidth;
   p.scale(scale, scale);
-  const int width = int(kLogicalWidth);
-  const int height = int(page.height() / scale);
-  int visible = 0;
-  for (int pos = 0; pos < kSeriesCount; ++pos) visible += chart.visible[pos] ? 1 : 0;
-  const int legendHeight = (visible + kLegendColumns - 1) / kLegendColumns * kLegendRow + 10;
-
-  QFont font = p.font();
-  font.setPixelSize(18);
-  p.setFont(font);
-  p.drawText(QRect(0, 0, width, kHeading), Qt::AlignLeft | Qt::AlignVCenter, Heading(chart));
-  font.setPixelSize(13);
-  p.setFont(font);
-  // The chart as the window draws it, at the page's logical size.
-  const QRect plot(0, kHeading, width, height - kHeading - legendHeight);
-  QImage image(plot.size(), QImage::Format_ARGB32_Premultiplied);
-  PaintChart(image, chart);
-  p.drawImage(plot, image);
-  PaintLegend(p, QRect(0, height - legendHeight + 10, width, legendHeight), chart);
+  PaintChartPage(p, QSize(int(kLogicalWidth), int(page.height() / scale)), chart);
   return p.end();
+}
+
+QSize ChartPrintPreviewSize(const QSize& available) {
+  return kPreviewWanted.boundedTo(available * 0.9);
 }
 
 QPrintPreviewDialog* NewChartPrintPreview(const Chart& chart, QWidget* parent) {
@@ -78,6 +103,10 @@ QPrintPreviewDialog* NewChartPrintPreview(const Chart& chart, QWidget* parent) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->printer()->setPageOrientation(QPageLayout::Landscape);
   dialog->printer()->setPageMargins(kChartPrintMarginsMm, QPageLayout::Millimeter);
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen) dialog->resize(ChartPrintPreviewSize(screen->availableSize()));
+  if (auto* view = dialog->findChild<QPrintPreviewWidget*>())
+    view->setZoomMode(QPrintPreviewWidget::FitInView);
   QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                    [&chart](QPrinter* printer) { PrintChart(*printer, chart); });
   return dialog;

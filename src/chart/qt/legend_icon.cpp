@@ -12,8 +12,15 @@ QIcon LegendIcon(const SeriesDef& def) {
   QPixmap pixmap(kLegendIconWidth, kLegendIconHeight);
   pixmap.fill(Qt::white);
   QPainter p(&pixmap);
-  const QRect box = pixmap.rect().adjusted(0, 0, -1, -1);
+  PaintLegendPicture(p, pixmap.rect().adjusted(0, 0, -1, -1), def);
+  p.end();
+  return QIcon(pixmap);
+}
+
+void PaintLegendPicture(QPainter& p, const QRect& box, const SeriesDef& def) {
+  p.save();
   p.setPen(QColor(160, 160, 160));
+  p.setBrush(Qt::NoBrush);
   p.drawRect(box);
   const QRect inside = box.adjusted(2, 2, -1, -1);
   switch (def.kind) {
@@ -33,7 +40,7 @@ QIcon LegendIcon(const SeriesDef& def) {
       break;
     }
   }
-  return QIcon(pixmap);
+  p.restore();
 }
 
 QString LegendDescription(const SeriesDef& def) {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
 
 #include "base/series_table.h"
+
+class QPainter;
 
 namespace kalven6 {
 
@@ -14,6 +17,9 @@ inline constexpr int kLegendIconWidth = 24;
 inline constexpr int kLegendIconHeight = 12;
 
 QIcon LegendIcon(const SeriesDef& def);
+// The same picture drawn into `box` (its frame included) on any painter, at the painter's scale:
+// the printed legend draws its entries with it.
+void PaintLegendPicture(QPainter& p, const QRect& box, const SeriesDef& def);
 // The kind and colour in words, for assistive tools: "line, red, 1 px".
 QString LegendDescription(const SeriesDef& def);
 

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "base/qt/clamping_spin_box.h"
 #include "base/qt/named_control.h"
 
 namespace kalven6 {
@@ -30,7 +31,8 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   Button43 = button("Button43", "Clear");
   Button43->setAccessibleName(QStringLiteral("Clear S16"));
   Button44 = button("Button44", "FILTR");
-  SpinEdit3 = NewNamed<QSpinBox>("SpinEdit3", this);
+  // A number typed beyond the range becomes the nearest limit, as in the device fields.
+  SpinEdit3 = NewNamed<ClampingSpinBox>("SpinEdit3", this);
   SpinEdit3->setRange(1, 10000);
   SpinEdit3->setValue(1);
   // A change of its value runs "FILTR"; the value itself is not used.

@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -25,30 +26,55 @@ int StartFailed(const QString& text) {
   return 1;
 }
 
-// Puts an option's value into the launch options; a value it cannot take gives the reason.
-using Apply = std::function<std::optional<QString>(LaunchOptions&, const QString&)>;
+// What the command line says: the launch options, and whether it asked for no recording at all.
+struct CommandLine {
+  LaunchOptions launch;
+  bool noRecord = false;
+};
+
+// Puts an option's value into the command line; a value it cannot take gives the reason.
+using Apply = std::function<std::optional<QString>(CommandLine&, const QString&)>;
 
 Apply Switch(bool LaunchOptions::*field) {
-  return [field](LaunchOptions& options, const QString&) -> std::optional<QString> {
-    options.*field = true;
+  return [field](CommandLine& line, const QString&) -> std::optional<QString> {
+    line.launch.*field = true;
     return std::nullopt;
   };
 }
 
 Apply Text(std::string LaunchOptions::*field) {
-  return [field](LaunchOptions& options, const QString& value) -> std::optional<QString> {
-    options.*field = value.toStdString();
+  return [field](CommandLine& line, const QString& value) -> std::optional<QString> {
+    line.launch.*field = value.toStdString();
     return std::nullopt;
   };
 }
 
 Apply Address(kalven6::HwAddr kalven6::DeviceAddresses::*field) {
-  return [field](LaunchOptions& options, const QString& value) -> std::optional<QString> {
+  return [field](CommandLine& line, const QString& value) -> std::optional<QString> {
     const std::optional<kalven6::HwAddr> parsed = kalven6::ParseDeviceAddress(value.toStdString());
     if (!parsed) return QStringLiteral("wants six hex bytes like D4:6B:A1:0E:3C:61");
-    options.addresses.*field = *parsed;
+    line.launch.addresses.*field = *parsed;
     return std::nullopt;
   };
+}
+
+std::optional<QString> NoRecord(CommandLine& line, const QString&) {
+  line.noRecord = true;
+  return std::nullopt;
+}
+
+std::optional<QString> RecordBudget(CommandLine& line, const QString& value) {
+  const std::optional<uint64_t> budget = kalven6::ParseByteSize(value.toStdString());
+  if (!budget) return QStringLiteral("wants a size like 2G, 500M or 750000000");
+  line.launch.recordBudget = *budget;
+  return std::nullopt;
+}
+
+std::optional<QString> ReplayStart(CommandLine& line, const QString& value) {
+  line.launch.replayStart = kalven6::ParseLocalInstant(value.toStdString());
+  if (!line.launch.replayStart)
+    return QStringLiteral("wants a date, time and UTC offset like 2026-12-16T22:30:00+01:00");
+  return std::nullopt;
 }
 
 // The command line, one row per option: name, value name (none for a switch), help, and where
@@ -84,10 +110,20 @@ const std::vector<StationOption>& StationOptions() {
       {"overwrite", nullptr, "Let --record replace an existing FILE.",
        Switch(&LaunchOptions::overwrite)},
       {"record-dir", "DIR",
-       "Record every opening of the module port into a new dated capture in DIR.",
+       "Record every opening of the module port into a new dated capture in DIR (default: "
+       "$XDG_DATA_HOME/kalven6/captures).",
        Text(&LaunchOptions::recordDir)},
+      {"no-record", nullptr, "Record nothing (no capture of the port).", NoRecord},
+      {"record-budget", "SIZE",
+       "Room the dated captures may take together; the oldest finished ones are removed beyond "
+       "it (default 2G).",
+       RecordBudget},
       {"replay", "CAPTURE", "Replay a recorded module capture through the station into the chart.",
        Text(&LaunchOptions::replay)},
+      {"start", "2026-12-16T22:30:00+01:00",
+       "When the replayed capture was recorded, for a capture without a header (or to correct "
+       "one).",
+       ReplayStart},
       {"calibration-port", "NAME",
        withDefault("Serial port of the calibration's positioning device (default %1).",
                    defaults.calibrationPort),
@@ -113,16 +149,21 @@ int main(int argc, char** argv) {
   }
   parser.process(app);
 
-  LaunchOptions options;
+  CommandLine line;
   for (size_t i = 0; i < given.size(); ++i) {
     if (!parser.isSet(given[i])) continue;
     if (const std::optional<QString> refused =
-            StationOptions()[i].apply(options, parser.value(given[i])))
+            StationOptions()[i].apply(line, parser.value(given[i])))
       return StartFailed(
           QStringLiteral("--%1 %2").arg(QString::fromUtf8(StationOptions()[i].name), *refused));
   }
+  LaunchOptions& options = line.launch;
   if (!options.record.empty() && !options.recordDir.empty())
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
+  if (line.noRecord && (!options.record.empty() || !options.recordDir.empty()))
+    return StartFailed(QStringLiteral("--no-record excludes --record and --record-dir"));
+  if (options.replayStart && options.replay.empty())
+    return StartFailed(QStringLiteral("--start belongs to --replay"));
   if (options.overwrite && options.record.empty())
     return StartFailed(QStringLiteral("--overwrite belongs to --record"));
   std::error_code error;
@@ -130,6 +171,12 @@ int main(int argc, char** argv) {
       std::filesystem::exists(options.record, error))
     return StartFailed(QStringLiteral("%1 exists; --overwrite replaces it")
                            .arg(QString::fromStdString(options.record)));
+  // Every opening of the port is recorded unless the command line says otherwise.
+  if (!line.noRecord && options.record.empty() && options.recordDir.empty()) {
+    options.recordDir =
+        kalven6::DefaultCaptureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    options.makeRecordDir = true;
+  }
 
   try {
     kalven6::TForm1 form(options);

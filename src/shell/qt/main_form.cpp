@@ -16,10 +16,12 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "base/qt/named_control.h"
 #include "base/qt/steady_label.h"
+#include "base/station_name.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_file_menu.h"
@@ -29,6 +31,7 @@
 #include "device/qt/device_panel.h"
 #include "link/qt/log_view.h"
 #include "orientation/qt/orientation_view.h"
+#include "shell/capture_folder.h"
 #include "shell/qt/replay_loader.h"
 #include "shell/recording_text.h"
 #include "simulator/qt/simulator_button.h"
@@ -45,11 +48,15 @@ constexpr int kMessageMs = 10000;
 const QString kRecordStart = QStringLiteral("Записать поток модуля...");
 const QString kRecordStop = QStringLiteral("Остановить запись модуля");
 
-DateTime LocalNow() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
+DateTime LocalDateTime(const QDateTime& at) {
+  const QDate d = at.date();
+  const QTime t = at.time();
   return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+// A failure of the recording: in the status bar, and on stderr for a run nobody watches.
+void PrintRecordingTrouble(const std::string& text) {
+  std::fprintf(stderr, "kalven6-station: %s\n", text.c_str());
 }
 
 }  // namespace
@@ -57,7 +64,7 @@ DateTime LocalNow() {
 TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
     : QMainWindow(parent), options_(options) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("KALVEN6 v.2019.01.10 (16Hz)"));
+  setWindowTitle(QString::fromLatin1(kStationName));
   PortSettings settings;
   settings.name = QString::fromStdString(options_.port);
   ComPort1_.setSettings(settings);
@@ -85,14 +92,16 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   });
   // The replay first: a recording asked for into the capture being replayed is then refused
   // instead of emptying it.
-  if (!options_.replay.empty() && !replay_->start(QString::fromStdString(options_.replay)))
+  if (!options_.replay.empty() &&
+      !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
     startError_ = replay_->error();
   // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
     const CaptureRecorder::Existing existing =
         options_.overwrite ? CaptureRecorder::Existing::Replace : CaptureRecorder::Existing::Keep;
     if (const std::optional<std::string> failed =
-            station_.StartRecording(options_.record, existing, labelClock_.monotonicMs()))
+            station_.StartRecording(options_.record, captureHeader(QDateTime::currentDateTime()),
+                                    existing, labelClock_.monotonicMs()))
       startError_ = QString::fromStdString(*failed);
   }
 
@@ -252,11 +261,40 @@ void TForm1::buildRecording() {
   RecordingLabel = NewNamed<QLabel>("RecordingLabel", statusBar());
   statusBar()->addPermanentWidget(RecordingLabel);
 
-  if (!options_.recordDir.empty()) {
-    const QDir dir(QString::fromStdString(options_.recordDir));
-    if (!dir.exists()) startError_ = dir.path() + QStringLiteral(": no such directory");
-    connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
+  if (options_.recordDir.empty()) return;
+  const std::filesystem::path dir(options_.recordDir);
+  std::error_code ec;
+  if (options_.makeRecordDir) {
+    // The default folder: made when missing; when it cannot be, the station runs unrecorded.
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      const std::string text = "Recording off: " + options_.recordDir + ": " + ec.message();
+      station_.logs().LogEvent(text);
+      PrintRecordingTrouble(text);
+      report(QString::fromStdString(text));
+      options_.recordDir.clear();
+      return;
+    }
+  } else if (!std::filesystem::is_directory(dir, ec)) {
+    startError_ =
+        QString::fromStdString(options_.recordDir) + QStringLiteral(": no such directory");
   }
+  connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
+}
+
+CaptureHeader TForm1::captureHeader(const QDateTime& now) const {
+  return {{now.toMSecsSinceEpoch(), now.offsetFromUtc()},
+          kStationName,
+          ComPort1_.settings().name.toStdString()};
+}
+
+void TForm1::pruneCaptures() {
+  for (const std::string& line :
+       PruneCaptures(options_.recordDir, options_.recordBudget, station_.recorder().path()))
+    station_.logs().LogEvent(line);
+  constexpr uint64_t kLeastPruneStep = 1 << 20;
+  pruneAtBytes_ =
+      station_.recorder().bytesWritten() + std::max(options_.recordBudget / 100, kLeastPruneStep);
 }
 
 void TForm1::buildChartFiles() {
@@ -290,26 +328,27 @@ void TForm1::followPortForRecordDir(bool open) {
     return;
   }
   // A new dated file for every opening of the port; an existing file is never replaced.
-  const DateTime now = LocalNow();
-  const std::filesystem::path dir(options_.recordDir);
-  std::optional<std::string> failed;
-  for (int attempt = 1; attempt <= 100; ++attempt) {
-    const std::string path = (dir / DatedCaptureName(now, attempt)).string();
-    if (std::filesystem::exists(path)) continue;
-    failed =
-        station_.StartRecording(path, CaptureRecorder::Existing::Keep, labelClock_.monotonicMs());
-    break;
-  }
+  const QDateTime now = QDateTime::currentDateTime();
+  const std::optional<std::string> path = NewCapturePath(options_.recordDir, LocalDateTime(now));
+  const std::optional<std::string> failed =
+      path ? station_.StartRecording(*path, captureHeader(now), CaptureRecorder::Existing::Keep,
+                                     labelClock_.monotonicMs())
+           : std::optional<std::string>(options_.recordDir + ": every dated name is taken");
   if (failed) {
-    station_.logs().LogEvent("Recording not started: " + *failed);
+    const std::string text = "Recording not started: " + *failed;
+    station_.logs().LogEvent(text);
+    PrintRecordingTrouble(text);
     report(QString::fromStdString(*failed));
+  } else {
+    pruneCaptures();
   }
   RefreshView();
 }
 
 bool TForm1::StartRecording(const QString& path) {
-  const std::optional<std::string> failed = station_.StartRecording(
-      path.toStdString(), CaptureRecorder::Existing::Replace, labelClock_.monotonicMs());
+  const std::optional<std::string> failed =
+      station_.StartRecording(path.toStdString(), captureHeader(QDateTime::currentDateTime()),
+                              CaptureRecorder::Existing::Replace, labelClock_.monotonicMs());
   if (failed) report(QString::fromStdString(*failed));
   RefreshView();
   return !failed;
@@ -330,7 +369,8 @@ void TForm1::openRecordDialog() {
   // The dialog asks before an existing file is replaced.
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->selectFile(QString::fromStdString(DatedCaptureName(LocalNow())));
+  dialog->selectFile(
+      QString::fromStdString(DatedCaptureName(LocalDateTime(QDateTime::currentDateTime()))));
   connect(dialog, &QFileDialog::fileSelected, this, &TForm1::StartRecording);
   dialog->open();
 }
@@ -352,15 +392,21 @@ void TForm1::RefreshView() {
   ListBox3->refresh();
   ListBox4->refresh();
   connectionPanel_->refresh();
-  if (const std::optional<std::string> failure = station_.TakeRecordingFailure())
+  if (const std::optional<std::string> failure = station_.TakeRecordingFailure()) {
+    PrintRecordingTrouble(*failure);
     report(QString::fromStdString(*failure));
+  }
   const CaptureRecorder& recorder = station_.recorder();
+  if (recorder.isOpen() && !options_.recordDir.empty() && recorder.bytesWritten() >= pruneAtBytes_)
+    pruneCaptures();
   RecordCapture1->setText(recorder.isOpen() ? kRecordStop : kRecordStart);
-  SetSteadyText(RecordingLabel, recorder.isOpen()
-                                    ? QString::fromStdString(RecordingStatusText(
-                                          recorder.path(), recorder.bytesWritten(),
-                                          labelClock_.monotonicMs() - station_.recordingStartMs()))
-                                    : QString());
+  SetSteadyText(
+      RecordingLabel,
+      QString::fromStdString(
+          recorder.isOpen()
+              ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
+                                    labelClock_.monotonicMs() - station_.recordingStartMs())
+              : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

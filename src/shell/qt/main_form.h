@@ -12,6 +12,7 @@
 #include "shell/station.h"
 
 class QAction;
+class QDateTime;
 class QLabel;
 class QMenu;
 class QSpinBox;
@@ -72,6 +73,11 @@ class TForm1 : public QMainWindow {
   void openReplayDialog();
   void openRecordDialog();
   void followPortForRecordDir(bool open);
+  // The header of a capture started `now`: its start, the station's version, the port.
+  CaptureHeader captureHeader(const QDateTime& now) const;
+  // The captures folder back within its budget; the next look when the recording has grown by a
+  // hundredth of it.
+  void pruneCaptures();
   void buildChartFiles();
   void showImport(int seriesCount);
 
@@ -112,6 +118,7 @@ class TForm1 : public QMainWindow {
   int closePauseMs_ = 500;
   bool closing_ = false;
   bool closeDue_ = false;
+  uint64_t pruneAtBytes_ = 0;
 };
 
 }  // namespace kalven6

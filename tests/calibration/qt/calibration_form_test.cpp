@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLocale>
 #include <QMessageBox>
 #include <filesystem>
@@ -138,6 +139,35 @@ TEST_F(CalibrationFormTest, StepCommandsGoOutOnThePortAndAClosedPortIsReportedIn
   ASSERT_TRUE(testing::SpinUntil([&] { return !form.StatusLine->text().isEmpty(); }));
   EXPECT_TRUE(form.StatusLine->text().contains(QStringLiteral("not open")));
   EXPECT_EQ(form.Button48->text(), QStringLiteral("ADD Point[2]")) << "the point stays recorded";
+}
+
+// The window says where the points go (the working directory, as a full path) and, while points
+// are taken automatically, when the next one comes; assistive tools hear a window and a named memo.
+TEST_F(CalibrationFormTest, SaysWhereThePointsGoAndWhenTheNextOneComes) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  const fs::path working = fs::current_path();
+  TForm2 here(chart, QString::fromStdString(pty.slavePath()), ".");
+  here.show();
+  EXPECT_TRUE(here.FileLine->isHidden());
+  FillSeries12(1);
+  here.Button48->click();
+  fs::current_path(before);
+  EXPECT_FALSE(here.FileLine->isHidden());
+  EXPECT_EQ(here.FileLine->text().toStdString(),
+            "Points saved to " + (working / "k_linearize.txt").string());
+
+  EXPECT_TRUE(here.NextPointLine->isHidden());
+  here.Button1->click();
+  EXPECT_FALSE(here.NextPointLine->isHidden());
+  EXPECT_EQ(here.NextPointLine->text(), QStringLiteral("Next point in 7 s"));
+  here.Button54->click();
+  EXPECT_TRUE(here.NextPointLine->isHidden());
+
+  EXPECT_EQ(here.Memo1->accessibleName(), QStringLiteral("Calibration points"));
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&here);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
 }
 
 TEST_F(CalibrationFormTest, AFailedOpenShowsItsMessage) {

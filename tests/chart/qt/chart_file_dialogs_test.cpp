@@ -5,14 +5,20 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <cmath>
 #include <filesystem>
+#include <set>
 
 #include "chart/chart_file.h"
 #include "chart/qt/chart_editor.h"
+#include "chart/qt/chart_painter.h"
 #include "chart/qt/chart_print.h"
 
 namespace kalven6 {
@@ -67,7 +73,64 @@ TEST_F(ChartDialogsTest, PrintRendersAPdfPage) {
   preview->show();
   QApplication::processEvents();
   EXPECT_GE(painted, 1);
+  // Large enough for a page, and the whole page in view.
+  const QSize available = preview->screen()->availableSize();
+  EXPECT_EQ(preview->size(), ChartPrintPreviewSize(available));
+  EXPECT_EQ(preview->findChild<QPrintPreviewWidget*>()->zoomMode(), QPrintPreviewWidget::FitInView);
   preview->close();
+
+  const struct {
+    QSize available, size;
+  } sizes[] = {{{1920, 1040}, {1200, 900}}, {{800, 600}, {720, 540}}, {{1366, 728}, {1200, 655}}};
+  for (const auto& c : sizes) EXPECT_EQ(ChartPrintPreviewSize(c.available), c.size);
+}
+
+// The heading names the station and gives the window's ends as samples and as the times the
+// axis shows there, past the newest point too; without times on the axis only the samples.
+TEST_F(ChartDialogsTest, PrintHeadingNamesTheStationAndBothEndsAsTimes) {
+  chart.bottom = {100, 2100};
+  EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
+            "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100 (01:00:06.200 .. 01:02:10.313)");
+  chart.visible[PosSeries16] = false;
+  EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
+            "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100");
+}
+
+// Each printed legend entry is drawn as its series is: a line as a stroke of its width, an area as
+// a translucent block, stairs as a step, so series of one colour can be told apart on paper.
+TEST_F(ChartDialogsTest, PrintedLegendDrawsEachSeriesAsItIsDrawn) {
+  const struct {
+    int position;
+    std::set<int> columnHeights;  // rows of the series' colour in each column of its picture
+  } cases[] = {{PosSeries3, {1}}, {PosSeries7, {3}}, {PosSeries12, {9}}, {PosSeries15, {7, 13}}};
+  for (const auto& c : cases) {
+    const SeriesDef def = chart.seriesDef(c.position);
+    SCOPED_TRACE(def.title);
+    for (int p = 0; p < kSeriesCount; ++p) chart.visible[p] = p == c.position;
+    QImage page(1400, 990, QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PaintChartPage(painter, page.size(), chart);
+    painter.end();
+    // The colour as drawn over white paper.
+    const QColor drawn = SeriesColor(def);
+    const double a = drawn.alphaF();
+    const auto blend = [a](int v) { return int(std::lround(v * a + 255 * (1 - a))); };
+    const QColor expected(blend(def.r), blend(def.g), blend(def.b));
+    const auto near = [](QColor x, QColor y) {
+      return std::abs(x.red() - y.red()) <= 2 && std::abs(x.green() - y.green()) <= 2 &&
+             std::abs(x.blue() - y.blue()) <= 2;
+    };
+    std::set<int> heights;
+    // The legend's one row sits at the page's foot, below the chart.
+    for (int x = 0; x < page.width(); ++x) {
+      int rows = 0;
+      for (int y = page.height() - 30; y < page.height(); ++y)
+        rows += near(page.pixelColor(x, y), expected) ? 1 : 0;
+      if (rows > 0) heights.insert(rows);
+    }
+    EXPECT_EQ(heights, c.columnHeights);
+  }
 }
 
 TEST_F(ChartDialogsTest, EditorChangesTakeEffectAtOnceAndAreSaved) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -253,6 +254,27 @@ TEST_F(ChartPanelTest, PlaybackReadoutFollowsThePlacedCursor) {
   EXPECT_EQ(panel->Label20->text().toStdString(), r->Label20);
   EXPECT_EQ(panel->Label21->text().toStdString(), r->Label21.value_or("?"));
   EXPECT_EQ(panel->Label25->text().toStdString(), r->Label25.value_or("?"));
+}
+
+// Redraw's factor and shift are shown with the locale's decimal separator, as the station's
+// other numbers are.
+TEST_F(ChartPanelTest, RedrawShowsItsFactorWithTheLocaleSeparator) {
+  const QLocale before;
+  const struct {
+    QLocale locale;
+    const char* k;
+  } cases[] = {{QLocale::c(), "0.0015"}, {QLocale(QLocale::Russian, QLocale::Russia), "0,0015"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.k);
+    QLocale::setDefault(c.locale);
+    panel->SpinEdit12->setValue(7);
+    panel->SpinEdit8->setValue(15);
+    EXPECT_EQ(panel->Label36->text(), QString::fromLatin1(c.k));
+    EXPECT_EQ(panel->Label37->text(), QStringLiteral("7"));
+    panel->SpinEdit8->setValue(0);
+    panel->SpinEdit12->setValue(0);
+  }
+  QLocale::setDefault(before);
 }
 
 // A Y-axis command the axis refuses says why in the status bar.

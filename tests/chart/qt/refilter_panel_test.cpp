@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <vector>
 
 #include "chart/chart_fixture.h"
@@ -75,6 +76,22 @@ TEST_F(RefilterPanelTest, SpinEdit3ThereAndBackRunsFiltrTwice) {
   EXPECT_EQ(chart.series(PosSeries9).count(), 5u + 4u + 4u);
   EXPECT_EQ(chart.series(PosSeries13).count(), 0u);
   EXPECT_EQ(chart.series(PosSeries1).count(), 0u);
+}
+
+// A number typed beyond the range becomes the nearest limit instead of the keystroke being lost;
+// every change of the value runs "FILTR" (2, 20, 200, 2000, then 10000 for "20000").
+TEST_F(RefilterPanelTest, SpinEdit3ClampsATypedNumberToItsRange) {
+  Fill(5);
+  panel.SpinEdit3->selectAll();
+  QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+  QCoreApplication::sendEvent(panel.SpinEdit3, &erase);
+  for (const QChar ch : QStringLiteral("20000")) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(panel.SpinEdit3, &key);
+  }
+  EXPECT_EQ(panel.SpinEdit3->text(), QStringLiteral("10000"));
+  EXPECT_EQ(panel.SpinEdit3->value(), 10000);
+  EXPECT_EQ(chart.series(PosSeries9).count(), 5u + 5u * 4u);
 }
 
 TEST_F(RefilterPanelTest, AMissingSourcePointIsShownInWords) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStatusBar>
@@ -161,6 +162,32 @@ TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSte
   EXPECT_EQ(length(), 102);
   EXPECT_EQ(chart().series(PosSeries16).count(), 102u);
   EXPECT_EQ(chart().series(PosSeries16).y(99), Known(PosSeries16, 99));
+}
+
+// An import clears the series selection in the list too, so no row stays highlighted that "Move"
+// and "Scale" would not act on, and a click on that row selects it again.
+TEST_F(ChartFilesWindowTest, ImportClearsTheListHighlightWithTheSelection) {
+  form->show();
+  Fill(10);
+  ASSERT_TRUE(form->chartFiles()->exportChart(QString::fromStdString((dir / "run.tee").string())));
+  QListWidget* list = form->chartPanel()->ChartListBox1;
+  const auto click = [list](int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(list->viewport(), &e);
+    }
+  };
+  click(PosSeries2);
+  ASSERT_EQ(chart().selected, std::optional<int>(PosSeries2));
+  Trigger("Import1", dir / "run.tee");
+  EXPECT_EQ(chart().selected, std::nullopt);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  click(PosSeries2);
+  EXPECT_EQ(chart().selected, std::optional<int>(PosSeries2));
+  EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(PosSeries2)});
 }
 
 TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
