@@ -24,7 +24,7 @@ elif [ -n "${1:-}" ] && [[ $1 =~ ^[0-9]+$ ]]; then
   seconds=$1
   shift
 fi
-# Inputs per target in a repeatable run: about half a minute each on two quiet cores.
+# Inputs per target in a repeatable run: under a minute each on a quiet core.
 declare -A repeatable_runs=([capture_reader]=100000 [chart_file]=5000 [live_road]=20000
   [replay_road]=20000 [response_handlers]=30000)
 default_runs=10000
