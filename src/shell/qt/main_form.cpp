@@ -102,10 +102,13 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   if (!options_.replay.empty() &&
       !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
     startError_ = replay_->error();
+  // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
+    const CaptureRecorder::Existing existing =
+        options_.overwrite ? CaptureRecorder::Existing::Replace : CaptureRecorder::Existing::Keep;
     if (const std::optional<std::string> failed =
             station_.StartRecording(options_.record, captureHeader(QDateTime::currentDateTime()),
-                                    CaptureRecorder::Existing::Replace, clock_.monotonicMs()))
+                                    existing, clock_.monotonicMs()))
       startError_ = QString::fromStdString(*failed);
   }
 
