@@ -21,7 +21,8 @@ std::optional<CursorReadout> ReadCursor(const Chart& chart) {
   const int64_t x = int64_t(chart.cursor.XValue);
   if (x <= 0) return std::nullopt;
   CursorReadout out;
-  out.Label20 = "Х=" + std::to_string(x) + " Y=" + std::to_string(int64_t(chart.cursor.YValue));
+  out.Label20 = {KALVEN6_CAPTION("Caption", "Х=%1 Y=%2"),
+                 {std::to_string(x), std::to_string(int64_t(chart.cursor.YValue))}};
   if (x >= chart.state().GlobalDataLen) return out;
   const std::optional<double> ax = YValueAt(chart, PosSeries2, x);
   const std::optional<double> ay = YValueAt(chart, PosSeries3, x);

@@ -26,7 +26,9 @@ constexpr std::array<std::pair<int, int>, Throughput::kWarmupStart + 1> kWarmupS
     {0, 0},
 }};
 
-constexpr const char* kZeroByteRate = "Скорость: 0000.0 байт/сек.";
+constexpr const char* kByteRate = KALVEN6_CAPTION("Caption", "Скорость: %1 байт/сек.");
+constexpr const char* kPacketRate = KALVEN6_CAPTION("Caption", "Скорость: %1 пакетов/сек.");
+constexpr const char* kAverageRate = KALVEN6_CAPTION("Caption", "Средняя: %1 пак/сек %2");
 
 }  // namespace
 
@@ -55,7 +57,7 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
     for (int64_t slot : ByteRing_) sum += double(slot);
     const double average = sum / kRingSlots;
     ByteRingPos_ = (ByteRingPos_ + 1) % kRingSlots;
-    texts.byteRate = "Скорость: " + FormatByteRate(average) + " байт/сек.";
+    texts.byteRate = {kByteRate, {FormatByteRate(average)}};
     // While a lost link waits for its reconnection the supervision keeps the rate it saw.
     if (status_.LinkLost != 1) status_.ByteRate = average;
   } else {
@@ -66,14 +68,14 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
       std::fill(ByteRing_.begin() + first, ByteRing_.begin() + last, bytes);
       --RateWarmup_;
     }
-    texts.byteRate = kZeroByteRate;
+    texts.byteRate = {kByteRate, {FormatByteRate(0.0)}};
     status_.ByteRate = 0.0;
   }
   counters_.RxByteCount = 0;
 
-  texts.packetRate = "Скорость: ";
-  AppendDecimal(texts.packetRate, uint64_t(std::max<int64_t>(counters_.RxPacketCount, 0)), 3);
-  texts.packetRate += " пакетов/сек.";
+  std::string packets;
+  AppendDecimal(packets, uint64_t(std::max<int64_t>(counters_.RxPacketCount, 0)), 3);
+  texts.packetRate = {kPacketRate, {packets}};
   counters_.RxPacketCount = 0;
 
   const int64_t elapsed = (wallMs - RateStartTime) / 1000;
@@ -82,7 +84,7 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
                    : FormatFixed6(counters_.RxPacketTotal / double(elapsed), separator_);
   const std::string counts = FormatGeneral(counters_.RxPacketTotal, separator_) + "/" +
                              FormatGeneral(double(elapsed), separator_);
-  texts.averageRate = "Средняя: " + average + " пак/сек " + counts;
+  texts.averageRate = {kAverageRate, {average, counts}};
   if (elapsed == kReportAfterS) logs_.status.add(average + " " + counts);
   return texts;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/caption.h"
 #include "connection/link_status.h"
 #include "link/log_store.h"
 #include "link/receive_counters.h"
@@ -15,9 +16,9 @@ namespace kalven6 {
 
 // The three display texts of one tick (Label4, Label11, Label39).
 struct ThroughputTexts {
-  std::string byteRate;     // "Скорость: 0320.0 байт/сек."
-  std::string packetRate;   // "Скорость: 007 пакетов/сек."
-  std::string averageRate;  // "Средняя: 16.000000 пак/сек 2880/180"
+  CaptionText byteRate;     // "Скорость: 0320.0 байт/сек."
+  CaptionText packetRate;   // "Скорость: 007 пакетов/сек."
+  CaptionText averageRate;  // "Средняя: 16.000000 пак/сек 2880/180"
 };
 
 class Throughput {

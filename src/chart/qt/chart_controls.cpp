@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "chart/chart_commands.h"
 #include "chart/interaction.h"
@@ -35,7 +36,7 @@ QGroupBox* NewRadioGroup(const char* name, const QString& title,
   grid->setVerticalSpacing(2);
   buttons = new QButtonGroup(box);
   for (size_t i = 0; i < N; ++i) {
-    auto* r = new QRadioButton(QString::fromUtf8(captions[i]), box);
+    auto* r = new QRadioButton(Caption(captions[i]), box);
     buttons->addButton(r, int(i));
     grid->addWidget(r, int(i) / perRow, int(i) % perRow);
   }
@@ -102,27 +103,24 @@ void ChartPanel::buildTopRow() {
   Label20 = NewNamed<QLabel>("Label20", this);
   Label20->setMinimumWidth(120);
   row->addWidget(Label20);
-  RadioGroup2 = NewRadioGroup("RadioGroup2", QStringLiteral("CursorMode"), kCursorModeCaptions, 0,
+  RadioGroup2 = NewRadioGroup("RadioGroup2", tr("CursorMode"), kCursorModeCaptions, 0,
                               RadioGroup2Buttons, this);
   row->addWidget(RadioGroup2);
   connect(RadioGroup2Buttons, &QButtonGroup::idClicked, this,
           [this](int id) { chart_.mode = CursorMode(id); });
 
-  SpinEdit6 =
-      NewUnlimitedSpinEdit("SpinEdit6", QStringLiteral("Видимая_зона_1"), chart_.SpinEdit6, this);
-  SpinEdit7 =
-      NewUnlimitedSpinEdit("SpinEdit7", QStringLiteral("Видимая_зона_2"), chart_.SpinEdit7, this);
-  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", QStringLiteral("Redraw: scale k, 1/10000"),
-                                   chart_.SpinEdit8, this);
-  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", QStringLiteral("Redraw: shift c"),
-                                    chart_.SpinEdit12, this);
+  SpinEdit6 = NewUnlimitedSpinEdit("SpinEdit6", tr("Видимая_зона_1"), chart_.SpinEdit6, this);
+  SpinEdit7 = NewUnlimitedSpinEdit("SpinEdit7", tr("Видимая_зона_2"), chart_.SpinEdit7, this);
+  SpinEdit8 =
+      NewUnlimitedSpinEdit("SpinEdit8", tr("Redraw: scale k, 1/10000"), chart_.SpinEdit8, this);
+  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", tr("Redraw: shift c"), chart_.SpinEdit12, this);
   connect(SpinEdit6, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit6 = v; });
   connect(SpinEdit7, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit7 = v; });
 
-  Button7 = NewNamed<QPushButton>("Button7", QStringLiteral("CLEAR"), this);
-  Button8 = NewNamed<QPushButton>("Button8", QStringLiteral("Clear"), this);
-  Button25 = NewNamed<QPushButton>("Button25", QStringLiteral("Button25"), this);
-  Button27 = NewNamed<QPushButton>("Button27", QStringLiteral("Redraw"), this);
+  Button7 = NewNamed<QPushButton>("Button7", tr("CLEAR"), this);
+  Button8 = NewNamed<QPushButton>("Button8", tr("Clear"), this);
+  Button25 = NewNamed<QPushButton>("Button25", tr("Button25"), this);
+  Button27 = NewNamed<QPushButton>("Button27", tr("Redraw"), this);
   Label13 = new QLabel(this);
   Label36 = new QLabel(this);
   Label37 = new QLabel(this);
@@ -146,7 +144,7 @@ void ChartPanel::buildTopRow() {
   connect(SpinEdit8, &QSpinBox::valueChanged, this, redraw);
   connect(SpinEdit12, &QSpinBox::valueChanged, this, redraw);
 
-  Button45 = NewNamed<QPushButton>("Button45", QStringLiteral("Play/Stop"), this);
+  Button45 = NewNamed<QPushButton>("Button45", tr("Play/Stop"), this);
   connect(Button45, &QPushButton::clicked, this, [this] {
     TogglePlayback(chart_);
     showPlayback();
@@ -174,7 +172,7 @@ void ChartPanel::buildChartRow() {
   chartRow_->addWidget(Chart1, 1);
   ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", rowWidget);
   chartRow_->addWidget(ChartListBox1);
-  ChartListBox1->setAccessibleName(QStringLiteral("Series shown on the chart"));
+  ChartListBox1->setAccessibleName(tr("Series shown on the chart"));
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ChartListBox1->setFixedWidth(kListBoxWidth);
   ChartListBox1->setIconSize(QSize(kLegendIconWidth, kLegendIconHeight));
@@ -204,7 +202,7 @@ void ChartPanel::buildChartRow() {
 void ChartPanel::buildBottomRows() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   ChartScrollBar1 = NewNamed<QScrollBar>("ChartScrollBar1", Qt::Horizontal, this);
-  ChartScrollBar1->setAccessibleName(QStringLiteral("Chart position in the recording"));
+  ChartScrollBar1->setAccessibleName(tr("Chart position in the recording"));
   ChartScrollBar1->setSingleStep(kScrollSmallChange);
   connect(ChartScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
     if (value == ScrollBarFor(chart_).value) return;
@@ -247,7 +245,7 @@ void ChartPanel::buildBottomRows() {
     });
   }
   row->addWidget(ChartPageNavigator1);
-  Label33 = NewNamed<QLabel>("Label33", QStringLiteral("Page 9999 of 9999"), this);
+  Label33 = NewNamed<QLabel>("Label33", tr("Page 9999 of 9999"), this);
   Label33->setVisible(false);
   row->addWidget(Label33);
   row->addStretch();
@@ -255,7 +253,7 @@ void ChartPanel::buildBottomRows() {
 }
 
 void ChartPanel::wireMenus() {
-  N5 = settingsMenu_->addAction(QStringLiteral("разбить на страницы"));
+  N5 = settingsMenu_->addAction(tr("разбить на страницы"));
   N5->setObjectName(QStringLiteral("N5"));
   N5->setCheckable(true);
   connect(N5, &QAction::toggled, this, [this](bool on) {
@@ -330,7 +328,7 @@ void ChartPanel::showTimeWindow() {
 }
 
 void ChartPanel::showReadout(const CursorReadout& r) {
-  Label20->setText(QString::fromStdString(r.Label20));
+  Label20->setText(Caption(r.Label20));
   const std::array<std::pair<QLabel*, const std::optional<std::string>*>, 5> fields = {
       {{Label21, &r.Label21},
        {Label22, &r.Label22},

@@ -30,11 +30,10 @@ QDoubleSpinBox* NewAxisEdit(const char* name, QWidget* parent) {
 }  // namespace
 
 ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart_(chart) {
-  setWindowTitle(QStringLiteral("Редактировать"));
+  setWindowTitle(tr("Редактировать"));
   table_ = new QTableWidget(kSeriesCount, 4, this);
   table_->setObjectName(QStringLiteral("seriesTable"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("Series"), QStringLiteral("Title"),
-                                     QStringLiteral("Colour"), QStringLiteral("Width")});
+  table_->setHorizontalHeaderLabels({tr("Series"), tr("Title"), tr("Colour"), tr("Width")});
   table_->horizontalHeader()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
   for (int p = 0; p < kSeriesCount; ++p) {
     auto* name = new QTableWidgetItem(QString::fromLatin1(kSeriesTable[p].name));
@@ -70,8 +69,8 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
   auto* left = new QHBoxLayout;
   left->addWidget(leftMin_);
   left->addWidget(leftMax_);
-  axes->addRow(QStringLiteral("Bottom axis (samples)"), bottom);
-  axes->addRow(QStringLiteral("Left axis"), left);
+  axes->addRow(tr("Bottom axis (samples)"), bottom);
+  axes->addRow(tr("Left axis"), left);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

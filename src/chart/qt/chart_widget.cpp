@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
@@ -34,7 +35,17 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   // The kept image covers every pixel: nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);
+  canvas_.setColours(ChartColoursFor(palette()));
   buildPopupMenu();
+}
+
+void ChartWidget::changeEvent(QEvent* event) {
+  // The application's theme changed: the chart takes the colours that suit it.
+  if (event->type() == QEvent::PaletteChange) {
+    canvas_.setColours(ChartColoursFor(palette()));
+    update();
+  }
+  QWidget::changeEvent(event);
 }
 
 void ChartWidget::buildPopupMenu() {
@@ -42,11 +53,11 @@ void ChartWidget::buildPopupMenu() {
   QAction** items[] = {&N2, &N3, &Y1, &Y2, &Y3};
   const char* names[] = {"N2", "N3", "Y1", "Y2", "Y3"};
   for (int i = 0; i < 5; ++i) {
-    *items[i] = PopupMenu1->addAction(QString::fromUtf8(kYRangeCaptions[i]));
+    *items[i] = PopupMenu1->addAction(Caption(kYRangeCaptions[i]));
     (*items[i])->setObjectName(QString::fromLatin1(names[i]));
     connect(*items[i], &QAction::triggered, this, [this, i] { applyRange(i); });
   }
-  FullScreen1 = PopupMenu1->addAction(QStringLiteral("Full Screen"));
+  FullScreen1 = PopupMenu1->addAction(tr("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
 }
@@ -74,13 +85,13 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
   p.drawImage(0, 0, canvas_.image());
   const ChartGeometry g = ChartGeometry::For(rect(), chart_);
   p.setClipRect(g.plot);
-  p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+  p.setPen(QPen(canvas_.colours().cursor, 1, Qt::DotLine));
   const double cx = g.xToPixel(chart_.cursor.XValue);
   const double cy = g.yToPixel(chart_.cursor.YValue);
   p.drawLine(QPointF(cx, g.plot.top()), QPointF(cx, g.plot.bottom()));
   p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
   if (zoomFrom_) {
-    p.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
+    p.setPen(QPen(canvas_.colours().zoom, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     QRectF r(*zoomFrom_, zoomTo_);
     if (!DragZoomsY(chart_.mode)) r = QRectF(r.left(), g.plot.top(), r.width(), g.plot.height());

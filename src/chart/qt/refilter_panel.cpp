@@ -29,14 +29,14 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   };
   Button42 = button("Button42", "ADD");
   Button43 = button("Button43", "Clear");
-  Button43->setAccessibleName(QStringLiteral("Clear S16"));
+  Button43->setAccessibleName(tr("Clear S16"));
   Button44 = button("Button44", "FILTR");
   // A number typed beyond the range becomes the nearest limit, as in the device fields.
   SpinEdit3 = NewNamed<ClampingSpinBox>("SpinEdit3", this);
   SpinEdit3->setRange(1, 10000);
   SpinEdit3->setValue(1);
   // A change of its value runs "FILTR"; the value itself is not used.
-  SpinEdit3->setAccessibleName(QStringLiteral("Run FILTR on change"));
+  SpinEdit3->setAccessibleName(tr("Run FILTR on change"));
   row->addWidget(SpinEdit3);
   Button46 = button("Button46", "S10 (from S16)");
   Button47 = button("Button47", "Filtr_lin S14");
@@ -48,7 +48,7 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
 
   row = secondRow_;
   Button11 = button("Button11", "Init Filtr ARU");
-  CheckBox3 = NewNamed<QCheckBox>("CheckBox3", QStringLiteral("Init Filtr VCNL"), this);
+  CheckBox3 = NewNamed<QCheckBox>("CheckBox3", tr("Init Filtr VCNL"), this);
   row->addWidget(CheckBox3);
   Button12 = button("Button12", "Button12");
   Button17 = button("Button17", "Button17");

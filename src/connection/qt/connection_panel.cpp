@@ -15,7 +15,7 @@ namespace kalven6 {
 ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialPort& port,
                                  DeviceAddresses addresses, bool connectOnLaunch,
                                  StatusReporter report, QWidget* parent)
-    : QGroupBox(QStringLiteral("Module port"), parent),
+    : QGroupBox(tr("Module port"), parent),
       link_(link),
       status_(status),
       port_(port),
@@ -88,10 +88,9 @@ void ConnectionPanel::buildPortRow() {
   connect(Button19, &QPushButton::clicked, this, [this] { port_.close(); });
   connect(Button20, &QPushButton::clicked, this, [this] {
     if (link_.OpenPort()) return;
-    reportOpenFailure(QStringLiteral("Ошибка Открытия COM порта 1"));
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("Ошибка Открытия COM порта 1"), QMessageBox::Ok, this);
+    reportOpenFailure(tr("Ошибка Открытия COM порта 1"));
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("Ошибка Открытия COM порта 1"), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("OpenFailureBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -115,12 +114,12 @@ void ConnectionPanel::buildCommandButtons() {
 
 void ConnectionPanel::buildSupervisionRow() {
   auto* row = new QHBoxLayout;
-  Button21 = NewNamed<QPushButton>("Button21", QStringLiteral("Connect yes/no"), this);
+  Button21 = NewNamed<QPushButton>("Button21", tr("Connect yes/no"), this);
   CheckBox1 = NewNamed<QCheckBox>("CheckBox1", QStringLiteral("CheckBox1"), this);
   CheckBox1->setEnabled(false);
-  CheckBox2 = NewNamed<QCheckBox>("CheckBox2", QStringLiteral("Reconnect"), this);
-  Button22 = NewNamed<QPushButton>("Button22", QStringLiteral("Action"), this);
-  Button13 = NewNamed<QPushButton>("Button13", QStringLiteral("1 раз в 20 сек"), this);
+  CheckBox2 = NewNamed<QCheckBox>("CheckBox2", tr("Reconnect"), this);
+  Button22 = NewNamed<QPushButton>("Button22", tr("Action"), this);
+  Button13 = NewNamed<QPushButton>("Button13", tr("1 раз в 20 сек"), this);
   Button13->hide();
   for (QWidget* w : {static_cast<QWidget*>(Button21), static_cast<QWidget*>(CheckBox1),
                      static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(Button22)})

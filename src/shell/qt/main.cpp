@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/theme.h"
 
 namespace {
 
@@ -70,7 +72,22 @@ int main(int argc, char** argv) {
       QStringLiteral("Serial port of the calibration's positioning device."),
       QStringLiteral("NAME"), QStringLiteral("COM4"));
   parser.addOption(calibrationPortOption);
+  const QCommandLineOption languageOption(
+      QStringLiteral("language"),
+      QStringLiteral("Language of the window: ru (the station's own) or en."),
+      QStringLiteral("ru|en"), QStringLiteral("ru"));
+  parser.addOption(languageOption);
+  const QCommandLineOption themeOption(
+      QStringLiteral("theme"), QStringLiteral("Look of the window: light (the default) or dark."),
+      QStringLiteral("light|dark"), QStringLiteral("light"));
+  parser.addOption(themeOption);
   parser.process(app);
+
+  if (!kalven6::InstallLanguage(parser.value(languageOption)))
+    return StartFailed(QStringLiteral("--language wants ru or en"));
+  const std::optional<kalven6::Theme> theme = kalven6::ParseTheme(parser.value(themeOption));
+  if (!theme) return StartFailed(QStringLiteral("--theme wants light or dark"));
+  if (*theme != kalven6::Theme::Light) kalven6::ApplyTheme(*theme);
 
   kalven6::LaunchOptions options;
   options.port = parser.value(portOption).toStdString();
