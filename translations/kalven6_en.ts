@@ -197,6 +197,10 @@
         <source>Left axis</source>
         <translation>Left axis</translation>
     </message>
+    <message>
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ChartFileMenu</name>

@@ -1,6 +1,7 @@
 #include "chart/qt/chart_editor.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -10,6 +11,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "base/qt/caption.h"
 
 namespace kalven6 {
 
@@ -56,6 +59,14 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
     if (c.isValid()) setSeriesColour(row, c);
   });
 
+  // Shows the palette the colours are in; none when a colour was chosen by hand.
+  palette_ = new QComboBox(this);
+  palette_->setObjectName(QStringLiteral("palette"));
+  palette_->setAccessibleName(tr("Palette"));
+  for (const char* caption : kSeriesPaletteCaptions) palette_->addItem(Caption(caption));
+  connect(palette_, &QComboBox::activated, this,
+          [this](int index) { applyPalette(SeriesPalette(index)); });
+
   bottomMin_ = NewAxisEdit("bottomMin", this);
   bottomMax_ = NewAxisEdit("bottomMax", this);
   leftMin_ = NewAxisEdit("leftMin", this);
@@ -69,6 +80,7 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
   auto* left = new QHBoxLayout;
   left->addWidget(leftMin_);
   left->addWidget(leftMax_);
+  axes->addRow(tr("Palette"), palette_);
   axes->addRow(tr("Bottom axis (samples)"), bottom);
   axes->addRow(tr("Left axis"), left);
 
@@ -93,6 +105,15 @@ void ChartEditor::refresh() {
     auto* width = static_cast<QSpinBox*>(table_->cellWidget(p, WidthColumn));
     const QSignalBlocker block(width);
     width->setValue(s.lineWidth);
+  }
+  palette_->setCurrentIndex(-1);
+  for (const SeriesPalette palette : {SeriesPalette::Original, SeriesPalette::Distinct}) {
+    bool all = true;
+    for (int p = 0; p < kSeriesCount; ++p) {
+      const SeriesStyle& s = chart_.style(p);
+      all = all && SeriesRgb{s.r, s.g, s.b} == PaletteColour(palette, p);
+    }
+    if (all) palette_->setCurrentIndex(int(palette));
   }
   for (auto [edit, value] : {std::pair{bottomMin_, chart_.bottom.min},
                              {bottomMax_, chart_.bottom.max},
@@ -129,6 +150,19 @@ void ChartEditor::setSeriesColour(int position, const QColor& colour) {
     s.g = uint8_t(colour.green());
     s.b = uint8_t(colour.blue());
   });
+  refresh();
+}
+
+void ChartEditor::applyPalette(SeriesPalette palette) {
+  for (int p = 0; p < kSeriesCount; ++p) {
+    const SeriesRgb c = PaletteColour(palette, p);
+    SeriesStyle style = chart_.style(p);
+    style.r = c.r;
+    style.g = c.g;
+    style.b = c.b;
+    chart_.setStyle(p, std::move(style));
+  }
+  emit chartChanged();
   refresh();
 }
 
