@@ -35,16 +35,12 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   // The kept image covers every pixel: nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);
-  canvas_.setColours(ChartColoursFor(palette()));
   buildPopupMenu();
 }
 
 void ChartWidget::changeEvent(QEvent* event) {
-  // The application's theme changed: the chart takes the colours that suit it.
-  if (event->type() == QEvent::PaletteChange) {
-    canvas_.setColours(ChartColoursFor(palette()));
-    update();
-  }
+  // The application's theme changed: the next drawing takes the colours that suit it.
+  if (event->type() == QEvent::PaletteChange) update();
   QWidget::changeEvent(event);
 }
 
@@ -72,6 +68,7 @@ void ChartWidget::applyRange(int command) {
 }
 
 void ChartWidget::refresh() {
+  canvas_.setColours(ChartColoursFor(palette()));
   const QRegion changed = canvas_.sync(chart_, size());
   if (!changed.isEmpty()) update(changed);
 }
@@ -79,6 +76,7 @@ void ChartWidget::refresh() {
 void ChartWidget::paintEvent(QPaintEvent* event) {
   // A change the last refresh did not see yet (a resize, an operator's command) is drawn now;
   // what of it lies outside this repaint gets one of its own.
+  canvas_.setColours(ChartColoursFor(palette()));
   const QRegion late = canvas_.sync(chart_, size()).subtracted(event->region());
   if (!late.isEmpty()) update(late);
   QPainter p(this);
