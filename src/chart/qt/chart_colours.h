@@ -11,6 +11,7 @@ namespace kalven6 {
 
 struct ChartColours {
   QColor background, frame, grid, text, cursor, zoom;
+  QColor legendFrame;  // around each entry's picture in the series list
   // Least contrast of a series against the background; 0 keeps the series' own colours.
   double seriesContrast = 0.0;
 };

@@ -309,9 +309,11 @@ void ChartPanel::showSeriesList() {
     if (item->text() != title) item->setText(title);
     // The legend follows the editor's colour and width; the item remembers what it shows.
     const SeriesDef def = chart_.seriesDef(p);
-    const QString look = QColor(def.r, def.g, def.b).name() + QString::number(def.lineWidth);
+    const ChartColours& colours = ChartColoursFor(palette());
+    const QString look = QColor(def.r, def.g, def.b).name() + QString::number(def.lineWidth) +
+                         colours.background.name();
     if (item->data(Qt::UserRole).toString() != look) {
-      item->setIcon(LegendIcon(def));
+      item->setIcon(LegendIcon(def, colours));
       item->setData(Qt::AccessibleDescriptionRole, LegendDescription(def));
       item->setData(Qt::UserRole, look);
     }
@@ -372,6 +374,11 @@ bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == clientArea() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
     Chart1->setGeometry(clientArea()->geometry());
   return QWidget::eventFilter(watched, event);
+}
+
+void ChartPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) showSeriesList();
+  QWidget::changeEvent(event);
 }
 
 QWidget* ChartPanel::clientArea() const {

@@ -7,11 +7,13 @@
 
 #include <QAction>
 #include <QImage>
+#include <QListWidget>
 #include <map>
 
 #include "chart/qt/chart_colours.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/qt/chart_widget.h"
+#include "chart/qt/legend_icon.h"
 #include "shell/qt/main_form.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
@@ -85,6 +87,14 @@ TEST_F(ThemeTest, DarkChartReadsAgainstItsBackground) {
   EXPECT_GE(ContrastRatio(palette.color(QPalette::Text), palette.color(QPalette::Base)), 7.0);
   EXPECT_GE(ContrastRatio(palette.color(QPalette::ButtonText), palette.color(QPalette::Button)),
             7.0);
+
+  // The series list's legend sits on the chart's background.
+  const QImage legend = Named<QListWidget>(form, "ChartListBox1")
+                            ->item(PosSeries3)
+                            ->icon()
+                            .pixmap(kLegendIconWidth, kLegendIconHeight)
+                            .toImage();
+  EXPECT_LT(QColor(legend.pixel(1, 1)).lightness(), 50);
 
   ChartWidget* widget = Named<ChartWidget>(form, "Chart1");
   widget->refresh();
