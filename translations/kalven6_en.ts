@@ -168,6 +168,21 @@
     </message>
 </context>
 <context>
+    <name>LegendIcon</name>
+    <message>
+        <source>line, %1, %2 px</source>
+        <translation>line, %1, %2 px</translation>
+    </message>
+    <message>
+        <source>area, %1</source>
+        <translation>area, %1</translation>
+    </message>
+    <message>
+        <source>stairs area, %1</source>
+        <translation>stairs area, %1</translation>
+    </message>
+</context>
+<context>
     <name>kalven6::ChartEditor</name>
     <message>
         <source>Редактировать</source>
@@ -335,6 +350,26 @@ Do you want to replace it?</translation>
         <source>1 раз в 20 сек</source>
         <translation>Once every 20 s</translation>
     </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>ClearBuffer</source>
+        <translation>ClearBuffer</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::DevicePanel</name>
@@ -392,6 +427,34 @@ Do you want to replace it?</translation>
         <source>An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61.</source>
         <translation>An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61.</translation>
     </message>
+    <message>
+        <source>ConnectAddress</source>
+        <translation>ConnectAddress</translation>
+    </message>
+    <message>
+        <source>ActionAddress</source>
+        <translation>ActionAddress</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::RefilterPanel</name>
@@ -406,6 +469,42 @@ Do you want to replace it?</translation>
     <message>
         <source>Init Filtr VCNL</source>
         <translation>Init Filtr VCNL</translation>
+    </message>
+    <message>
+        <source>ADD</source>
+        <translation>ADD</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>FILTR</source>
+        <translation>FILTR</translation>
+    </message>
+    <message>
+        <source>S10 (from S16)</source>
+        <translation>S10 (from S16)</translation>
+    </message>
+    <message>
+        <source>Filtr_lin S14</source>
+        <translation>Filtr_lin S14</translation>
+    </message>
+    <message>
+        <source>Init Filtr ARU</source>
+        <translation>Init Filtr ARU</translation>
+    </message>
+    <message>
+        <source>Button12</source>
+        <translation>Button12</translation>
+    </message>
+    <message>
+        <source>Button17</source>
+        <translation>Button17</translation>
+    </message>
+    <message>
+        <source>Button26</source>
+        <translation>Button26</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "chart/qt/legend_icon.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -49,11 +50,13 @@ QString LegendDescription(const SeriesDef& def) {
   const QString colour = QColor(def.r, def.g, def.b).name();
   switch (def.kind) {
     case SeriesKind::Line:
-      return QStringLiteral("line, %1, %2 px").arg(colour).arg(def.lineWidth);
+      return QCoreApplication::translate("LegendIcon", "line, %1, %2 px")
+          .arg(colour)
+          .arg(def.lineWidth);
     case SeriesKind::Area:
-      return QStringLiteral("area, %1").arg(colour);
+      return QCoreApplication::translate("LegendIcon", "area, %1").arg(colour);
     case SeriesKind::AreaStairs:
-      return QStringLiteral("stairs area, %1").arg(colour);
+      return QCoreApplication::translate("LegendIcon", "stairs area, %1").arg(colour);
   }
   return colour;
 }

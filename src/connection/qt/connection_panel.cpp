@@ -61,20 +61,20 @@ void ConnectionPanel::buildPortRow() {
   ComLed1 = NewNamed<QLabel>("ComLed1", this);
   ComLed1->setFixedSize(14, 14);
   row->addWidget(ComLed1);
-  auto add = [&](const char* name, const char* caption) {
-    auto* button = NewNamed<QPushButton>(name, QString::fromUtf8(caption), this);
+  auto add = [&](const char* name, const QString& caption) {
+    auto* button = NewNamed<QPushButton>(name, caption, this);
     row->addWidget(button);
     return button;
   };
-  Button1 = add("Button1", "Connect");
-  Button19 = add("Button19", "Close");
-  Button20 = add("Button20", "Open");
+  Button1 = add("Button1", tr("Connect"));
+  Button19 = add("Button19", tr("Close"));
+  Button20 = add("Button20", tr("Open"));
   // The settings and buffer buttons on a row of their own: the controls column stays narrow.
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
   row = new QHBoxLayout;
-  Button9 = add("Button9", "Set");
-  Button10 = add("Button10", "ClearBuffer");
+  Button9 = add("Button9", tr("Set"));
+  Button10 = add("Button10", tr("ClearBuffer"));
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 

@@ -17,7 +17,7 @@ QComboBox* Choices(std::initializer_list<std::pair<const char*, T>> choices, T c
                    QWidget* parent) {
   auto* box = new QComboBox(parent);
   for (const auto& [text, value] : choices) {
-    box->addItem(QString::fromUtf8(text), int(value));
+    box->addItem(PortSettingsDialog::tr(text), int(value));
     if (value == current) box->setCurrentIndex(box->count() - 1);
   }
   return box;
@@ -40,8 +40,8 @@ PortSettingsDialog::PortSettingsDialog(const PortSettings& settings,
       new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ConnectAddress)), this);
   actionAddress_ =
       new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ActionAddress)), this);
-  form->addRow(QStringLiteral("ConnectAddress"), connectAddress_);
-  form->addRow(QStringLiteral("ActionAddress"), actionAddress_);
+  form->addRow(tr("ConnectAddress"), connectAddress_);
+  form->addRow(tr("ActionAddress"), actionAddress_);
   addButtonRows();
 }
 
@@ -86,22 +86,24 @@ void PortSettingsDialog::addPortRows(const PortSettings& settings) {
                                               {"8", QSerialPort::Data8}},
                                              settings.dataBits, this);
   form->addRow(tr("Data bits"), dataBits_);
-  parity_ = Choices<QSerialPort::Parity>({{"None", QSerialPort::NoParity},
-                                          {"Even", QSerialPort::EvenParity},
-                                          {"Odd", QSerialPort::OddParity},
-                                          {"Mark", QSerialPort::MarkParity},
-                                          {"Space", QSerialPort::SpaceParity}},
-                                         settings.parity, this);
+  parity_ = Choices<QSerialPort::Parity>(
+      {{QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "None"), QSerialPort::NoParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Even"), QSerialPort::EvenParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Odd"), QSerialPort::OddParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Mark"), QSerialPort::MarkParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Space"), QSerialPort::SpaceParity}},
+      settings.parity, this);
   form->addRow(tr("Parity"), parity_);
   stopBits_ = Choices<QSerialPort::StopBits>({{"1", QSerialPort::OneStop},
                                               {"1.5", QSerialPort::OneAndHalfStop},
                                               {"2", QSerialPort::TwoStop}},
                                              settings.stopBits, this);
   form->addRow(tr("Stop bits"), stopBits_);
-  flowControl_ = Choices<QSerialPort::FlowControl>({{"None", QSerialPort::NoFlowControl},
-                                                    {"RTS/CTS", QSerialPort::HardwareControl},
-                                                    {"XON/XOFF", QSerialPort::SoftwareControl}},
-                                                   settings.flowControl, this);
+  flowControl_ = Choices<QSerialPort::FlowControl>(
+      {{QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "None"), QSerialPort::NoFlowControl},
+       {"RTS/CTS", QSerialPort::HardwareControl},
+       {"XON/XOFF", QSerialPort::SoftwareControl}},
+      settings.flowControl, this);
   form->addRow(tr("Flow control"), flowControl_);
 }
 
