@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -119,6 +121,15 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   Named<QAbstractButton>(form.Form2(), "Button49")->click();
   Named<QAbstractButton>(form.Form2(), "Button50")->click();
   ChartEditor editor(form.station().chart(), &form);
+  // The texts built from the core's captions: a throughput tick and a cursor read-out.
+  Named<QAbstractButton>(form, "Button24")->click();
+  QWidget* chart = Named<QWidget>(form, "Chart1");
+  const QPointF middle = QRectF(chart->rect()).center();
+  QMouseEvent move(QEvent::MouseMove, middle, chart->mapToGlobal(middle), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(chart, &move);
+  EXPECT_TRUE(Named<QLabel>(form, "Label20")->text().startsWith(QStringLiteral("X=")));
+  EXPECT_TRUE(Named<QLabel>(form, "Label4")->text().startsWith(QStringLiteral("Rate: ")));
 
   const std::vector<std::string> main = CyrillicTexts(form);
   EXPECT_TRUE(main.empty()) << ::testing::PrintToString(main);
