@@ -8,7 +8,7 @@
 
 #include "chart/chart.h"
 #include "day_capture.h"
-#include "link/capture_stream.h"
+#include "link/capture_port.h"
 #include "link/serial_port.h"
 #include "shell/station.h"
 
@@ -36,7 +36,7 @@ void BM_ReplayDay(benchmark::State& st) {
     Station station(port);
     Chart& chart = station.chart();
     std::istringstream in(capture);
-    CaptureStream feed(in);
+    CapturePort feed(in);
     while (!feed.done()) feed.FeedPacket(station.receiver());
     benchmark::DoNotOptimize(chart.series(0).count());
   }

@@ -159,6 +159,10 @@
         <source>Мах.</source>
         <translation>Max.</translation>
     </message>
+    <message>
+        <source>Средняя: %1 пак/сек</source>
+        <translation>Average: %1 packets/s</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -658,20 +662,8 @@ Do you want to replace it?</translation>
 <context>
     <name>kalven6::ThroughputPanel</name>
     <message>
-        <source>Скорость: 0000.0 байт/сек.</source>
-        <translation>Rate: 0000.0 bytes/s</translation>
-    </message>
-    <message>
         <source>Скорость передачи по RS232 от Bluetooth модуля в компьютер</source>
         <translation>RS232 transfer rate from the Bluetooth module to the computer</translation>
-    </message>
-    <message>
-        <source>Скорость: 000 пакетов/сек.</source>
-        <translation>Rate: 000 packets/s</translation>
-    </message>
-    <message>
-        <source>Средняя: 0.000000 пак/сек</source>
-        <translation>Average: 0.000000 packets/s</translation>
     </message>
     <message>
         <source>Сброс скорости</source>

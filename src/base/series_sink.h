@@ -1,10 +1,12 @@
-// Where processed samples go: one value per series (list order) and the Series16 time label.
-// The chart store implements it; so do the replay tool's CSV writer and the tests' recorder.
+// Where processed samples go: one value per series (list order) and the Series16 time label, and
+// the breaks in the frame sequence between them. The chart store implements it; so do the replay
+// tool's CSV writer and the tests' recorder.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "base/frame_gap.h"
 #include "base/series_table.h"
 
 namespace kalven6 {
@@ -18,6 +20,8 @@ class SeriesSink {
   virtual void AppendSample(const SampleValues& values, int32_t labelMsOfDay) = 0;
   // Keep-in-view rule, called once per sample with the sample count before the current frame.
   virtual void FollowNewest(int32_t /*n*/) {}
+  // Frames were lost before the samples just appended from `gap.sample` on; called after them.
+  virtual void NoteGap(const FrameGap& /*gap*/) {}
 };
 
 }  // namespace kalven6

@@ -5,10 +5,11 @@
 
 namespace kalven6 {
 
-std::optional<std::string> SendStepCommand(SerialPort& port) {
+std::optional<std::string> SendStepCommand(SerialPort* port) {
   const uint8_t step[] = {kStepCommand};
-  if (!port.isOpen()) return "The calibration port is not open: the step command was not sent";
-  if (!port.write(step)) return "The step command was not sent: " + port.errorString();
+  if (!port || !port->isOpen())
+    return "The calibration port is not open: the step command was not sent";
+  if (!port->write(step)) return "The step command was not sent: " + port->errorString();
   return std::nullopt;
 }
 
@@ -48,7 +49,7 @@ std::optional<int64_t> Calibration::nextDueMs() const {
   return stepsDue_.front();
 }
 
-std::optional<std::string> Calibration::RunDue(int64_t nowMs, SerialPort& port) {
+std::optional<std::string> Calibration::RunDue(int64_t nowMs, SerialPort* port) {
   std::optional<std::string> error;
   while (!stepsDue_.empty() && stepsDue_.front() <= nowMs) {
     stepsDue_.pop_front();

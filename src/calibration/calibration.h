@@ -1,8 +1,8 @@
 // A linearization calibration run: each point records one reading against a step counter, appends
 // its line to the memo, rewrites the point file from the memo, and 100 ms later sends the
 // positioning device one step command on the calibration port. The counters start at 0 and 1.0
-// once per program run and are never reset. Time is passed in; the window calls RunDue when
-// nextDueMs() says.
+// once per program run and are never reset. Time is passed in; the calibration run calls RunDue
+// when nextDueMs() says.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,9 @@ inline constexpr uint8_t kStepCommand = 0x33;
 // Pause between a recorded point and its step command.
 inline constexpr int64_t kStepPauseMs = 100;
 
-// Writes one step command; the reason in words when the port is closed or refuses it.
-std::optional<std::string> SendStepCommand(SerialPort& port);
+// Writes one step command; the reason in words when the port is missing (null), closed or refuses
+// it.
+std::optional<std::string> SendStepCommand(SerialPort* port);
 
 struct PointOutcome {
   bool taken = false;
@@ -56,7 +57,7 @@ class Calibration {
   std::optional<int64_t> nextDueMs() const;
   // Sends every step command due at `nowMs`, in order. A refused one is lost (the point stays
   // recorded); the reason is returned.
-  std::optional<std::string> RunDue(int64_t nowMs, SerialPort& port);
+  std::optional<std::string> RunDue(int64_t nowMs, SerialPort* port);
 
  private:
   std::filesystem::path directory_;

@@ -21,6 +21,10 @@ void Chart::FollowNewest(int32_t n) {
   kalven6::FollowNewest(*this, n);
 }
 
+void Chart::NoteGap(const FrameGap& gap) {
+  gaps.push_back({gap.sample, FrameGapLine(gap)});
+}
+
 void Chart::ClearAllSeries() {
   for (ChartSeries& s : series_) s.clear();
   gaps.clear();

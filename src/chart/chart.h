@@ -103,9 +103,12 @@ class Chart : public SeriesSink {
   void setOrientationSink(OrientationSink* sink) { orientation_ = sink; }
   OrientationSink* orientationSink() const { return orientation_; }
 
-  // SeriesSink: one live sample (Series16 carries the time label) and the keep-in-view rule.
+  // SeriesSink: one live sample (Series16 carries the time label), the keep-in-view rule and the
+  // breaks in the frame sequence.
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
   void FollowNewest(int32_t n) override;
+  // A break in the frame sequence, kept in `gaps` with its status line.
+  void NoteGap(const FrameGap& gap) override;
 
   // Empties all sixteen series and forgets the gaps (start-up).
   void ClearAllSeries();

@@ -86,7 +86,7 @@ void BindConnectionHandlers(ModuleLink& link, LinkStatus& status) {
   });
   receiver.Bind(RowEvtConnectionDisconnected, [&logs, &status](std::span<const uint8_t>) {
     logs.LogEvent(kDisconnectedLine);
-    status.LinkLost = 1;
+    MarkLinkLost(status);
     logs.LogEvent("Reconnect(Disconnected)");
   });
 }

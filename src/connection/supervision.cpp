@@ -12,7 +12,14 @@ void Supervision::SupervisionTick() {
     return;
   }
   if (!AutoConnect_) return;
+  const int64_t now = clock_.monotonicMs();
   LinkStatus& state = status_;
+  if (streamFlowing(now)) {
+    // A mark made before the stream began (a silent wait for a late connection) is withdrawn;
+    // the throughput statistics measure the byte rate again from the next second.
+    state.LinkLost = 0;
+    return;
+  }
   if (state.LinkLost == 1) {
     state.LinkLost = 0;
     // The grace rate written when the sequence ends keeps the silence test below from firing
@@ -20,10 +27,25 @@ void Supervision::SupervisionTick() {
     start(true);
     return;
   }
-  if (state.ByteRate == 0.0) {
-    state.LinkLost = 1;
+  if (state.ByteRate == 0.0 && !awaitingConnection(now)) {
+    MarkLinkLost(state);
     link_.logs().LogEvent("Reconnect(Speed=0)");
   }
+}
+
+bool Supervision::streamFlowing(int64_t nowMs) const {
+  return streamSeenAtMs_ && streamSeenAfterMarks_ == status_.lossMarks &&
+         nowMs - *streamSeenAtMs_ <= kFlowingWithinMs;
+}
+
+bool Supervision::awaitingConnection(int64_t nowMs) const {
+  return connectAskedAtMs_ && nowMs - *connectAskedAtMs_ < kConnectPatienceMs;
+}
+
+void Supervision::StreamSeen() {
+  streamSeenAtMs_ = clock_.monotonicMs();
+  streamSeenAfterMarks_ = status_.lossMarks;
+  connectAskedAtMs_.reset();
 }
 
 bool Supervision::LinkAction() {
@@ -34,6 +56,9 @@ bool Supervision::LinkAction() {
 
 bool Supervision::start(bool fromTick) {
   startedByTick_ = fromTick;
+  connects_ = AutoConnect_;
+  // The module's reset ends whatever connection it was making.
+  connectAskedAtMs_.reset();
   link_.HoldReceive();
   const bool running =
       run_.Start(LinkActionSteps(AutoConnect_), clock_.monotonicMs(), link_, addresses_);
@@ -42,9 +67,14 @@ bool Supervision::start(bool fromTick) {
   return running;
 }
 
-void Supervision::RunDue() {
+void Supervision::RunDue(int64_t nowMs) {
+  runSteps(nowMs);
+  if (ticks_.TakeDue(nowMs)) SupervisionTick();
+}
+
+void Supervision::runSteps(int64_t nowMs) {
   if (!actionRunning()) return;
-  const bool running = run_.RunDue(clock_.monotonicMs(), link_, addresses_);
+  const bool running = run_.RunDue(nowMs, link_, addresses_);
   reportFailure();
   if (!running) finish();
 }
@@ -55,23 +85,27 @@ void Supervision::reportFailure() {
 
 void Supervision::PortLost(const std::string& line) {
   link_.logs().LogEvent(line);
-  status_.LinkLost = 1;
+  MarkLinkLost(status_);
   link_.logs().LogEvent("Reconnect(Port lost)");
   if (onFailure) onFailure(line);
 }
 
 void Supervision::finish() {
   link_.ReleaseReceive();
+  const int64_t now = clock_.monotonicMs();
+  // A sequence that kept the port open has asked the device to connect.
+  if (connects_ && link_.port().isOpen()) connectAskedAtMs_ = now;
   const bool byTick = startedByTick_;
   startedByTick_ = false;
   const bool deferred = tickDeferred_;
   tickDeferred_ = false;
   if (byTick) {
     // Not reconnected: the next tick tries again rather than waiting for the byte rate to fall.
-    if (!link_.port().isOpen()) status_.LinkLost = 1;
+    if (!link_.port().isOpen()) MarkLinkLost(status_);
     status_.ByteRate = kGraceByteRate;
-    // Restarting the timer also drops a tick that fell due during the sequence.
-    if (onRestartTimer) onRestartTimer();
+    // The next tick comes a full period after the sequence; one that fell due meanwhile is
+    // dropped.
+    ticks_.Start(now);
   } else if (deferred) {
     SupervisionTick();
   }
@@ -79,7 +113,10 @@ void Supervision::finish() {
 
 bool Supervision::ConnectOnLaunch() {
   const bool open = link_.OpenPort();
-  if (open) SendModuleCommand(link_, ModuleCommand::ConnectManual, addresses_);
+  if (open) {
+    SendModuleCommand(link_, ModuleCommand::ConnectManual, addresses_);
+    connectAskedAtMs_ = clock_.monotonicMs();
+  }
   AutoConnect_ = true;
   return open;
 }

@@ -1,16 +1,23 @@
-// Connection control and the link supervision. Every supervision tick (20 s) looks at the lost-link
-// flag and the byte rate: a lost link is reconnected with `LinkAction`, a silent one (a byte rate
-// of exactly 0.0) is marked lost. The supervision switch `AutoConnect` is toggled by
+// Connection control and the link supervision. Every supervision tick (20 s, `Timer1`) looks at
+// the lost-link flag and the byte rate: a lost link is reconnected with `LinkAction`, a silent one
+// (a byte rate of exactly 0.0) is marked lost. The supervision switch `AutoConnect` is toggled by
 // "Connect yes/no".
 //
-// `LinkAction` runs as timed steps (see link_action.h) on an injected clock. While it runs the
-// station holds its receive path, so what the module sends meanwhile stays in the port until the
-// closing purge discards it (all but a connection reported after the stream-on write), and a
-// supervision tick that comes meanwhile waits for its end.
+// `LinkAction` runs as timed steps (see link_action.h). While it runs the station holds its
+// receive path, so what the module sends meanwhile stays in the port until the closing purge
+// discards it (all but a connection reported after the stream-on write), and a supervision tick
+// that comes meanwhile waits for its end.
 //
 // A sequence started by a tick that leaves the port closed leaves the link lost, and so does the
 // loss of the port itself: the next tick tries again, so a port that comes back is streaming
 // again within one supervision period (and the sequence).
+//
+// A stream that flows is never reset: a tick that finds sample frames arriving (after the latest
+// mark of a lost link) withdraws the mark and does nothing else, and a silent link is not marked
+// lost while a connection asked for is still awaited (a slow device may take a minute to answer;
+// resetting the module would cancel its connection).
+//
+// The owner drives it with RunDue(now) at nextDueMs(); Start begins the ticks.
 #pragma once
 
 #include <functional>
@@ -18,6 +25,7 @@
 #include <string>
 
 #include "base/clock.h"
+#include "base/periodic.h"
 #include "connection/link_action.h"
 #include "connection/link_status.h"
 #include "device/device_address.h"
@@ -27,8 +35,13 @@ namespace kalven6 {
 
 class Supervision {
  public:
+  static constexpr int64_t kPeriodMs = 20000;  // Timer1
   // The byte rate written after a reconnection, so the same tick does not see a silent link.
   static constexpr double kGraceByteRate = 0.0001;
+  // Sample frames this recent make a flowing stream.
+  static constexpr int64_t kFlowingWithinMs = 2000;
+  // How long a connection asked for is awaited before a silent link counts as lost.
+  static constexpr int64_t kConnectPatienceMs = 120000;
 
   Supervision(ModuleLink& link, LinkStatus& status, const Clock& clock, DeviceAddresses addresses);
 
@@ -39,14 +52,19 @@ class Supervision {
   void ToggleAutoConnect() { AutoConnect_ = !AutoConnect_; }  // "Connect yes/no"
   void SetAutoConnect(bool on) { AutoConnect_ = on; }
 
-  // One supervision step (Timer1).
+  // Starts the supervision ticks at `nowMs`.
+  void Start(int64_t nowMs) { ticks_.Start(nowMs); }
+  // One supervision step (Timer1, and the hidden "1 раз в 20 сек").
   void SupervisionTick();
   // Starts the reconnect sequence ("Action"); false when one is already running.
   bool LinkAction();
-  // Runs the sequence's steps that are due now; the owner calls it at nextStepAtMs().
-  void RunDue();
+  // Runs the sequence's steps and the tick that are due at `nowMs`.
+  void RunDue(int64_t nowMs);
+  // When RunDue next has work: a step of the sequence or the next tick.
+  std::optional<int64_t> nextDueMs() const { return EarlierDue(run_.dueAtMs(), ticks_.dueAtMs()); }
   bool actionRunning() const { return run_.running(); }
   std::optional<int64_t> nextStepAtMs() const { return run_.dueAtMs(); }
+  std::optional<int64_t> nextTickAtMs() const { return ticks_.dueAtMs(); }
 
   // The launch connect: open the port, connect to ConnectAddress, switch supervision on. Returns
   // whether the port opened (the caller reports a failure); supervision then keeps trying
@@ -57,26 +75,34 @@ class Supervision {
   // why) and "Reconnect(Port lost)", and marks the link lost.
   void PortLost(const std::string& line);
 
-  // Called when a sequence started by a tick has ended: the supervision timer restarts, so the
-  // next tick comes a full period after the sequence.
-  std::function<void()> onRestartTimer;
+  // Sample frames arrived from the module port, and no mark of a lost link came with them.
+  void StreamSeen();
+
   // A failure of the port (the sequence could not open it, the port was lost) in words, after
   // the status log has it: for the status bar.
   std::function<void(const std::string&)> onFailure;
 
  private:
   bool start(bool fromTick);
+  void runSteps(int64_t nowMs);
   void finish();
   void reportFailure();
+  bool streamFlowing(int64_t nowMs) const;
+  bool awaitingConnection(int64_t nowMs) const;
 
   ModuleLink& link_;
   LinkStatus& status_;
   const Clock& clock_;
   DeviceAddresses addresses_;
   bool AutoConnect_ = false;
+  Periodic ticks_{kPeriodMs};
   LinkActionRun run_;
   bool startedByTick_ = false;
   bool tickDeferred_ = false;
+  bool connects_ = false;  // the sequence under way asks the device to connect
+  std::optional<int64_t> streamSeenAtMs_;
+  uint32_t streamSeenAfterMarks_ = 0;  // lossMarks when the stream was last seen
+  std::optional<int64_t> connectAskedAtMs_;
 };
 
 }  // namespace kalven6

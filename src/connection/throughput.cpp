@@ -26,10 +26,6 @@ constexpr std::array<std::pair<int, int>, Throughput::kWarmupStart + 1> kWarmupS
     {0, 0},
 }};
 
-constexpr const char* kByteRate = KALVEN6_CAPTION("Caption", "Скорость: %1 байт/сек.");
-constexpr const char* kPacketRate = KALVEN6_CAPTION("Caption", "Скорость: %1 пакетов/сек.");
-constexpr const char* kAverageRate = KALVEN6_CAPTION("Caption", "Средняя: %1 пак/сек %2");
-
 }  // namespace
 
 std::string FormatByteRate(double value) {
@@ -57,7 +53,7 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
     for (int64_t slot : ByteRing_) sum += double(slot);
     const double average = sum / kRingSlots;
     ByteRingPos_ = (ByteRingPos_ + 1) % kRingSlots;
-    texts.byteRate = {kByteRate, {FormatByteRate(average)}};
+    texts.byteRate = {kByteRateCaption, {FormatByteRate(average)}};
     // While a lost link waits for its reconnection the supervision keeps the rate it saw.
     if (status_.LinkLost != 1) status_.ByteRate = average;
   } else {
@@ -68,14 +64,14 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
       std::fill(ByteRing_.begin() + first, ByteRing_.begin() + last, bytes);
       --RateWarmup_;
     }
-    texts.byteRate = {kByteRate, {FormatByteRate(0.0)}};
+    texts.byteRate = {kByteRateCaption, {FormatByteRate(0.0)}};
     status_.ByteRate = 0.0;
   }
   counters_.RxByteCount = 0;
 
   std::string packets;
   AppendDecimal(packets, uint64_t(std::max<int64_t>(counters_.RxPacketCount, 0)), 3);
-  texts.packetRate = {kPacketRate, {packets}};
+  texts.packetRate = {kPacketRateCaption, {packets}};
   counters_.RxPacketCount = 0;
 
   const int64_t elapsed = (wallMs - RateStartTime) / 1000;
@@ -84,8 +80,9 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
                    : FormatFixed6(counters_.RxPacketTotal / double(elapsed), separator_);
   const std::string counts = FormatGeneral(counters_.RxPacketTotal, separator_) + "/" +
                              FormatGeneral(double(elapsed), separator_);
-  texts.averageRate = {kAverageRate, {average, counts}};
+  texts.averageRate = {kAverageRateCaption, {average, counts}};
   if (elapsed == kReportAfterS) logs_.status.add(average + " " + counts);
+  texts_ = texts;
   return texts;
 }
 

@@ -1,6 +1,7 @@
-// Throughput statistics, once a second: the received bytes per second as a 20-second moving
-// average (also the supervision's measure of a silent link, `ByteRate`), the packets of the last
-// second, and the average packet rate since start-up or the last "Сброс скорости".
+// Throughput statistics, once a second (`Timer2`): the received bytes per second as a 20-second
+// moving average (also the supervision's measure of a silent link, `ByteRate`), the packets of the
+// last second, and the average packet rate since start-up or the last "Сброс скорости". The owner
+// drives it with RunDue(now) at nextDueMs(); Start begins the ticks.
 #pragma once
 
 #include <array>
@@ -8,11 +9,23 @@
 #include <string>
 
 #include "base/caption.h"
+#include "base/periodic.h"
 #include "connection/link_status.h"
 #include "link/log_store.h"
 #include "link/receive_counters.h"
 
 namespace kalven6 {
+
+// The texts' captions; %1 and %2 are the numbers (the window shows the captions translated).
+inline constexpr const char* kByteRateCaption =
+    KALVEN6_CAPTION("Caption", "Скорость: %1 байт/сек.");
+inline constexpr const char* kPacketRateCaption =
+    KALVEN6_CAPTION("Caption", "Скорость: %1 пакетов/сек.");
+inline constexpr const char* kAverageRateCaption =
+    KALVEN6_CAPTION("Caption", "Средняя: %1 пак/сек %2");
+// The average's text at start-up, before any count.
+inline constexpr const char* kStartAverageCaption =
+    KALVEN6_CAPTION("Caption", "Средняя: %1 пак/сек");
 
 // The three display texts of one tick (Label4, Label11, Label39).
 struct ThroughputTexts {
@@ -23,6 +36,7 @@ struct ThroughputTexts {
 
 class Throughput {
  public:
+  static constexpr int64_t kPeriodMs = 1000;  // Timer2
   static constexpr int kRingSlots = 20;
   static constexpr int kWarmupStart = 3;
   static constexpr int64_t kReportAfterS = 180;  // the average is logged once, at this second
@@ -37,8 +51,24 @@ class Throughput {
         RateStartTime(startWallMs),
         separator_(decimalSeparator) {}
 
-  // One tick (Timer2) at wall-clock time `wallMs`: moves the counters into the ring and the texts.
+  // Starts the ticks at monotonic time `nowMs`, and the average rate at wall-clock `wallMs`.
+  void Start(int64_t nowMs, int64_t wallMs) {
+    ticks_.Start(nowMs);
+    RateStartTime = wallMs;
+  }
+  // The locale's decimal separator, for the average packet rate and the counts beside it.
+  void setDecimalSeparator(char separator) { separator_ = separator; }
+  std::optional<int64_t> nextDueMs() const { return ticks_.dueAtMs(); }
+  // Runs the tick due at monotonic time `nowMs`; `wallMs` is the wall-clock time for the average.
+  void RunDue(int64_t nowMs, int64_t wallMs) {
+    if (ticks_.TakeDue(nowMs)) ThroughputTick(wallMs);
+  }
+
+  // One tick (Timer2, and the hidden "1 раз в 1 сек") at wall-clock time `wallMs`: moves the
+  // counters into the ring and the texts.
   ThroughputTexts ThroughputTick(int64_t wallMs);
+  // The texts of the last tick (before the first, the labels' texts at start-up).
+  const ThroughputTexts& texts() const { return texts_; }
   // "Сброс скорости": the average packet rate starts again at `wallMs`.
   void ResetRate(int64_t wallMs);
 
@@ -55,6 +85,10 @@ class Throughput {
   std::array<int64_t, kRingSlots> ByteRing_{};
   int ByteRingPos_ = 0;
   int RateWarmup_ = kWarmupStart;
+  Periodic ticks_{kPeriodMs};
+  ThroughputTexts texts_{{kByteRateCaption, {"0000.0"}},
+                         {kPacketRateCaption, {"000"}},
+                         {kStartAverageCaption, {"0.000000"}}};
 };
 
 // "%06.01f" with a point whatever the locale: 320 gives "0320.0".

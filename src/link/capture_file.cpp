@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace kalven6 {
 
-std::optional<std::string> OpenCapture(const std::string& path, std::ifstream& file) {
+std::optional<std::string> OpenCapture(const std::string& path, std::ifstream& file,
+                                       std::optional<CaptureHeader>& header) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec) return path + ": " + ec.message();
@@ -17,6 +19,12 @@ std::optional<std::string> OpenCapture(const std::string& path, std::ifstream& f
     file.clear();
     return path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
   }
+  CaptureHead head = ReadCaptureHead(file);
+  if (head.error) {
+    file.close();
+    return path + ": " + *head.error;
+  }
+  header = std::move(head.header);
   return std::nullopt;
 }
 

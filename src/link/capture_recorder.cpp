@@ -9,7 +9,8 @@ CaptureRecorder::~CaptureRecorder() {
   Close();
 }
 
-bool CaptureRecorder::Open(const std::string& path, Existing existing) {
+bool CaptureRecorder::Open(const std::string& path, const CaptureHeader& header,
+                           Existing existing) {
   Close();
   path_ = path;
   bytes_ = 0;
@@ -20,7 +21,7 @@ bool CaptureRecorder::Open(const std::string& path, Existing existing) {
     return false;
   }
   error_.clear();
-  return true;
+  return Append(EncodeCaptureHeader(header)) && Flush();
 }
 
 void CaptureRecorder::Close() {

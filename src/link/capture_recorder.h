@@ -1,13 +1,15 @@
-// Records a capture: every byte read from the module port, appended to a file as it arrives and
-// flushed at the end of every delivery (one flush for the header and payload reads of its
-// packets), so that a crash or a power cut loses at most the delivery under way, and
-// kalven6-replay can reproduce what the station saw.
+// Records a capture: its header (when it started, the writer, the port), then every byte read
+// from the module port, appended to a file as it arrives and flushed at the end of every delivery
+// (one flush for the header and payload reads of its packets), so that a crash or a power cut loses
+// at most the delivery under way, and kalven6-replay can reproduce what the station saw.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
+
+#include "link/capture_header.h"
 
 namespace kalven6 {
 
@@ -21,14 +23,16 @@ class CaptureRecorder {
   CaptureRecorder& operator=(const CaptureRecorder&) = delete;
   ~CaptureRecorder();
 
-  // Starts a new capture file (closing one under way). With Existing::Keep a file already at
-  // `path` is refused, never overwritten. On failure, false and error() says why.
-  bool Open(const std::string& path, Existing existing = Existing::Replace);
+  // Starts a new capture file (closing one under way) with `header`, written and flushed at
+  // once. With Existing::Keep a file already at `path` is refused, never overwritten. On
+  // failure, false and error() says why.
+  bool Open(const std::string& path, const CaptureHeader& header,
+            Existing existing = Existing::Replace);
   void Close();
   bool isOpen() const { return file_ != nullptr; }
   // The file of the capture under way or last written.
   const std::string& path() const { return path_; }
-  // Bytes written into it so far.
+  // Bytes written into it so far, its header's included.
   uint64_t bytesWritten() const { return bytes_; }
 
   // Appends; Flush() hands what was appended to the system. A write that fails closes the capture

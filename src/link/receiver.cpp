@@ -62,11 +62,7 @@ void Receiver::OnRxChar(SerialPort& port, size_t count) {
     }
     break;
   }
-  if (unread != 0) {
-    std::string line = "Ostatok RX: ";
-    AppendDecimal(line, unread);
-    logs_.LogFrequentEvent(std::move(line));
-  }
+  if (unread != 0) report(RxRemainder{unread});
 }
 
 size_t Receiver::bytesWanted() const {
@@ -93,7 +89,7 @@ void Receiver::take(SerialPort& port, size_t& unread, std::span<uint8_t> out) {
   const size_t fromPort = out.size() - fromHeld;
   if (fromPort != 0) {
     port.read(out.subspan(fromHeld));
-    counters_.RxByteCount += int64_t(fromPort);
+    counters_->RxByteCount += int64_t(fromPort);
     unread -= fromPort;
   }
 }
@@ -109,7 +105,7 @@ bool Receiver::holdAtLeast(SerialPort& port, size_t& unread, size_t n) {
   const size_t old = held_.size();
   held_.resize(n);
   port.read(std::span(held_).subspan(old));
-  counters_.RxByteCount += int64_t(n - old);
+  counters_->RxByteCount += int64_t(n - old);
   unread -= n - old;
   return true;
 }
@@ -170,10 +166,7 @@ bool Receiver::hunt(SerialPort& port, size_t& unread) {
       ++skipped_;
   }
   hunting_ = false;
-  std::string line = "ERROR: Resync, skipped ";
-  AppendDecimal(line, skipped_);
-  line += " bytes";
-  logs_.in.add(std::move(line));
+  report(Resync{skipped_});
   return true;
 }
 
@@ -198,17 +191,18 @@ void Receiver::dispatch(MessageHeader header, uint8_t length) {
 
   const std::optional<uint8_t> row = LookupMessageRow(header);
   if (!row) {
-    std::string miss = "ERROR: Message not found:";
-    AppendDecimal(miss, header.classId());
-    miss.push_back(':');
-    AppendDecimal(miss, header.messageId());
-    miss.push_back('\n');
-    logs_.in.addUnchecked(std::move(miss));
+    report(UnknownMessage{header.classId(), header.messageId()});
     return;
   }
-  if (const MessageHandler& handler = handlers_[*row]) handler(payload);
-  counters_.RxPacketCount += 1;
-  counters_.RxPacketTotal += 1.0;
+  const MessageHandler& handler = handlers_[*row];
+  if (handler && (!only_ || *only_ == *row)) handler(payload);
+  counters_->RxPacketCount += 1;
+  counters_->RxPacketTotal += 1.0;
+}
+
+void Receiver::report(const ReceiveEvent& event) {
+  LogReceiveEvent(logs_, event);
+  if (report_) report_(event);
 }
 
 }  // namespace kalven6

@@ -1,6 +1,8 @@
 // The receive path: cuts what the module sends into packets (a 4-byte header, then the payload its
 // byte 1 announces), logs each packet in the IN log, looks its row up and calls the row's handler.
 // Bytes that do not yet make a header or a whole payload stay in the port for the next event.
+// Unknown messages, resynchronisations and remainders are reported as records (receive_events.h):
+// logged, and handed to whoever listens.
 //
 // A damaged line (a byte lost, doubled or changed) leaves evidence: a header the module cannot
 // have sent, a payload whose length its row's layout does not allow, or a message the table lacks
@@ -13,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "link/log_store.h"
 #include "link/message_table.h"
 #include "link/receive_counters.h"
+#include "link/receive_events.h"
 #include "link/serial_port.h"
 
 namespace kalven6 {
@@ -36,10 +40,17 @@ class Receiver {
  public:
   static constexpr size_t kPayloadCapacity = 256;
 
-  Receiver(ReceiveCounters& counters, StationLogs& logs) : counters_(counters), logs_(logs) {}
+  Receiver(ReceiveCounters& counters, StationLogs& logs) : counters_(&counters), logs_(logs) {}
 
   // Binds the handler of a response or event row; unbound rows do nothing.
   void Bind(uint8_t row, MessageHandler handler) { handlers_[row] = std::move(handler); }
+  // Calls only the handler of `row` from now on (none: every bound handler); the other packets
+  // are still framed, logged and counted.
+  void DispatchOnly(std::optional<uint8_t> row) { only_ = row; }
+  // Where the byte and packet counts go from now on.
+  void setCounters(ReceiveCounters& counters) { counters_ = &counters; }
+  // Also hands each event, after it was logged, to `report` (none: nobody).
+  void setEventReport(ReceiveEventFn report) { report_ = std::move(report); }
 
   // The port reports `count` waiting bytes (the characters-received event).
   void OnRxChar(SerialPort& port, size_t count);
@@ -73,10 +84,13 @@ class Receiver {
   // Zeroes what an earlier, longer payload left behind the current one of `length` bytes.
   void clearBehind(uint8_t length);
   void dispatch(MessageHeader header, uint8_t length);
+  void report(const ReceiveEvent& event);
 
-  ReceiveCounters& counters_;
+  ReceiveCounters* counters_;
   StationLogs& logs_;
   std::array<MessageHandler, kMessageTableSize> handlers_{};
+  std::optional<uint8_t> only_;
+  ReceiveEventFn report_;
 
   bool RxHeaderPending = false;
   MessageHeader RxHeader;

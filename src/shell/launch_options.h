@@ -1,9 +1,13 @@
 // What the command line may set for one run. Nothing is stored between runs.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "base/local_instant.h"
 #include "device/device_address.h"
+#include "shell/capture_folder.h"
 
 namespace kalven6 {
 
@@ -13,8 +17,12 @@ struct LaunchOptions {
   bool connect = false;   // open the port, connect to ConnectAddress, switch supervision on
   std::string record;     // capture file of every byte read from the module port (empty: none)
   std::string recordDir;  // directory of one dated capture per opening of the port (empty: none)
-  std::string replay;     // capture file replayed into the chart at start (empty: none)
-  std::string calibrationPort = "COM4";  // ComPort2, the positioning device of the calibration
+  bool makeRecordDir = false;  // create recordDir when it is missing (the default folder)
+  uint64_t recordBudget = kDefaultRecordBudget;  // bytes recordDir's captures may take together
+  std::string replay;  // capture file replayed into the chart at start (empty: none)
+  std::optional<LocalInstant> replayStart;  // when the replayed capture was recorded (none: its
+                                            // header's start, if it has one)
+  std::string calibrationPort = "COM4";     // ComPort2, the positioning device of the calibration
 };
 
 }  // namespace kalven6

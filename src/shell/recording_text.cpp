@@ -1,7 +1,6 @@
 #include "shell/recording_text.h"
 
 #include <charconv>
-#include <filesystem>
 #include <utility>
 
 #include "base/hex.h"
@@ -23,20 +22,25 @@ std::string DatedCaptureName(const DateTime& at, int attempt) {
   return name + ".bin";
 }
 
-std::string RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs) {
-  std::string text = "Recording " + std::filesystem::path(path).filename().string() + ": ";
+std::string ByteSizeText(uint64_t bytes) {
+  std::string text;
   if (bytes < 1000) {
     AppendDecimal(text, bytes);
-    text += " B";
-  } else {
-    // One decimal, with a point whatever the locale.
-    const bool mega = bytes >= 1000 * 1000;
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits,
-                                   double(bytes) / (mega ? 1e6 : 1e3), std::chars_format::fixed, 1);
-    text.append(digits, end.ptr);
-    text += mega ? " MB" : " kB";
+    return text + " B";
   }
+  constexpr std::pair<double, const char*> kUnits[] = {{1e9, " GB"}, {1e6, " MB"}, {1e3, " kB"}};
+  for (const auto& [unit, name] : kUnits) {
+    if (double(bytes) < unit) continue;
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, double(bytes) / unit,
+                                   std::chars_format::fixed, 1);
+    return text.append(digits, end.ptr) + name;
+  }
+  return text;
+}
+
+std::string RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs) {
+  std::string text = "Recording " + path + ": " + ByteSizeText(bytes);
   text += ", ";
   const int64_t s = elapsedMs < 0 ? 0 : elapsedMs / 1000;
   AppendDecimal(text, uint64_t(s / 3600), 2);
@@ -45,6 +49,10 @@ std::string RecordingStatusText(const std::string& path, uint64_t bytes, int64_t
   text.push_back(':');
   AppendDecimal(text, uint64_t(s % 60), 2);
   return text;
+}
+
+std::string IdleRecordingText(const std::string& folder) {
+  return folder.empty() ? "Not recording" : "Recording into " + folder + " when the port opens";
 }
 
 }  // namespace kalven6

@@ -15,8 +15,15 @@ struct DateTime {
 // "capture-2024-05-01_22-15-03.bin"; `attempt` > 1 adds "-2", "-3" ... for a name that is taken.
 std::string DatedCaptureName(const DateTime& at, int attempt = 1);
 
-// "Recording capture-2024-05-01_22-15-03.bin: 1.4 MB, 00:12:34" (the file's name without its
-// folder, the size in bytes, kB or MB, the time recorded).
+// "930 B", "10.4 kB", "1.4 MB", "2.0 GB": one decimal, a point whatever the locale.
+std::string ByteSizeText(uint64_t bytes);
+
+// "Recording /home/u/.local/share/kalven6/captures/capture-2024-05-01_22-15-03.bin: 1.4 MB,
+// 00:12:34" (where the night goes, its size, the time recorded).
 std::string RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs);
+
+// Where the night goes while nothing is recorded: "Recording into DIR when the port opens" with
+// a capture folder, "Not recording" without one.
+std::string IdleRecordingText(const std::string& folder);
 
 }  // namespace kalven6

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/same_file.h"
-#include "chart/sync_gaps.h"
 #include "chart/time_window.h"
 #include "connection/response_handlers.h"
 #include "link/message_table.h"
@@ -15,29 +14,53 @@ namespace {
 // "Мах." in the time-window group.
 constexpr int kWholeDataPreset = int(kTimeWindowCaptions.size()) - 1;
 
+const ManualClock gStopped;
+
 }  // namespace
 
 struct Station::Replay {
-  Replay(std::istream& capture, std::string file, StationLogs& logs, SamplePipeline& pipeline,
-         ReceiveRoad::StatusTap tap)
-      : stream(capture),
-        path(std::move(file)),
-        road(logs, pipeline, ReceiveRoad::Time::Recording, std::move(tap)) {}
-  CaptureStream stream;
+  Replay(std::istream& capture, std::string file) : port(capture), path(std::move(file)) {}
+  CapturePort port;
   std::string path;
-  ReceiveRoad road;
 };
 
 Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
+  clock_.target = &gStopped;
   BindConnectionHandlers(link_, linkStatus_);
   pipeline_.setSeriesSink(&chart_);
 }
 
-Station::~Station() = default;
-
-ReceiveRoad::StatusTap Station::noteGaps() {
-  return [this](const std::string& line) { NoteStatusLine(chart_, line); };
+void Station::setClock(const Clock* clock) {
+  road_.setClock(clock);
+  clock_.target = clock ? clock : &gStopped;
 }
+
+void Station::StartMachines() {
+  const int64_t now = clock_.monotonicMs();
+  supervision_.Start(now);
+  throughput_.Start(now, clock_.wallMs());
+}
+
+std::optional<int64_t> Station::nextDueMs() const {
+  return EarlierDue(EarlierDue(supervision_.nextDueMs(), throughput_.nextDueMs()),
+                    calibration_.nextDueMs());
+}
+
+void Station::RunDue(int64_t nowMs) {
+  supervision_.RunDue(nowMs);
+  throughput_.RunDue(nowMs, clock_.wallMs());
+  calibration_.RunDue(nowMs);
+}
+
+void Station::OnRxChar(size_t count) {
+  const int32_t samples = count_.GlobalDataLen;
+  const uint32_t marks = linkStatus_.lossMarks;
+  link_.OnRxChar(count);
+  if (count_.GlobalDataLen != samples && linkStatus_.lossMarks == marks) supervision_.StreamSeen();
+  FlushRecording();
+}
+
+Station::~Station() = default;
 
 void Station::setOrientationSink(OrientationSink* sink) {
   pipeline_.setOrientationSink(sink);
@@ -49,10 +72,13 @@ bool Station::ResetModuleOnClose() {
   return Send(RowSystemReset, {0});
 }
 
-std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path) {
+std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path,
+                                                std::optional<LocalInstant> start) {
   if (replay_) return std::string("A capture is already being replayed");
   if (port().isOpen()) return std::string("Close the module port before replaying a capture");
-  replay_ = std::make_unique<Replay>(capture, path, logs_, pipeline_, noteGaps());
+  replay_ = std::make_unique<Replay>(capture, path);
+  road_.BeginRecording();
+  replayStart_ = start;
   link_.RefuseOpen("a capture is being replayed");
   return std::nullopt;
 }
@@ -74,13 +100,14 @@ void Station::ReleaseSamples() {
 bool Station::ReplayNextPacket() {
   if (!replay_) return false;
   if (samplesHeld()) return true;
-  return replay_->stream.FeedPacket(replay_->road.receiver()).has_value();
+  return replay_->port.FeedPacket(road_.receiver()).has_value();
 }
 
 std::optional<std::string> Station::EndReplay() {
   if (!replay_) return std::nullopt;
-  const bool failed = replay_->stream.readFailed();
+  const bool failed = replay_->port.readFailed();
   replay_.reset();
+  road_.EndRecording();
   link_.RefuseOpen({});
   ApplyTimeWindow(chart_, kWholeDataPreset);
   Chart1UndoZoom(chart_);
@@ -89,20 +116,21 @@ std::optional<std::string> Station::EndReplay() {
 }
 
 uint64_t Station::replayBytesRead() const {
-  return replay_ ? replay_->stream.bytesRead() : 0;
+  return replay_ ? replay_->port.bytesRead() : 0;
 }
 
 ReceiveCounters* Station::replayCounters() {
-  return replay_ ? &replay_->road.counters() : nullptr;
+  return replay_ ? &road_.recordingCounters() : nullptr;
 }
 
 std::optional<std::string> Station::StartRecording(const std::string& path,
+                                                   const CaptureHeader& header,
                                                    CaptureRecorder::Existing existing,
                                                    int64_t nowMs) {
   if (replay_ && SameFile(path, replay_->path))
     return path + " is the capture being replayed; record into another file";
   recordingFailure_.reset();
-  if (!recorder_.Open(path, existing)) return recorder_.error();
+  if (!recorder_.Open(path, header, existing)) return recorder_.error();
   recordingStartMs_ = nowMs;
   return std::nullopt;
 }

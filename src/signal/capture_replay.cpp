@@ -1,33 +1,23 @@
 #include "signal/capture_replay.h"
 
-#include "link/capture_stream.h"
+#include "link/capture_port.h"
 
 namespace kalven6 {
-
-namespace {
-
-constexpr char kNotFound[] = "ERROR: Message not found:";
-
-}  // namespace
 
 CaptureReplay::CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status)
     : status_(std::move(status)) {
   pipeline_.setSeriesSink(&sink);
-}
-
-void CaptureReplay::PassOnStatus() {
-  for (size_t i = 0; i < logs_.status.size(); ++i) status_(logs_.status.line(i));
-  logs_.status.clear();
-  if (logs_.in.size() != 0 && logs_.in.last().starts_with(kNotFound)) {
-    std::string line = logs_.in.last();
-    while (!line.empty() && line.back() == '\n') line.pop_back();
-    status_(line);
-    logs_.in.clear();
-  }
+  road_.BeginRecording();
+  // A resynchronisation shows in the IN log only, as it does live.
+  road_.setEventReports([this](const FrameEvent& event) { status_(StatusLine(event)); },
+                        [this](const ReceiveEvent& event) {
+                          if (!std::holds_alternative<Resync>(event))
+                            status_(ReceiveEventLine(event));
+                        });
 }
 
 std::optional<std::string> CaptureReplay::Run(std::istream& capture) {
-  CaptureStream stream(capture);
+  CapturePort port(capture);
   const uint64_t bytesBefore = counts_.bytes;
   int32_t seen = count_.GlobalDataLen;
   auto countSamples = [&] {
@@ -35,16 +25,14 @@ std::optional<std::string> CaptureReplay::Run(std::istream& capture) {
     counts_.samples += int64_t(uint32_t(count_.GlobalDataLen) - uint32_t(seen));
     seen = count_.GlobalDataLen;
   };
-  while (stream.FeedPacket(road_.receiver())) {
+  while (port.FeedPacket(road_.receiver())) {
     ++counts_.packets;
     countSamples();
-    PassOnStatus();
   }
   // A capture that ends inside a packet leaves a remainder, as a port read would.
   countSamples();
-  PassOnStatus();
-  counts_.bytes = bytesBefore + stream.bytesRead();
-  if (stream.readFailed()) return std::string("the capture could not be read to its end");
+  counts_.bytes = bytesBefore + port.bytesRead();
+  if (port.readFailed()) return std::string("the capture could not be read to its end");
   return std::nullopt;
 }
 

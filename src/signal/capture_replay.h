@@ -1,8 +1,8 @@
 // Replays a capture (the raw bytes the module sent on the serial line) through the station's
-// receive road (framer, dispatch and sample pipeline, exactly as live, one packet per
-// characters-received event) into a series sink, without a window. The capture is read as a
-// stream, so memory stays flat however long it is. Time labels are the recording's own time:
-// 00:00:00.000 at the first frame, 125 ms per frame after it.
+// receive road (a capture-reading port into the framer, dispatch and sample pipeline, exactly as
+// live, one packet per characters-received event) into a series sink, without a window. The capture
+// is read as a stream, so memory stays flat however long it is. Time labels are the recording's own
+// time: 00:00:00.000 at the first frame, 125 ms per frame after it.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +28,8 @@ struct ReplayCounts {
 
 class CaptureReplay {
  public:
-  // Status lines (sequence errors, short frames, unknown messages, a trailing remainder) go to
-  // `status` in the order they arise.
+  // The lines of the events (sequence errors, short frames, unknown messages, a trailing
+  // remainder) go to `status` in the order they arise.
   CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status);
 
   // Runs the whole capture; the counts go on from where they stand. An error reading the capture
@@ -41,13 +41,11 @@ class CaptureReplay {
   SampleCount& sampleCount() { return count_; }
 
  private:
-  void PassOnStatus();
-
   std::function<void(const std::string&)> status_;
   StationLogs logs_;
   SampleCount count_;
   SamplePipeline pipeline_{count_};
-  ReceiveRoad road_{logs_, pipeline_, ReceiveRoad::Time::Recording};
+  ReceiveRoad road_{logs_, pipeline_};
   ReplayCounts counts_;
 };
 

@@ -4,28 +4,37 @@
 
 namespace kalven6 {
 
-namespace {
-
-const ManualClock gMidnight;
-
-}  // namespace
-
-ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline, Time time, StatusTap tap)
-    : receiver_(counters_, logs), clock_(&gMidnight), time_(time) {
-  if (time_ == Time::Recording) clock_ = &recording_;
-  // The pipeline outlives a replay's road: its status line holds nothing of the road.
-  pipeline.setStatusLine([&logs, tap = std::move(tap)](std::string line) {
-    if (tap) tap(line);
-    logs.LogEvent(std::move(line));
+ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline)
+    : logs_(logs), receiver_(counters_, logs) {
+  pipeline.setEventReport([this](const FrameEvent& event) {
+    logs_.LogEvent(StatusLine(event));
+    if (frameReport_) frameReport_(event);
   });
   receiver_.Bind(RowEvtAttclientAttributeValue, [this, &pipeline](std::span<const uint8_t> p) {
-    pipeline.ProcessSampleFrame(p, clock_->timeOfDayMs());
-    if (time_ == Time::Recording) recording_.NextFrame();
+    pipeline.ProcessSampleFrame(p, clock().timeOfDayMs());
+    if (recording_) recordingClock_.NextFrame();
   });
 }
 
-void ReceiveRoad::setClock(const Clock* clock) {
-  if (time_ == Time::Live) clock_ = clock ? clock : &gMidnight;
+void ReceiveRoad::BeginRecording() {
+  recording_ = true;
+  recordingClock_ = RecordingClock();
+  recordingCounters_ = ReceiveCounters();
+  receiver_.DiscardPendingHeader();
+  receiver_.setCounters(recordingCounters_);
+  receiver_.DispatchOnly(RowEvtAttclientAttributeValue);
+}
+
+void ReceiveRoad::EndRecording() {
+  recording_ = false;
+  receiver_.DiscardPendingHeader();
+  receiver_.setCounters(counters_);
+  receiver_.DispatchOnly(std::nullopt);
+}
+
+void ReceiveRoad::setEventReports(FrameEventFn frames, ReceiveEventFn receive) {
+  frameReport_ = std::move(frames);
+  receiver_.setEventReport(std::move(receive));
 }
 
 }  // namespace kalven6

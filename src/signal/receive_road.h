@@ -1,21 +1,22 @@
-// The road of a sample frame from the module's bytes into the series sink, put together here once
-// for the live station, the window's replay of a capture and the replay tool: a framer with
-// receive counters of its own, whose attribute value event runs the sample pipeline with a time
-// label, and whose status lines (the pipeline's and the framer's) go to the status log.
+// The road of a sample frame from the module's bytes into the series sink, put together once: a
+// framer whose attribute value event runs the sample pipeline with a time label, and whose events
+// (the pipeline's and the framer's) go to the logs. The live station feeds it from the module
+// port; a recorded capture reaches the same road through a capture-reading port (CapturePort),
+// in the window's replay and in the replay tool alike.
 //
-// A live road labels samples with the time of day of the clock it is given. A recording's road
-// labels them with the recording's own time, 125 ms per attribute value event from 00:00:00.000,
-// and binds nothing else: replayed module responses and events send no commands and mark no
-// link lost.
+// Live, samples are labelled with the time of day of the clock the road is given and the packets
+// are counted in the module line's counters. While a recording is fed, samples are labelled with
+// the recording's own time, 125 ms per attribute value event from 00:00:00.000, the packets are
+// counted apart, and only the attribute value event reaches its handler: replayed module
+// responses and events send no commands and mark no link lost.
 #pragma once
-
-#include <functional>
-#include <string>
 
 #include "base/clock.h"
 #include "link/log_store.h"
 #include "link/receive_counters.h"
+#include "link/receive_events.h"
 #include "link/receiver.h"
+#include "signal/frame_events.h"
 #include "signal/recording_clock.h"
 #include "signal/sample_pipeline.h"
 
@@ -23,29 +24,43 @@ namespace kalven6 {
 
 class ReceiveRoad {
  public:
-  enum class Time { Live, Recording };
-  // Also sees each status line of the pipeline, right after the samples it concerns (the chart
-  // keeps the breaks in the frame sequence).
-  using StatusTap = std::function<void(const std::string& line)>;
-
-  ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline, Time time, StatusTap tap = {});
+  // The road reports the pipeline's events: one road per pipeline.
+  ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline);
   ReceiveRoad(const ReceiveRoad&) = delete;
   ReceiveRoad& operator=(const ReceiveRoad&) = delete;
 
   Receiver& receiver() { return receiver_; }
+  // The module line's counters; they stay the line's while a recording is fed.
   ReceiveCounters& counters() { return counters_; }
   const ReceiveCounters& counters() const { return counters_; }
   // Live: the clock whose time of day labels the samples (none: 00:00:00.000).
-  void setClock(const Clock* clock);
+  void setClock(const Clock* clock) { liveClock_ = clock ? clock : &midnight_; }
   // The clock the labels come from now.
-  const Clock& clock() const { return *clock_; }
+  const Clock& clock() const { return recording_ ? recordingClock_ : *liveClock_; }
+
+  // A recording is fed from now on: the framing starts afresh, the recording's time starts at
+  // 00:00:00.000 and its counters at zero.
+  void BeginRecording();
+  // Back to the module line: its clock, counters and handlers; the framing starts afresh, so
+  // nothing of the recording joins the line's bytes.
+  void EndRecording();
+  bool feedsRecording() const { return recording_; }
+  // The counters of the recording being fed (or of the last one).
+  ReceiveCounters& recordingCounters() { return recordingCounters_; }
+
+  // Also hands each event, after it was logged, to these (none: nobody).
+  void setEventReports(FrameEventFn frames, ReceiveEventFn receive);
 
  private:
+  StationLogs& logs_;
   ReceiveCounters counters_;
+  ReceiveCounters recordingCounters_;
   Receiver receiver_;
-  RecordingClock recording_;
-  const Clock* clock_;
-  Time time_;
+  ManualClock midnight_;
+  const Clock* liveClock_ = &midnight_;
+  RecordingClock recordingClock_;
+  bool recording_ = false;
+  FrameEventFn frameReport_;
 };
 
 }  // namespace kalven6

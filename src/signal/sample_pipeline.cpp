@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "base/hex.h"
 #include "base/stream_rate.h"
-#include "base/time_text.h"
 #include "signal/linearize.h"
 
 namespace kalven6 {
@@ -39,22 +37,15 @@ void SamplePipeline::setOrientationSink(OrientationSink* sink) {
   orientation_ = sink ? sink : &gNullOrientation;
 }
 
-void SamplePipeline::LogStatus(std::string line, int32_t msOfDay) const {
-  if (!statusLine_) return;
-  line += " (";
-  AppendTimeOfDay(line, msOfDay);
-  line.push_back(')');
-  statusLine_(std::move(line));
+void SamplePipeline::Report(const FrameEvent& event) const {
+  if (report_) report_(event);
 }
 
 void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters, int32_t msOfDay) {
   const std::optional<SampleFrame> frame = DecodeSampleFrame(parameters);
   if (!frame) {
     // Too short to hold both samples: nothing of it is processed or counted.
-    std::string line = "Short frame: ";
-    AppendDecimal(line, ReceivedValueLength(parameters));
-    line += " bytes";
-    LogStatus(std::move(line), msOfDay);
+    Report(ShortFrame{ReceivedValueLength(parameters), msOfDay});
     return;
   }
   const int32_t n0 = count_.GlobalDataLen;
@@ -65,11 +56,9 @@ void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters, int
 
   const int32_t seq = frame->FrameSeq;
   if (seq - 1 != LastFrameSeq && !(LastFrameSeq == 255 && seq == 0)) {
-    std::string line = "SyncError ";
-    AppendHex2(line, uint8_t(LastFrameSeq));
-    line.push_back(' ');
-    AppendHex2(line, uint8_t(seq));
-    LogStatus(std::move(line), msOfDay);
+    const FrameGap gap{n0, uint8_t(LastFrameSeq + 1), uint8_t(seq), msOfDay};
+    series_->NoteGap(gap);
+    Report(gap);
   }
   LastFrameSeq = seq;
   // Modulo 2^32: a chart cannot hold that many points, but the replay tool runs captures of any

@@ -1,29 +1,26 @@
 // ProcessSampleFrame: the handler of the attribute value event. It decodes the sample frame and
 // runs each of its two samples through the chain (linearization, 16-sample delay, filter bank,
 // movement detector, REM indicator), writing one value per series into the series sink; then it
-// turns the orientation arrow, checks the frame sequence and counts the samples in GlobalDataLen.
+// turns the orientation arrow, checks the frame sequence (a break goes to the series sink and is
+// reported as an event) and counts the samples in GlobalDataLen.
 // All its state lives for the whole run and is never reset.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 
 #include "base/orientation_sink.h"
 #include "base/sample_count.h"
 #include "base/series_sink.h"
 #include "signal/delay_line.h"
 #include "signal/filter_bank.h"
+#include "signal/frame_events.h"
 #include "signal/lin_table.h"
 #include "signal/motion_detector.h"
 #include "signal/sample_frame.h"
 #include "signal/signal_settings.h"
 
 namespace kalven6 {
-
-// Takes one status line ("SyncError 0A 0C (14:03:27.512)").
-using StatusLineFn = std::function<void(std::string line)>;
 
 class SamplePipeline {
  public:
@@ -33,7 +30,8 @@ class SamplePipeline {
   // Null sinks (the default) drop what they would get.
   void setSeriesSink(SeriesSink* sink);
   void setOrientationSink(OrientationSink* sink);
-  void setStatusLine(StatusLineFn statusLine) { statusLine_ = std::move(statusLine); }
+  // Who hears of sequence breaks and short frames (none: nobody), in the order they arise.
+  void setEventReport(FrameEventFn report) { report_ = std::move(report); }
 
   SignalSettings& settings() { return settings_; }
   // The filter instances, shared with the re-filtering commands.
@@ -44,17 +42,17 @@ class SamplePipeline {
   const LinTable& linTable() const { return LinTable_; }
 
   // `parameters`: the event's parameter bytes (the frame is bytes 5 to 21); `msOfDay`: the time
-  // of day that labels the frame's samples and its status lines.
+  // of day that labels the frame's samples and its events.
   void ProcessSampleFrame(std::span<const uint8_t> parameters, int32_t msOfDay);
 
  private:
   void ProcessSample(const Sample& sample, int32_t n0, int32_t label);
-  void LogStatus(std::string line, int32_t msOfDay) const;
+  void Report(const FrameEvent& event) const;
 
   SampleCount& count_;
   SeriesSink* series_;
   OrientationSink* orientation_;
-  StatusLineFn statusLine_;
+  FrameEventFn report_;
   SignalSettings settings_;
   LinTable LinTable_;
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "calibration/calibration_reading.h"
+#include "calibration/calibration_run.h"
 #include "calibration/point_file.h"
 #include "chart/chart_fixture.h"
 #include "support/fake_serial_port.h"
@@ -101,9 +102,9 @@ TEST_F(CalibrationTest, ThreePointsGiveFourCrLfLinesAndThreeStepsEach100MsLater)
   for (int k = 0; k < 3; ++k) {
     ASSERT_TRUE(Take(100.0 + k * 0.5, 7000 * k).taken);
     EXPECT_EQ(calibration.nextDueMs(), 7000 * k + 100);
-    EXPECT_FALSE(calibration.RunDue(7000 * k + 99, port));
+    EXPECT_FALSE(calibration.RunDue(7000 * k + 99, &port));
     EXPECT_EQ(port.writes.size(), size_t(k));
-    EXPECT_FALSE(calibration.RunDue(7000 * k + 100, port));
+    EXPECT_FALSE(calibration.RunDue(7000 * k + 100, &port));
     EXPECT_EQ(port.writes.size(), size_t(k + 1));
   }
   EXPECT_EQ(FileBytes(),
@@ -169,17 +170,60 @@ TEST_F(CalibrationTest, AMissingReadingIsShownOncePerRunAndSkipped) {
 TEST_F(CalibrationTest, AClosedPortLosesTheStepButThePointStaysRecorded) {
   port.close();
   ASSERT_TRUE(Take(1.0, 0).taken);
-  const std::optional<std::string> error = calibration.RunDue(100, port);
+  const std::optional<std::string> error = calibration.RunDue(100, &port);
   ASSERT_TRUE(error);
   EXPECT_NE(error->find("not open"), std::string::npos);
   EXPECT_EQ(calibration.pointIndex(), 1);
   EXPECT_TRUE(port.writes.empty());
   EXPECT_FALSE(calibration.nextDueMs());
-  EXPECT_TRUE(SendStepCommand(port));
+  EXPECT_TRUE(SendStepCommand(&port));
   port.open();
-  EXPECT_FALSE(SendStepCommand(port));
+  EXPECT_FALSE(SendStepCommand(&port));
   EXPECT_EQ(port.written(), std::vector<uint8_t>{0x33});
 }
 
+// The timed run without a window: "Start" takes a point every 7 s, each point's step command
+// leaves 100 ms later, "Stop" ends the points.
+TEST(CalibrationRunTest, TakesAPointEverySevenSecondsAndStepsEachOneLater) {
+  SampleCount count;
+  Chart chart{count};
+  for (int i = 0; i < 3; ++i) chart.editSeries(PosSeries12).append(10.5 + i);
+  chart.bottom = {0, 480};
+  const fs::path dir = testing::FreshDirectory("calibration_run");
+  CalibrationRun run{chart, dir};
+  testing::FakeSerialPort port;
+  ASSERT_TRUE(port.open());
+  run.setPort(&port);
+  run.Start(0);
+  std::vector<int64_t> runs;
+  while (const std::optional<int64_t> due = run.nextDueMs()) {
+    if (*due > 21100) break;
+    runs.push_back(*due);
+    run.RunDue(*due);
+  }
+  EXPECT_EQ(runs, (std::vector<int64_t>{7000, 7100, 14000, 14100, 21000, 21100}));
+  EXPECT_EQ(port.written(), (std::vector<uint8_t>{0x33, 0x33, 0x33}));
+  EXPECT_EQ(run.memoText(),
+            "Коэффициенты линеаризации\nxk[0]=1; yk[0]=12.5;\nxk[1]=2; yk[1]=12.5;\n"
+            "xk[2]=3; yk[2]=12.5;");
+  EXPECT_EQ(run.memoRevision(), 3u);
+  run.Stop();
+  EXPECT_FALSE(run.nextDueMs());
+  fs::remove_all(dir);
+}
+
+TEST(CalibrationRunTest, AStepWithoutAPortIsReportedAndThePointStays) {
+  SampleCount count;
+  Chart chart{count};
+  chart.editSeries(PosSeries12).append(1.0);
+  chart.bottom = {0, 480};
+  const fs::path dir = testing::FreshDirectory("calibration_run_no_port");
+  CalibrationRun run{chart, dir};
+  run.TakePoint(0);
+  run.RunDue(100);
+  EXPECT_EQ(run.calibration().pointIndex(), 1);
+  EXPECT_EQ(run.statusText(), "The calibration port is not open: the step command was not sent");
+  fs::remove_all(dir);
+}
 }  // namespace
 }  // namespace kalven6

@@ -8,7 +8,6 @@
 
 #include "chart/chart_file_format.h"
 #include "chart/crc32.h"
-#include "chart/sync_gaps.h"
 #include "chart/time_window.h"
 #include "chart_fixture.h"
 
@@ -183,10 +182,9 @@ TEST_F(ChartFileTest, ImportRunsTheImportSteps) {
   EXPECT_EQ(other.SpinEdit7, 6);
 }
 
-TEST_F(ChartFileTest, SyncErrorLinesBecomeGapsBeforeTheNewestFrame) {
+TEST_F(ChartFileTest, SequenceBreaksAreKeptWithTheirStatusLines) {
   Fill(6);
-  NoteStatusLine(chart, "Short frame: 3 bytes (00:00:01.000)");
-  NoteStatusLine(chart, "SyncError 02 04 (00:00:01.000)");
+  chart.NoteGap({4, 0x03, 0x04, 1000});
   ASSERT_EQ(chart.gaps.size(), 1u);
   EXPECT_EQ(chart.gaps[0].sample, 4);
   EXPECT_EQ(chart.gaps[0].text, "SyncError 02 04 (00:00:01.000)");

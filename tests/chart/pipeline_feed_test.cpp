@@ -6,9 +6,8 @@
 
 #include "base/clock.h"
 #include "chart/chart.h"
-#include "link/capture_stream.h"
-#include "shell/station.h"
-#include "support/fake_serial_port.h"
+#include "link/capture_port.h"
+#include "signal/receive_road.h"
 
 namespace kalven6 {
 namespace {
@@ -35,21 +34,24 @@ void AppendFrameEvent(std::vector<uint8_t>& out, int frame) {
 }
 
 TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
-  testing::FakeSerialPort port;
-  Station station(port);
+  StationLogs logs;
+  SampleCount count;
+  SamplePipeline pipeline(count);
+  ReceiveRoad road(logs, pipeline);
+  Chart chart(count);
+  pipeline.setSeriesSink(&chart);
   ManualClock clock;
   clock.setTimeOfDay((13 * 3600 + 5 * 60) * 1000 + 250);
-  station.setClock(&clock);
-  Chart& chart = station.chart();
+  road.setClock(&clock);
 
   constexpr int kFrames = 600;
   std::vector<uint8_t> bytes;
   for (int f = 0; f < kFrames; ++f) AppendFrameEvent(bytes, f);
   std::istringstream capture(std::string(bytes.begin(), bytes.end()));
-  CaptureStream feed(capture);
-  while (!feed.done()) feed.FeedPacket(station.receiver());
+  CapturePort feed(capture);
+  while (!feed.done()) feed.FeedPacket(road.receiver());
 
-  EXPECT_EQ(station.sampleCount().GlobalDataLen, 2 * kFrames);
+  EXPECT_EQ(count.GlobalDataLen, 2 * kFrames);
   const ChartSeries& raw = chart.series(PosSeries16);
   ASSERT_EQ(raw.count(), size_t(2 * kFrames));
   for (int k : {0, 1, 777, 2 * kFrames - 1}) {
@@ -58,7 +60,7 @@ TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
     EXPECT_EQ(chart.series(PosSeries3).y(k), 2 * k + 32768);
   }
   EXPECT_EQ(raw.labelText(5), "13:05:00.250");
-  EXPECT_EQ(station.logs().in.size(), size_t(kFrames) % StationLogs::kInLimit);
+  EXPECT_EQ(logs.in.size(), size_t(kFrames) % StationLogs::kInLimit);
   // Jumps of 122 samples from [0, 480]: the last frame (n = 1198) left [732, 1212].
   EXPECT_EQ(chart.bottom, (AxisRange{732, 1212}));
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/station.h"
+#include "handled_line.h"
 #include "status_lines.h"
 #include "support/fake_serial_port.h"
 
@@ -20,12 +20,12 @@ class ResponseHandlers : public ::testing::Test {
   // Feeds one packet through the real receive path.
   void Receive(const Packet& packet) {
     port.push(packet);
-    station.OnRxChar(packet.size());
+    line.link.OnRxChar(packet.size());
   }
-  std::vector<std::string> StatusLines() { return Lines(station.logs().status); }
+  std::vector<std::string> StatusLines() { return Lines(line.logs.status); }
 
   testing::FakeSerialPort port;
-  Station station{port};
+  testing::HandledLine line{port};
 };
 
 const Packet kDataConfigWrite = {0x00, 0x05, 0x04, 0x05, 0x00, 0x09, 0x00, 0x01, 0x02};
@@ -84,7 +84,7 @@ TEST_F(ResponseHandlers, EveryStatusWithATimeoutWritesForConnectionZero) {
 TEST_F(ResponseHandlers, DisconnectedMarksTheLinkLostWhateverTheReason) {
   for (uint8_t reason : {0x08, 0x13}) {
     Receive({0x80, 0x03, 0x03, 0x04, 0, reason, 0x02});
-    EXPECT_EQ(station.linkStatus().LinkLost, 1);
+    EXPECT_EQ(line.linkStatus.LinkLost, 1);
   }
   EXPECT_EQ(StatusLines(),
             (std::vector<std::string>{kDisconnectedLine, "Reconnect(Disconnected)",

@@ -8,7 +8,7 @@
 
 #include "base/clock.h"
 #include "base/hex.h"
-#include "shell/station.h"
+#include "handled_line.h"
 #include "status_lines.h"
 #include "support/fake_serial_port.h"
 
@@ -49,27 +49,29 @@ class TracingPort : public testing::FakeSerialPort {
   const Clock& clock_;
 };
 
+// The supervision over a module line, on a clock the test moves.
 class SupervisionTest : public ::testing::Test {
  protected:
-  SupervisionTest() {
-    supervision.onRestartTimer = [this] { ++timerRestarts; };
-  }
+  SupervisionTest() { supervision.setAddresses(addresses); }
   // Runs the sequence to its end, moving the clock to each step's time.
   void RunSequence() {
     while (std::optional<int64_t> at = supervision.nextStepAtMs()) {
       clock.advance(*at - clock.monotonicMs());
-      supervision.RunDue();
+      supervision.RunDue(clock.monotonicMs());
     }
   }
-  std::vector<std::string> StatusLines() { return Lines(station.logs().status); }
+  std::vector<std::string> StatusLines() { return Lines(line.logs.status); }
 
   ManualClock clock;
   TracingPort port{clock};
-  Station station{port};
+  testing::HandledLine line{port};
   DeviceAddresses addresses{*ParseDeviceAddress("06:05:04:03:02:01"),
                             *ParseDeviceAddress("16:15:14:13:12:11")};
-  Supervision supervision{station.link(), station.linkStatus(), clock, addresses};
-  int timerRestarts = 0;
+  Supervision supervision{line.link, line.linkStatus, clock, addresses};
+  // The tick restarts a full period after a sequence that a tick started.
+  bool TickRestartedNow() const {
+    return supervision.nextTickAtMs() == clock.monotonicMs() + Supervision::kPeriodMs;
+  }
 };
 
 TEST_F(SupervisionTest, ActionWithOpenPortSendsTheSequenceWithItsPauses) {
@@ -87,7 +89,7 @@ TEST_F(SupervisionTest, ActionWithOpenPortSendsTheSequenceWithItsPauses) {
                             "3900 write 02",
                             "4400 purge",
                         }));
-  EXPECT_EQ(timerRestarts, 0);
+  EXPECT_EQ(supervision.nextTickAtMs(), std::nullopt);
   EXPECT_FALSE(supervision.actionRunning());
 }
 
@@ -127,7 +129,7 @@ TEST_F(SupervisionTest, ReopenFailureStopsAfterLogging) {
   supervision.LinkAction();
   for (int step = 0; step < 2; ++step) {  // the reset, then closing the port
     clock.advance(*supervision.nextStepAtMs() - clock.monotonicMs());
-    supervision.RunDue();
+    supervision.RunDue(clock.monotonicMs());
   }
   port.openSucceeds = false;
   RunSequence();
@@ -141,29 +143,29 @@ TEST_F(SupervisionTest, BytesArrivingDuringTheSequenceAreHeldThenPurged) {
   supervision.LinkAction();
   const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
   port.push(disconnected);
-  station.OnRxChar(disconnected.size());
-  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  line.link.OnRxChar(disconnected.size());
+  EXPECT_EQ(line.linkStatus.LinkLost, 0);
   RunSequence();
   EXPECT_EQ(port.bytesWaiting(), 0u);
   port.push(disconnected);
-  station.OnRxChar(disconnected.size());
-  EXPECT_EQ(station.linkStatus().LinkLost, 1);
+  line.link.OnRxChar(disconnected.size());
+  EXPECT_EQ(line.linkStatus.LinkLost, 1);
 }
 
 TEST_F(SupervisionTest, AHeaderCutOffByTheSequenceDoesNotShiftLaterFraming) {
   ASSERT_TRUE(port.open());
   const std::vector<uint8_t> headerOnly = {0x80, 0x03, 0x03, 0x04};
   port.push(headerOnly);
-  station.OnRxChar(headerOnly.size());
-  ASSERT_TRUE(station.receiver().headerPending());
+  line.link.OnRxChar(headerOnly.size());
+  ASSERT_TRUE(line.receiver.headerPending());
   supervision.SetAutoConnect(true);
   supervision.LinkAction();
   RunSequence();
-  EXPECT_FALSE(station.receiver().headerPending());
+  EXPECT_FALSE(line.receiver.headerPending());
   const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
   port.push(disconnected);
-  station.OnRxChar(disconnected.size());
-  EXPECT_EQ(station.linkStatus().LinkLost, 1);
+  line.link.OnRxChar(disconnected.size());
+  EXPECT_EQ(line.linkStatus.LinkLost, 1);
 }
 
 constexpr const char* kPortLostLine = "COM port lost (/dev/ttyACM0): Input/output error";
@@ -188,8 +190,8 @@ TEST_P(SupervisionStates, FollowTheTable) {
   const StateCase& c = GetParam();
   ASSERT_TRUE(port.open());
   supervision.SetAutoConnect(c.autoConnect);
-  station.linkStatus().LinkLost = c.linkLost;
-  station.linkStatus().ByteRate = c.byteRate;
+  line.linkStatus.LinkLost = c.linkLost;
+  line.linkStatus.ByteRate = c.byteRate;
   const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
   switch (c.event) {
     case StateCase::Tick:
@@ -200,7 +202,7 @@ TEST_P(SupervisionStates, FollowTheTable) {
       break;
     case StateCase::Disconnected:
       port.push(disconnected);
-      station.OnRxChar(disconnected.size());
+      line.link.OnRxChar(disconnected.size());
       break;
     case StateCase::PortLost:
       port.close();
@@ -208,13 +210,13 @@ TEST_P(SupervisionStates, FollowTheTable) {
       break;
   }
   EXPECT_EQ(supervision.AutoConnect(), c.autoConnectAfter);
-  EXPECT_EQ(station.linkStatus().LinkLost, c.linkLostAfter);
+  EXPECT_EQ(line.linkStatus.LinkLost, c.linkLostAfter);
   EXPECT_EQ(supervision.actionRunning(), c.actionRuns);
   EXPECT_EQ(StatusLines(), c.lines);
   RunSequence();
   if (c.actionRuns) {
-    EXPECT_EQ(station.linkStatus().ByteRate, Supervision::kGraceByteRate);
-    EXPECT_EQ(timerRestarts, 1);
+    EXPECT_EQ(line.linkStatus.ByteRate, Supervision::kGraceByteRate);
+    EXPECT_TRUE(TickRestartedNow());
   }
 }
 
@@ -263,19 +265,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SupervisionTest, ToggleTwiceLeavesEverythingAsItWas) {
-  station.linkStatus().LinkLost = 1;
+  line.linkStatus.LinkLost = 1;
   supervision.ToggleAutoConnect();
   supervision.ToggleAutoConnect();
   EXPECT_FALSE(supervision.AutoConnect());
-  EXPECT_EQ(station.linkStatus().LinkLost, 1);
+  EXPECT_EQ(line.linkStatus.LinkLost, 1);
 }
 
 TEST_F(SupervisionTest, ATickDuringAManualActionRunsWhenItEnds) {
   ASSERT_TRUE(port.open());
+  line.linkStatus.ByteRate = 0.0;
+  supervision.LinkAction();  // supervision off: close and pause, no connection asked for
+  clock.advance(100);
   supervision.SetAutoConnect(true);
-  station.linkStatus().ByteRate = 0.0;
-  supervision.LinkAction();
-  clock.advance(1000);
   supervision.SupervisionTick();
   EXPECT_TRUE(StatusLines().empty());
   RunSequence();
@@ -298,19 +300,19 @@ TEST_F(SupervisionTest, ATickThatCannotOpenThePortTriesAgainAtTheNextTick) {
   std::vector<std::string> reported;
   supervision.onFailure = [&](const std::string& line) { reported.push_back(line); };
   supervision.SetAutoConnect(true);
-  station.linkStatus().LinkLost = 1;
+  line.linkStatus.LinkLost = 1;
   port.openSucceeds = false;
   supervision.SupervisionTick();
   RunSequence();
-  EXPECT_EQ(station.linkStatus().LinkLost, 1);
+  EXPECT_EQ(line.linkStatus.LinkLost, 1);
   EXPECT_EQ(reported, (std::vector<std::string>{"Error COM open (1): port not open"}));
-  EXPECT_EQ(timerRestarts, 1);
+  EXPECT_TRUE(TickRestartedNow());
 
   port.openSucceeds = true;  // the port is back
   port.trace.clear();
   supervision.SupervisionTick();
   RunSequence();
-  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  EXPECT_EQ(line.linkStatus.LinkLost, 0);
   ASSERT_FALSE(port.trace.empty());
   EXPECT_EQ(port.trace.back(), "4600 purge");
   EXPECT_EQ(reported.size(), 1u);
@@ -321,7 +323,7 @@ TEST_F(SupervisionTest, AnActionByHandThatCannotOpenThePortLeavesTheFlag) {
   supervision.SetAutoConnect(true);
   supervision.LinkAction();
   RunSequence();
-  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  EXPECT_EQ(line.linkStatus.LinkLost, 0);
 }
 
 // The device reports its connection `connectAfterMs` after the sequence's connect command, which
@@ -346,7 +348,7 @@ class LateConnection : public SupervisionTest,
 
   void Arrive(const std::vector<uint8_t>& bytes) {
     port.push(bytes);
-    station.OnRxChar(port.bytesWaiting());
+    line.link.OnRxChar(port.bytesWaiting());
   }
   // Times of the stream-on writes in the trace.
   std::vector<int64_t> StreamOnWrites() const {
@@ -375,7 +377,7 @@ TEST_P(LateConnection, TheDeviceIsAskedForTheStreamOnceConnected) {
       continue;
     }
     clock.advance(*at - clock.monotonicMs());
-    supervision.RunDue();
+    supervision.RunDue(clock.monotonicMs());
   }
   const bool afterTheSequence = !connected;
   if (afterTheSequence) {
@@ -399,7 +401,7 @@ TEST_P(LateConnection, TheDeviceIsAskedForTheStreamOnceConnected) {
   // A connection the sequence's write served is purged as before; a later one is logged.
   const std::vector<std::string> lines = StatusLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "STATUS"), c.streamOnWrites - 1);
-  EXPECT_FALSE(station.receiver().headerPending());
+  EXPECT_FALSE(line.receiver.headerPending());
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, LateConnection,

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "device/device_address.h"
-#include "shell/station.h"
 #include "support/fake_serial_port.h"
+#include "support/module_line.h"
 
 namespace kalven6 {
 namespace {
@@ -32,11 +32,11 @@ TEST_P(DeviceCommandBytesTest, WritesTheCommandToHandle8) {
   const CommandCase& c = GetParam();
   testing::FakeSerialPort port;
   ASSERT_TRUE(port.open());
-  Station station(port);
+  testing::ModuleLine line(port);
   const DeviceCommandDef& def = Row(c.control);
   EXPECT_STREQ(def.caption, c.caption);
   EXPECT_TRUE(
-      SendDeviceCommand(station.link(), def.caption, BuildDeviceCommand(def, c.spinValue).span()));
+      SendDeviceCommand(line.link, def.caption, BuildDeviceCommand(def, c.spinValue).span()));
   EXPECT_EQ(port.written(), c.onTheLine);
 }
 
@@ -88,10 +88,9 @@ TEST(DeviceSpins, EachFieldSuppliesOneCommand) {
 
 TEST(DeviceCommands, ARefusedWriteIsLoggedUnderTheCaption) {
   testing::FakeSerialPort port;
-  Station station(port);
-  EXPECT_FALSE(
-      SendDeviceCommand(station.link(), "LED ON", BuildDeviceCommand(Row("Button28")).span()));
-  EXPECT_EQ(station.logs().status.last(), "Error COM write (LED ON): port not open");
+  testing::ModuleLine line(port);
+  EXPECT_FALSE(SendDeviceCommand(line.link, "LED ON", BuildDeviceCommand(Row("Button28")).span()));
+  EXPECT_EQ(line.logs.status.last(), "Error COM write (LED ON): port not open");
 }
 
 TEST(DeviceAddress, ParsesAndPrintsMostSignificantFirst) {

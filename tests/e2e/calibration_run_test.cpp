@@ -1,5 +1,6 @@
 // A calibration run against the emulated positioning device: the calibration window offscreen
-// over a chart, its port on the emulator's pseudo-terminal, three points taken by hand.
+// over a chart's calibration run, its port on the emulator's pseudo-terminal, three points taken
+// by hand.
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -28,7 +29,12 @@ TEST(CalibrationRunE2e, ThreePointsStepThePositionerThreeTimesAndFillTheFile) {
   SampleCount count;
   Chart chart(count);
   chart.bottom = {0, 480};
-  TForm2 form(chart, QString::fromStdString(positioner.ptyPath()), dir);
+  CalibrationRun run(chart, dir);
+  QtSerialPort port;
+  ScaledClock clock;
+  DueTimer timer(
+      clock, [&] { return run.nextDueMs(); }, [&](int64_t now) { run.RunDue(now); });
+  TForm2 form(run, port, QString::fromStdString(positioner.ptyPath()), clock, timer);
   form.show();
   form.Button50->click();
   ASSERT_TRUE(form.ComPort2().isOpen()) << form.ComPort2().errorString();

@@ -1,5 +1,5 @@
 // The station's connection end to end: the real main window offscreen on the emulator's
-// pseudo-terminal, started with the launch connect. Supervision and throughput run ten times
+// pseudo-terminal, started with the launch connect. The station's timed machines run ten times
 // faster than real time, so a silent or dropped link is noticed and reconnected in seconds.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "connection/qt/connection_panel.h"
-#include "connection/qt/throughput_panel.h"
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
 #include "support/qt/test_application.h"
@@ -40,8 +39,7 @@ class ConnectionEndToEnd : public ::testing::Test {
     options.connect = true;
     form = std::make_unique<TForm1>(options);
     form->setClosePauseMs(0);
-    form->findChild<ConnectionPanel*>()->setTimeScale(kTimeScale);
-    form->findChild<ThroughputPanel*>()->setTimeScale(kTimeScale);
+    form->setTimeScale(kTimeScale);
   }
   void TearDown() override {
     form.reset();
@@ -152,15 +150,49 @@ TEST_F(ConnectionEndToEnd, ALostPortIsReportedAndRecoveredAtTheNextTick) {
   emulator = std::make_unique<testing::EmulatorProcess>(
       kEmulator, std::vector<std::string>{"--quiet", "--link", link});
   ASSERT_TRUE(emulator->ok());
-  int ticks = 0;
-  QObject::connect(panel->Timer1, &QTimer::timeout, [&ticks] { ++ticks; });
+  // At most one tick: streaming again before the tick after the next one is due.
+  const int64_t secondTickAt = *panel->supervision().nextTickAtMs() + Supervision::kPeriodMs;
   const int32_t from = station().sampleCount().GlobalDataLen;
   ASSERT_TRUE(testing::SpinUntil(
-      [&] { return station().sampleCount().GlobalDataLen > from || ticks > 1; }, 15000));
+      [&] {
+        return station().sampleCount().GlobalDataLen > from ||
+               form->clock().monotonicMs() > secondTickAt;
+      },
+      15000));
   EXPECT_GT(station().sampleCount().GlobalDataLen, from);
-  EXPECT_LE(ticks, 1);
+  EXPECT_LE(form->clock().monotonicMs(), secondTickAt);
   EXPECT_EQ(station().linkStatus().LinkLost, 0);
 }
+
+// A slow device: it answers the launch connect `delay` seconds late (station time; the emulator
+// runs its delay and its frames as much faster as the station). The stream is awaited, and once it
+// flows supervision never resets it: no reconnect sequence, no silent-link line, for three
+// supervision periods.
+class SlowDevice : public ConnectionEndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SlowDevice, KeepsItsStream) {
+  const int delayS = GetParam();
+  Start({"--connect-delay-ms", std::to_string(delayS * 1000 / kTimeScale), "--rate-multiplier",
+         std::to_string(kTimeScale)});
+  ASSERT_TRUE(StreamGrows(16, (delayS * 1000 + 5000) / kTimeScale));
+  const StationLogs& logs = station().logs();
+  const size_t out = logs.out.size();
+  const size_t status = logs.status.size();
+  const int64_t watchUntil = form->clock().monotonicMs() + 3 * Supervision::kPeriodMs;
+  testing::SpinUntil(
+      [&] {
+        return Find(logs.out, kResetLine, out) >= 0 || form->clock().monotonicMs() > watchUntil;
+      },
+      3 * Supervision::kPeriodMs / kTimeScale + 5000);
+  EXPECT_GT(form->clock().monotonicMs(), watchUntil);
+  EXPECT_EQ(Find(logs.out, kResetLine, out), -1);
+  EXPECT_EQ(FindStart(logs.status, "Reconnect(", status), -1);
+  EXPECT_EQ(station().linkStatus().LinkLost, 0);
+  EXPECT_TRUE(StreamGrows(16, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice, ::testing::Values(20, 25, 30, 60),
+                         [](const auto& info) { return std::to_string(info.param) + "s"; });
 
 }  // namespace
 }  // namespace kalven6

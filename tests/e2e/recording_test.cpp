@@ -1,10 +1,15 @@
 // Recording the module's byte stream from the window, then replaying the capture: by mouse on a
-// real window over a pseudo-terminal, and with the station process killed in the middle.
+// real window over a pseudo-terminal, by default into the captures folder with the station
+// process killed in the middle, and onto a disk that fills up.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/station_name.h"
+#include "link/capture_header.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
 #include "signal/capture_replay.h"
@@ -51,13 +58,23 @@ std::string ReadAll(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A capture replayed through the replay tool's road.
+// A capture's header and body (the module's bytes).
+std::pair<std::optional<CaptureHeader>, std::string> Split(const std::string& capture) {
+  const CaptureHead head =
+      ParseCaptureHead(std::span(reinterpret_cast<const uint8_t*>(capture.data()),
+                                 std::min(capture.size(), kCaptureHeaderMaxBytes)));
+  EXPECT_EQ(head.error, std::nullopt);
+  return {head.header, capture.substr(head.bodyOffset)};
+}
+
+// A capture (with its header or without one) replayed through the replay tool's road.
 std::vector<SampleValues> Replayed(const std::string& bytes, std::vector<std::string>* status) {
   testing::RecordingSink sink;
   CaptureReplay replay(sink, [&](const std::string& line) {
     if (status) status->push_back(line);
   });
   std::istringstream in(bytes);
+  EXPECT_EQ(ReadCaptureHead(in).error, std::nullopt);
   EXPECT_EQ(replay.Run(in), std::nullopt);
   return sink.values;
 }
@@ -96,6 +113,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   ASSERT_TRUE(form.ComPort1().isOpen());
 
   auto* record = Named<QAction>(form, "RecordCapture1");
+  const int64_t before = QDateTime::currentMSecsSinceEpoch();
   record->trigger();
   auto* dialog = Named<QFileDialog>(form, "RecordDialog");
   ASSERT_NE(dialog, nullptr);
@@ -103,6 +121,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   const fs::path night = dir / "night.bin";
   dialog->selectFile(QString::fromStdString(night.string()));
   static_cast<QDialog*>(dialog)->accept();  // "Save"
+  const int64_t after = QDateTime::currentMSecsSinceEpoch();
   ASSERT_TRUE(form.station().recording());
   EXPECT_EQ(record->text(), QStringLiteral("Остановить запись модуля"));
 
@@ -110,64 +129,147 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   for (int f = 0; f < kFrames; ++f) ASSERT_TRUE(pty.write(Frame(f)));
   ASSERT_TRUE(SpinUntil([&] { return form.station().sampleCount().GlobalDataLen == 2 * kFrames; }));
   form.RefreshView();
+  // Where the night goes: the whole path, header and frames counted.
+  const auto [header, body] = Split(ReadAll(night));
+  ASSERT_TRUE(header);
+  const uint64_t bytes = EncodeCaptureHeader(*header).size() + 26 * kFrames;
+  EXPECT_EQ(form.station().recorder().bytesWritten(), bytes);
   EXPECT_TRUE(Named<QLabel>(form, "RecordingLabel")
                   ->text()
-                  .startsWith(QStringLiteral("Recording night.bin: 10.4 kB, 00:00:")))
+                  .startsWith(QString::fromStdString("Recording " + night.string() + ": " +
+                                                     ByteSizeText(bytes) + ", 00:00:")))
       << Named<QLabel>(form, "RecordingLabel")->text().toStdString();
   record->trigger();  // stop
   EXPECT_FALSE(form.station().recording());
   EXPECT_EQ(record->text(), QStringLiteral("Записать поток модуля..."));
+  form.RefreshView();
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
 
+  // The header says when, by what and from which port; the module's bytes follow unchanged.
+  EXPECT_GE(header->start.utcMs, before);
+  EXPECT_LE(header->start.utcMs, after);
+  EXPECT_EQ(header->start.utcOffsetS, QDateTime::currentDateTime().offsetFromUtc());
+  EXPECT_EQ(header->writer, kStationName);
+  EXPECT_EQ(header->port, pty.slavePath());
+  std::string sent;
+  for (int f = 0; f < kFrames; ++f) {
+    const std::vector<uint8_t> frame = Frame(f);
+    sent.append(frame.begin(), frame.end());
+  }
+  EXPECT_EQ(body, sent);
+
+  // With its header and without it (as an older recording), the same series as live.
   const std::vector<SampleValues> live = ChartValues(form.station().chart());
   ASSERT_EQ(live.size(), size_t(2 * kFrames));
   std::vector<std::string> status;
   EXPECT_EQ(Replayed(ReadAll(night), &status), live);
   EXPECT_EQ(status, std::vector<std::string>{});
+  EXPECT_EQ(Replayed(body, nullptr), live);
   const testing::ProcessResult tool = testing::RunProcess(
       KALVEN6_BUILD_DIR "/kalven6-replay", {night.string(), "--csv", (dir / "night.csv").string()});
   EXPECT_EQ(tool.exitCode, 0) << tool.errors;
   const std::string csv = ReadAll(dir / "night.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * kFrames);
 
-  LaunchOptions replayOptions;
-  replayOptions.replay = night.string();
-  TForm1 replayed(replayOptions);
-  replayed.setClosePauseMs(0);
-  ASSERT_TRUE(SpinUntil([&] { return !replayed.replay().running(); }, 20000));
-  EXPECT_EQ(ChartValues(replayed.station().chart()), live);
+  EXPECT_NE(
+      tool.errors.find("capture start: " + FormatLocalInstant(header->start) + ", from its header"),
+      std::string::npos)
+      << tool.errors;
+
+  // The window's replay: the header's start, or the one given, is where the replay begins.
+  std::ofstream(dir / "old.bin", std::ios::binary) << body;
+  const LocalInstant given{1'797'456'600'000, 3600};
+  struct Replay {
+    fs::path capture;
+    std::optional<LocalInstant> given, start;
+  };
+  for (const Replay& r : {Replay{night, {}, header->start}, Replay{night, given, given},
+                          Replay{dir / "old.bin", {}, {}}, Replay{dir / "old.bin", given, given}}) {
+    LaunchOptions replayOptions;
+    replayOptions.replay = r.capture.string();
+    replayOptions.replayStart = r.given;
+    TForm1 replayed(replayOptions);
+    replayed.setClosePauseMs(0);
+    ASSERT_TRUE(SpinUntil([&] { return !replayed.replay().running(); }, 20000));
+    EXPECT_EQ(ChartValues(replayed.station().chart()), live) << r.capture;
+    EXPECT_EQ(replayed.station().replayStart(), r.start) << r.capture;
+  }
+  // A damaged header is refused in words; the window runs on with its chart as it was.
+  std::string damaged = ReadAll(night);
+  damaged[1] = 'k';
+  std::ofstream(dir / "damaged.bin", std::ios::binary) << damaged;
+  EXPECT_FALSE(form.replay().start(QString::fromStdString((dir / "damaged.bin").string())));
+  EXPECT_TRUE(form.replay().error().endsWith(
+      QStringLiteral("damaged.bin: the capture's header is damaged: its signature is wrong")))
+      << form.replay().error().toStdString();
+  EXPECT_FALSE(form.station().replaying());
+  EXPECT_EQ(ChartValues(form.station().chart()), live);
 }
 
 TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
+  // A capture of an older night, beyond the budget together with the new ones.
+  std::ofstream(dir / "capture-2020-01-01_00-00-00.bin", std::ios::binary) << std::string(600, 'x');
   LaunchOptions options;
   options.port = pty.slavePath();
   options.recordDir = dir.string();
+  options.recordBudget = 700;
   TForm1 form(options);
   form.setClosePauseMs(0);
   auto* connect = Named<QPushButton>(form, "Button1");
+  form.RefreshView();
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text().toStdString(),
+            "Recording into " + dir.string() + " when the port opens");
   for (int opening = 0; opening < 2; ++opening) {
     connect->click();  // open
     ASSERT_TRUE(form.station().recording());
+    const uint64_t headerBytes = form.station().recorder().bytesWritten();
     ASSERT_TRUE(pty.write(Frame(opening)));
-    ASSERT_TRUE(SpinUntil([&] { return form.station().recorder().bytesWritten() == 26; }));
+    ASSERT_TRUE(
+        SpinUntil([&] { return form.station().recorder().bytesWritten() == headerBytes + 26; }));
     connect->click();  // close
     EXPECT_FALSE(form.station().recording());
   }
+  EXPECT_EQ(form.station().logs().status.line(0),
+            "Removed old capture capture-2020-01-01_00-00-00.bin (captures over 700 B)");
   std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     names.push_back(e.path().filename().string());
-    EXPECT_EQ(fs::file_size(e.path()), 26u);
+    const auto [header, body] = Split(ReadAll(e.path()));
+    EXPECT_TRUE(header) << e.path();
+    EXPECT_EQ(body.size(), 26u);
   }
   ASSERT_EQ(names.size(), 2u);
   for (const std::string& name : names) EXPECT_TRUE(name.starts_with("capture-")) << name;
 }
 
-// The station is killed while it records a stream; the capture holds everything it read up to
-// then (at least all that was sent more than a second before the kill) and replays cleanly.
+// A captures folder that cannot be made leaves the station running unrecorded, and says so.
+TEST_F(Recording, AFolderThatCannotBeMadeLeavesTheStationRunningUnrecorded) {
+  LaunchOptions options;
+  options.port = pty.slavePath();
+  options.recordDir = "/proc/self/kalven6/captures";
+  options.makeRecordDir = true;
+  TForm1 form(options);
+  EXPECT_EQ(form.startError(), QString());
+  ASSERT_EQ(form.station().logs().status.size(), 1u);
+  EXPECT_TRUE(form.station().logs().status.last().starts_with(
+      "Recording off: /proc/self/kalven6/captures: "))
+      << form.station().logs().status.last();
+  Named<QPushButton>(form, "Button1")->click();
+  EXPECT_TRUE(form.ComPort1().isOpen());
+  EXPECT_FALSE(form.station().recording());
+  form.RefreshView();
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
+}
+
+// The station, started with no recording option, records into the captures folder under
+// XDG_DATA_HOME and is killed while it records a stream; the capture holds everything it read up
+// to then (at least all that was sent more than a second before the kill) and replays cleanly.
 TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
   using Clock = std::chrono::steady_clock;
-  const pid_t pid = testing::detail::Spawn(
-      KALVEN6_BUILD_DIR "/kalven6-station",
-      {"--port", pty.slavePath(), "--connect", "--record-dir", dir.string()}, -1, -1);
+  const fs::path captures = fs::path(testing::ChildDataHome()) / "kalven6" / "captures";
+  fs::remove_all(captures);
+  const pid_t pid = testing::detail::Spawn(KALVEN6_BUILD_DIR "/kalven6-station",
+                                           {"--port", pty.slavePath(), "--connect"}, -1, -1);
   ASSERT_GT(pid, 0);
   // The connect command shows that the port is open and the recording under way.
   ASSERT_FALSE(pty.read(1, 10000).empty());
@@ -187,9 +289,13 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
   ::waitpid(pid, nullptr, 0);
 
   std::vector<fs::path> files;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  for (const fs::directory_entry& e : fs::directory_iterator(captures)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
-  const std::string capture = ReadAll(files[0]);
+  EXPECT_TRUE(files[0].filename().string().starts_with("capture-")) << files[0];
+  const std::string recorded = ReadAll(files[0]);
+  const auto [header, capture] = Split(recorded);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->port, pty.slavePath());
   // Everything read was recorded as read: the capture is the start of what was sent.
   ASSERT_LE(capture.size(), sent.size());
   EXPECT_EQ(capture, sent.substr(0, capture.size()));
@@ -199,12 +305,59 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
   EXPECT_GE(capture.size(), sentBeforeLastSecond);
 
   std::vector<std::string> status;
-  const std::vector<SampleValues> values = Replayed(capture, &status);
+  const std::vector<SampleValues> values = Replayed(recorded, &status);
   const size_t wholeFrames = capture.size() / 26;
   EXPECT_EQ(values.size(), 2 * wholeFrames);
   EXPECT_EQ(values, Replayed(sent.substr(0, wholeFrames * 26), nullptr));
   // Only a frame cut by the kill may be left over.
   for (const std::string& line : status) EXPECT_TRUE(line.starts_with("Ostatok RX: ")) << line;
+}
+
+// A disk that fills up while a headless station records (a file-size limit the station inherits,
+// its signal ignored so a write fails instead): the recording stops with a message on stderr, and
+// the station runs on, reading the port.
+TEST_F(Recording, AFullDiskStopsTheRecordingNeverTheStation) {
+  int err[2];
+  ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{2000, limit.rlim_max};
+  const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const pid_t pid = testing::detail::Spawn(
+      KALVEN6_BUILD_DIR "/kalven6-station",
+      {"--port", pty.slavePath(), "--connect", "--record-dir", dir.string()}, -1, err[1]);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, oldHandler);
+  ::close(err[1]);
+  ASSERT_GT(pid, 0);
+  ASSERT_FALSE(pty.read(1, 10000).empty());  // the port is open, the recording under way
+
+  // A frame at a time until the station says the recording stopped.
+  std::string errors;
+  const std::string says = "kalven6-station: Recording stopped: ";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int f = 0; errors.find(says) == std::string::npos; ++f) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << errors;
+    ASSERT_TRUE(pty.write(Frame(f)));
+    pollfd p{err[0], POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    char buf[512];
+    const ssize_t n = ::read(err[0], buf, sizeof buf);
+    if (n > 0) errors.append(buf, size_t(n));
+  }
+  EXPECT_NE(errors.find("File too large"), std::string::npos) << errors;
+  // It runs on through more frames (given half a second to fall over, which it must not).
+  for (int f = 0; f < 200; ++f) ASSERT_TRUE(pty.write(Frame(f)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ::close(err[0]);
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_LE(fs::file_size(files[0]), 2000u);
 }
 
 }  // namespace

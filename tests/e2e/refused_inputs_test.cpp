@@ -40,6 +40,9 @@ class RefusedInputs : public ::testing::TestWithParam<RefusalCase> {
     fs::create_directories(dir / "folder");
     std::ofstream(dir / "c.bin", std::ios::binary) << kCaptureBytes;
     fs::create_hard_link(dir / "c.bin", dir / "same.bin");
+    // A capture header of a later version of the station.
+    std::ofstream(dir / "newer.bin", std::ios::binary)
+        << std::string("\x89K6CAP\r\n\x02\x00", 10) + std::string(30, '\0') + kCaptureBytes;
   }
   void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
@@ -94,7 +97,43 @@ INSTANTIATE_TEST_SUITE_P(
                     kStation,
                     {"--record-dir", "@nowhere"},
                     1,
-                    "no such directory"}),
+                    "no such directory"},
+        RefusalCase{"ReplayOfANewerHeader",
+                    kReplay,
+                    {"@newer.bin"},
+                    1,
+                    "newer.bin: the capture's header is of version 2, newer than this station "
+                    "reads (1)"},
+        RefusalCase{"StationReplayOfANewerHeader",
+                    kStation,
+                    {"--replay", "@newer.bin"},
+                    1,
+                    "the capture's header is of version 2"},
+        RefusalCase{"ReplayStartWithoutOffset",
+                    kReplay,
+                    {"@c.bin", "--start", "2026-12-16T22:30:00"},
+                    1,
+                    "--start wants a date, time and UTC offset"},
+        RefusalCase{"StationStartOfNoDay",
+                    kStation,
+                    {"--replay", "@c.bin", "--start", "2026-02-30T22:30:00Z"},
+                    1,
+                    "--start wants a date, time and UTC offset"},
+        RefusalCase{"StationStartWithoutReplay",
+                    kStation,
+                    {"--start", "2026-12-16T22:30:00Z"},
+                    1,
+                    "--start belongs to --replay"},
+        RefusalCase{"StationNoRecordAndRecord",
+                    kStation,
+                    {"--no-record", "--record", "@x.bin"},
+                    1,
+                    "--no-record excludes --record and --record-dir"},
+        RefusalCase{"StationRecordBudgetOfNoSize",
+                    kStation,
+                    {"--record-budget", "lots"},
+                    1,
+                    "--record-budget wants a size like 2G"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/same_file.h"
 
@@ -24,6 +26,7 @@ class CaptureFileTest : public ::testing::Test {
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "c.bin") << "capture";
     std::ofstream(dir / "other.bin") << "other";
+    std::ofstream(dir / "cut.bin") << "\x89K6CAP";
     fs::create_hard_link(dir / "c.bin", dir / "hard.bin");
     fs::create_symlink(dir / "c.bin", dir / "soft.bin");
   }
@@ -38,12 +41,15 @@ TEST_F(CaptureFileTest, OpensReadableFilesAndRefusesTheRestInWords) {
     const char* says;  // nullptr: opens
   };
   for (const Case& c : {Case{P("c.bin"), nullptr}, Case{P("sub"), "is a directory, not a capture"},
-                        Case{P("missing.bin"), "No such file or directory"}}) {
+                        Case{P("missing.bin"), "No such file or directory"},
+                        Case{P("cut.bin"), "the capture's header is cut short"}}) {
     std::ifstream file;
-    const std::optional<std::string> refused = OpenCapture(c.path, file);
+    std::optional<CaptureHeader> header;
+    const std::optional<std::string> refused = OpenCapture(c.path, file, header);
     if (!c.says) {
       EXPECT_EQ(refused, std::nullopt) << c.path;
       EXPECT_TRUE(file.is_open());
+      EXPECT_EQ(header, std::nullopt);
     } else {
       ASSERT_TRUE(refused) << c.path;
       EXPECT_NE(refused->find(c.path), std::string::npos) << *refused;
@@ -51,6 +57,18 @@ TEST_F(CaptureFileTest, OpensReadableFilesAndRefusesTheRestInWords) {
     }
   }
   EXPECT_EQ(CaptureSize(P("c.bin")), 7u);
+}
+
+TEST_F(CaptureFileTest, OpensACaptureAtItsBodyAndHandsOverItsHeader) {
+  const CaptureHeader written{{1'797'456'600'000, 3600}, "writer", "port"};
+  const std::vector<uint8_t> header = EncodeCaptureHeader(written);
+  std::ofstream(dir / "h.bin", std::ios::binary)
+      << std::string(header.begin(), header.end()) << "body";
+  std::ifstream file;
+  std::optional<CaptureHeader> read;
+  ASSERT_EQ(OpenCapture(P("h.bin"), file, read), std::nullopt);
+  EXPECT_EQ(read, written);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "body");
 }
 
 TEST_F(CaptureFileTest, SameFileComparesTheFileNotItsName) {

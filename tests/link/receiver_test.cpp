@@ -26,6 +26,7 @@ class ReceiverTest : public ::testing::Test {
       receiver.Bind(uint8_t(row), [this, row](std::span<const uint8_t> payload) {
         dispatched.push_back({uint8_t(row), Bytes8(payload.begin(), payload.end())});
       });
+    receiver.setEventReport([this](const ReceiveEvent& e) { events.push_back(e); });
   }
 
   // One characters-received event with everything the port now holds.
@@ -45,6 +46,7 @@ class ReceiverTest : public ::testing::Test {
   StationLogs logs;
   Receiver receiver{counters, logs};
   std::vector<Dispatched> dispatched;
+  std::vector<ReceiveEvent> events;
 };
 
 const Bytes8 kDisconnected = {0x80, 0x03, 0x03, 0x04, 0x00, 0x13, 0x02};
@@ -159,6 +161,7 @@ TEST_F(ReceiverTest, UnknownClassIsLoggedAndCountedAsBytesOnly) {
   EXPECT_TRUE(dispatched.empty());
   EXPECT_EQ(Lines(logs.in), (std::vector<std::string>{"H:00020C00 L:02 D:0102 ",
                                                       "ERROR: Message not found:12:0\n"}));
+  EXPECT_EQ(events, (std::vector<ReceiveEvent>{UnknownMessage{12, 0}}));
   EXPECT_EQ(counters.RxByteCount, 6);
   EXPECT_EQ(counters.RxPacketCount, 0);
   EXPECT_EQ(counters.RxPacketTotal, 0.0);
@@ -166,6 +169,33 @@ TEST_F(ReceiverTest, UnknownClassIsLoggedAndCountedAsBytesOnly) {
   Deliver(kDisconnected);  // framing goes on with the next packet
   EXPECT_EQ(dispatched.size(), 1u);
   EXPECT_EQ(counters.RxPacketCount, 1);
+}
+
+// Two bytes no header can start with: the framer hunts past them to the next header.
+TEST_F(ReceiverTest, DamageIsReportedAsRecordsAndLoggedAsLines) {
+  Bytes8 damaged = {0x11, 0x22};
+  damaged.insert(damaged.end(), kDisconnected.begin(), kDisconnected.end());
+  damaged.push_back(0x80);
+  Deliver(damaged);
+  EXPECT_EQ(dispatched, (std::vector<Dispatched>{{235, {0x00, 0x13, 0x02}}}));
+  EXPECT_EQ(events, (std::vector<ReceiveEvent>{Resync{2}, RxRemainder{1}}));
+  EXPECT_EQ(Lines(logs.in), (std::vector<std::string>{"ERROR: Resync, skipped 2 bytes",
+                                                      "H:80030304 L:03 D:001302 "}));
+  EXPECT_EQ(Lines(logs.status), (std::vector<std::string>{"Ostatok RX: 1"}));
+}
+
+// Replayed responses and events are framed, logged and counted, but reach no handler.
+TEST_F(ReceiverTest, DispatchesOnlyTheChosenRowWhileAsked) {
+  receiver.DispatchOnly(177);
+  Bytes8 both = kDisconnected;
+  both.insert(both.end(), {0x00, 0x03, 0x06, 0x03, 0x00, 0x00, 0x01});
+  Deliver(both);
+  EXPECT_EQ(dispatched, (std::vector<Dispatched>{{177, {0x00, 0x00, 0x01}}}));
+  EXPECT_EQ(counters.RxPacketCount, 2);
+  EXPECT_EQ(logs.in.size(), 2u);
+  receiver.DispatchOnly(std::nullopt);
+  Deliver(kDisconnected);
+  EXPECT_EQ(dispatched.size(), 2u);
 }
 
 TEST_F(ReceiverTest, InLogIsEmptiedOnlyAfterItHoldsMoreThanAThousandLines) {

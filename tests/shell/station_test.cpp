@@ -2,6 +2,8 @@
 #include "shell/station.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <climits>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "link/message_table.h"
 #include "signal/signal_test_support.h"
 #include "support/fake_serial_port.h"
@@ -19,6 +22,10 @@ namespace kalven6 {
 namespace {
 
 namespace fs = std::filesystem;
+
+const CaptureHeader kHeader{{1'797'456'600'000, 3600}, "station", "COM3"};
+const std::vector<uint8_t> kHeaderBytes = EncodeCaptureHeader(kHeader);
+const std::string kHeaderText(kHeaderBytes.begin(), kHeaderBytes.end());
 
 std::string FrameEvents(int frames, int firstSeq = 1) {
   std::string bytes;
@@ -64,9 +71,11 @@ TEST_F(StationTest, SendsAsSoonAsItIsBuilt) {
   EXPECT_EQ(port.written(), (std::vector<uint8_t>{0x00, 0x01, 0x00, 0x00, 0x00}));
 }
 
+// The capture goes through the live road: a replayed disconnection marks no link lost.
 TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   ASSERT_TRUE(port.open());
-  std::istringstream capture(FrameEvents(3));
+  const std::string disconnected("\x80\x03\x03\x04\x00\x13\x02", 7);
+  std::istringstream capture(FrameEvents(2) + disconnected + FrameEvents(1, 3));
   EXPECT_EQ(station.BeginReplay(capture, ""),
             std::optional<std::string>("Close the module port before replaying a capture"));
   port.close();
@@ -79,16 +88,18 @@ TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   counters.RxPacketCount = INT32_MAX;
   while (station.ReplayNextPacket()) {
   }
-  EXPECT_EQ(counters.RxByteCount, int64_t(INT32_MAX) + 3 * 26);
-  EXPECT_EQ(counters.RxPacketCount, int64_t(INT32_MAX) + 3);
+  EXPECT_EQ(counters.RxByteCount, int64_t(INT32_MAX) + 3 * 26 + 7);
+  EXPECT_EQ(counters.RxPacketCount, int64_t(INT32_MAX) + 4);
   EXPECT_EQ(station.counters().RxByteCount, 0);  // the module line's stay its own
+  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  EXPECT_TRUE(port.written().empty());
   EXPECT_EQ(station.EndReplay(), std::nullopt);
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 6);
   EXPECT_EQ(station.chart().series(PosSeries16).labelText(2), "00:00:00.125");
   EXPECT_TRUE(station.link().OpenPort());
 }
 
-TEST_F(StationTest, HeldSamplesWaitOnBothRoads) {
+TEST_F(StationTest, HeldSamplesWaitLiveAndReplayed) {
   // The live road: the module's bytes stay in the port until the last hold is released, the
   // reconnect sequence's own hold counted with the chart's.
   ASSERT_TRUE(port.open());
@@ -114,7 +125,7 @@ TEST_F(StationTest, HeldSamplesWaitOnBothRoads) {
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
   port.close();
 
-  // The replay road: nothing is handed over while held, and the capture is not used up.
+  // A replay: nothing is handed over while held, and the capture is not used up.
   std::istringstream capture(FrameEvents(2));
   ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
   station.HoldSamples();
@@ -144,50 +155,68 @@ TEST_F(StationTest, NeverRecordsIntoTheCaptureBeingReplayed) {
   for (const fs::path& other :
        {fs::path(capture), dir / "." / "night.bin", dir / "same-night.bin"}) {
     const std::optional<std::string> refused =
-        station.StartRecording(other.string(), CaptureRecorder::Existing::Replace, 0);
+        station.StartRecording(other.string(), kHeader, CaptureRecorder::Existing::Replace, 0);
     ASSERT_TRUE(refused) << other;
     EXPECT_NE(refused->find("is the capture being replayed"), std::string::npos) << *refused;
   }
   EXPECT_EQ(Read(capture), bytes);
-  EXPECT_EQ(
-      station.StartRecording((dir / "new.bin").string(), CaptureRecorder::Existing::Replace, 0),
-      std::nullopt);
+  EXPECT_EQ(station.StartRecording((dir / "new.bin").string(), kHeader,
+                                   CaptureRecorder::Existing::Replace, 0),
+            std::nullopt);
 }
 
 TEST_F(StationTest, AnExistingFileIsKeptUnlessReplacingWasAskedFor) {
   const std::string old = File("old.bin", "yesterday");
   const std::optional<std::string> refused =
-      station.StartRecording(old, CaptureRecorder::Existing::Keep, 0);
+      station.StartRecording(old, kHeader, CaptureRecorder::Existing::Keep, 0);
   ASSERT_TRUE(refused);
   EXPECT_EQ(Read(old), "yesterday");
   EXPECT_FALSE(station.recording());
-  ASSERT_EQ(station.StartRecording(old, CaptureRecorder::Existing::Replace, 0), std::nullopt);
-  EXPECT_EQ(Read(old), "");
+  ASSERT_EQ(station.StartRecording(old, kHeader, CaptureRecorder::Existing::Replace, 0),
+            std::nullopt);
+  EXPECT_EQ(Read(old), kHeaderText);
 }
 
-TEST_F(StationTest, RecordsEveryByteAndStopsOnceWhenAWriteFails) {
+TEST_F(StationTest, RecordsTheHeaderAndEveryByteAndStopsOnceWhenAWriteFails) {
   const std::string path = (dir / "rec.bin").string();
-  ASSERT_EQ(station.StartRecording(path, CaptureRecorder::Existing::Keep, 5), std::nullopt);
+  ASSERT_EQ(station.StartRecording(path, kHeader, CaptureRecorder::Existing::Keep, 5),
+            std::nullopt);
   const std::string bytes = FrameEvents(2);
   const std::vector<uint8_t> data(bytes.begin(), bytes.end());
   // One delivery: its reads, then the flush at its end.
   station.RecordBytes(std::span(data).first(10));
   station.RecordBytes(std::span(data).subspan(10));
   station.FlushRecording();
-  EXPECT_EQ(Read(path), bytes);
-  EXPECT_EQ(station.recorder().bytesWritten(), bytes.size());
+  EXPECT_EQ(Read(path), kHeaderText + bytes);
+  EXPECT_EQ(station.recorder().bytesWritten(), kHeaderText.size() + bytes.size());
   EXPECT_EQ(station.recordingStartMs(), 5);
   station.StopRecording();
 
-  ASSERT_EQ(station.StartRecording("/dev/full", CaptureRecorder::Existing::Replace, 0),
+  // A disk that is full from the start refuses the capture at its header.
+  EXPECT_EQ(station.StartRecording("/dev/full", kHeader, CaptureRecorder::Existing::Replace, 0),
+            std::optional<std::string>("/dev/full: No space left on device"));
+  EXPECT_FALSE(station.recording());
+
+  // A disk that fills up meanwhile (a file-size limit of this process, its signal ignored so the
+  // write fails instead) stops the recording after what was flushed.
+  const std::string full = (dir / "full.bin").string();
+  ASSERT_EQ(station.StartRecording(full, kHeader, CaptureRecorder::Existing::Keep, 0),
             std::nullopt);
-  for (int delivery = 0; delivery < 2; ++delivery) {
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{rlim_t(kHeaderText.size() + bytes.size() + 10), limit.rlim_max};
+  const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (int delivery = 0; delivery < 3; ++delivery) {
     station.RecordBytes(data);
     station.FlushRecording();
   }
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(station.recording());
+  EXPECT_EQ(Read(full).substr(0, kHeaderText.size() + bytes.size()), kHeaderText + bytes);
   ASSERT_EQ(station.logs().status.size(), 1u);
-  EXPECT_EQ(station.logs().status.last(), "Recording stopped: /dev/full: No space left on device");
+  EXPECT_EQ(station.logs().status.last(), "Recording stopped: " + full + ": File too large");
   EXPECT_EQ(station.TakeRecordingFailure(), station.logs().status.last());
   EXPECT_EQ(station.TakeRecordingFailure(), std::nullopt);  // shown once
   // The station runs on: frames still reach the chart.
@@ -195,6 +224,20 @@ TEST_F(StationTest, RecordsEveryByteAndStopsOnceWhenAWriteFails) {
   port.push(data);
   station.OnRxChar(data.size());
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+}
+
+TEST_F(StationTest, KeepsTheStartOfTheCaptureReplayedLast) {
+  EXPECT_EQ(station.replayStart(), std::nullopt);
+  const std::string capture = File("night.bin", FrameEvents(2));
+  for (const std::optional<LocalInstant>& start :
+       {std::optional<LocalInstant>(kHeader.start), std::optional<LocalInstant>()}) {
+    std::ifstream in(capture, std::ios::binary);
+    ASSERT_EQ(station.BeginReplay(in, capture, start), std::nullopt);
+    while (station.ReplayNextPacket()) {
+    }
+    EXPECT_EQ(station.EndReplay(), std::nullopt);
+    EXPECT_EQ(station.replayStart(), start);
+  }
 }
 
 TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
@@ -219,5 +262,28 @@ TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
   EXPECT_EQ(station.logs().status.last(), gaps[1].text);  // the status list still shows it
 }
 
+// The timed machines need no window: one caller of RunDue at nextDueMs() runs each machine when it
+// wants, on the station's clock.
+TEST_F(StationTest, OneTimerRunsTheMachinesEachWhenItWants) {
+  ManualClock clock;
+  station.setClock(&clock);
+  ASSERT_TRUE(port.open());
+  station.supervision().SetAutoConnect(true);
+  station.StartMachines();
+  std::vector<int64_t> runs;
+  while (const std::optional<int64_t> due = station.nextDueMs()) {
+    if (*due > 40000) break;
+    clock.advance(*due - clock.monotonicMs());
+    runs.push_back(*due);
+    station.RunDue(*due);
+  }
+  // The throughput every second; the silent link noticed at the first supervision tick and
+  // reconnected at the second.
+  ASSERT_EQ(runs.size(), 40u);
+  for (size_t k = 0; k < runs.size(); ++k) EXPECT_EQ(runs[k], int64_t(k + 1) * 1000);
+  EXPECT_EQ(station.logs().status.line(0), "Reconnect(Speed=0)");
+  EXPECT_TRUE(station.supervision().actionRunning());
+  EXPECT_EQ(station.nextDueMs(), 40200);
+}
 }  // namespace
 }  // namespace kalven6

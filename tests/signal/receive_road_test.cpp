@@ -1,5 +1,6 @@
-// The receive road as the station, the window's replay and the replay tool build it: module bytes
-// through the real framer into the pipeline, with the road's own counters and time labels.
+// The receive road as the station and the replay tool build it: module bytes through the real
+// framer into the pipeline, live or as a recording fed through a capture-reading port, with its
+// counters and time labels.
 #include "signal/receive_road.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "link/capture_stream.h"
+#include "link/capture_port.h"
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
 
@@ -33,13 +34,13 @@ std::string Frames(int frames, int firstSeq = 1) {
 }
 
 struct RoadFixture : ::testing::Test {
-  explicit RoadFixture(ReceiveRoad::Time time = ReceiveRoad::Time::Recording)
-      : road(logs, pipeline, time) {
+  explicit RoadFixture(bool recording = true) {
     pipeline.setSeriesSink(&sink);
+    if (recording) road.BeginRecording();
   }
   void Feed(const std::string& bytes) {
     std::istringstream in(bytes);
-    CaptureStream stream(in);
+    CapturePort stream(in);
     while (stream.FeedPacket(road.receiver())) {
     }
   }
@@ -47,7 +48,7 @@ struct RoadFixture : ::testing::Test {
   SampleCount count;
   SamplePipeline pipeline{count};
   RecordingSink sink;
-  ReceiveRoad road;
+  ReceiveRoad road{logs, pipeline};
 };
 
 using RecordingRoad = RoadFixture;
@@ -65,7 +66,7 @@ TEST_F(RecordingRoad, CountsFramesFromTheStartAndGoesOnAfterTheChartIsCleared) {
 }
 
 struct LiveRoad : RoadFixture {
-  LiveRoad() : RoadFixture(ReceiveRoad::Time::Live) {}
+  LiveRoad() : RoadFixture(false) {}
 };
 
 TEST_F(LiveRoad, LabelsWithTheTimeOfDayOfItsClock) {
@@ -81,21 +82,45 @@ TEST_F(LiveRoad, LabelsWithTheTimeOfDayOfItsClock) {
 
 // Counts that can pass 2^31 in a long run or a large capture, started just below it.
 TEST_F(RecordingRoad, ReceiveCountersPassTwoToTheThirtyOne) {
-  road.counters().RxByteCount = INT32_MAX - 3;
-  road.counters().RxPacketCount = INT32_MAX;
-  road.counters().RxPacketTotal = double(INT32_MAX);
+  ReceiveCounters& counters = road.recordingCounters();
+  counters.RxByteCount = INT32_MAX - 3;
+  counters.RxPacketCount = INT32_MAX;
+  counters.RxPacketTotal = double(INT32_MAX);
   Feed(Frames(2));
   const int64_t packetBytes = int64_t(AttributeValuePacket(EncodeSampleFrame({})).size());
-  EXPECT_EQ(road.counters().RxByteCount, int64_t(INT32_MAX) - 3 + 2 * packetBytes);
-  EXPECT_EQ(road.counters().RxPacketCount, int64_t(INT32_MAX) + 2);
-  EXPECT_EQ(road.counters().RxPacketTotal, double(INT32_MAX) + 2.0);
+  EXPECT_EQ(counters.RxByteCount, int64_t(INT32_MAX) - 3 + 2 * packetBytes);
+  EXPECT_EQ(counters.RxPacketCount, int64_t(INT32_MAX) + 2);
+  EXPECT_EQ(counters.RxPacketTotal, double(INT32_MAX) + 2.0);
 }
 
-TEST_F(RecordingRoad, TheSampleCountWrapsWithoutOverflowing) {
-  count.GlobalDataLen = INT32_MAX - 1;
-  Feed(Frames(2));
-  EXPECT_EQ(count.GlobalDataLen, INT32_MIN + 2);
-  EXPECT_EQ(sink.values.size(), 4u);
+// A recording fed through the live road leaves the line's counters, clock and handlers alone,
+// and when it ends the line's bytes are framed afresh (a packet cut by the recording's end does
+// not swallow them).
+TEST_F(LiveRoad, ARecordingFedThroughItLeavesTheLineAlone) {
+  int disconnects = 0;
+  road.receiver().Bind(RowEvtConnectionDisconnected,
+                       [&](std::span<const uint8_t>) { ++disconnects; });
+  ManualClock clock;
+  clock.setTimeOfDay(45'296'789);
+  road.setClock(&clock);
+  const std::string disconnected("\x80\x03\x03\x04\x00\x13\x02", 7);
+  const std::string cutFrame = "\x80\x16\x04\x05\x01\x02\x03";
+  road.BeginRecording();
+  Feed(Frames(2) + disconnected + cutFrame);
+  EXPECT_EQ(disconnects, 0);
+  EXPECT_EQ(sink.labels, (std::vector<int32_t>{0, 0, 125, 125}));
+  EXPECT_EQ(road.recordingCounters().RxPacketCount, 3);
+  EXPECT_EQ(road.counters().RxPacketCount, 0);
+  road.EndRecording();
+  std::vector<ReceiveEvent> events;
+  road.setEventReports({}, [&](const ReceiveEvent& e) { events.push_back(e); });
+  Feed(Frames(1, 3) + disconnected);
+  EXPECT_EQ(events, std::vector<ReceiveEvent>{});  // no resynchronisation
+  EXPECT_EQ(disconnects, 1);
+  EXPECT_EQ(sink.labels.back(), 45'296'789);
+  EXPECT_EQ(sink.values.size(), 6u);
+  EXPECT_EQ(road.counters().RxPacketCount, 2);
+  EXPECT_EQ(sink.gaps, std::vector<FrameGap>{});
 }
 
 TEST(CaptureReplayCounts, SamplesAndBytesPassTwoToTheThirtyOne) {

@@ -25,7 +25,7 @@ class PipelineTest : public ::testing::Test {
   PipelineTest() {
     pipeline.setSeriesSink(&sink);
     pipeline.setOrientationSink(&arrow);
-    pipeline.setStatusLine([this](std::string line) { status.push_back(std::move(line)); });
+    pipeline.setEventReport([this](const FrameEvent& e) { status.push_back(StatusLine(e)); });
   }
 
   void Frame(const std::array<uint8_t, 17>& value) {
@@ -83,7 +83,7 @@ TEST(PipelineSequence, ContinuityCheck) {
     SampleCount state;
     SamplePipeline pipeline(state);
     std::vector<std::string> lines;
-    pipeline.setStatusLine([&](std::string line) { lines.push_back(std::move(line)); });
+    pipeline.setEventReport([&](const FrameEvent& e) { lines.push_back(StatusLine(e)); });
     for (uint8_t seq : c.seqs) {
       SampleFrame f;
       f.FrameSeq = seq;
@@ -100,6 +100,22 @@ TEST_F(PipelineTest, SyncErrorCarriesTimeOfDay) {
   Frame(0x0C);
   EXPECT_EQ(status.back(), "SyncError 0A 0C (14:03:27.512)");
   EXPECT_EQ(sink.labels.back(), ((14 * 60 + 3) * 60 + 27) * 1000 + 512);
+}
+
+// The sink hears of each break as a record, after the samples of the frame that followed it.
+TEST_F(PipelineTest, TheSinkGetsEachBreakAsARecord) {
+  clock.setTimeOfDay(1000);
+  Frame(0xFE);  // a break from 00 already
+  Frame(0xFF);
+  Frame(0x00);
+  Frame(0x03);  // 01 and 02 lost
+  ASSERT_EQ(sink.gaps.size(), 2u);
+  EXPECT_EQ(sink.gaps[0], (FrameGap{0, 0x01, 0xFE, 1000}));
+  EXPECT_EQ(sink.gaps[1], (FrameGap{6, 0x01, 0x03, 1000}));
+  EXPECT_EQ(sink.gaps[1].framesLost(), 2);
+  EXPECT_EQ(sink.gaps[0].framesLost(), 253);
+  EXPECT_EQ(sink.values.size(), 8u);  // the break's frame was appended before it was noted
+  EXPECT_EQ(status.back(), FrameGapLine(sink.gaps[1]));
 }
 
 TEST_F(PipelineTest, DelayedProximityIsZeroFor16SamplesThenFollowsLinear) {

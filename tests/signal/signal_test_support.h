@@ -1,4 +1,5 @@
-// Helpers of the signal tests: a recording series sink and attribute value events on the wire.
+// Helpers of the signal tests: a recording series sink (samples, labels and gaps) and attribute
+// value events on the wire.
 #pragma once
 
 #include <cstdint>
@@ -15,11 +16,13 @@ struct RecordingSink : SeriesSink {
   std::vector<SampleValues> values;
   std::vector<int32_t> labels;
   std::vector<int32_t> follow;
+  std::vector<FrameGap> gaps;
   void AppendSample(const SampleValues& v, int32_t label) override {
     values.push_back(v);
     labels.push_back(label);
   }
   void FollowNewest(int32_t n) override { follow.push_back(n); }
+  void NoteGap(const FrameGap& gap) override { gaps.push_back(gap); }
 };
 
 // The whole packet of an attribute value event carrying `value`.

@@ -1,6 +1,8 @@
 // The built device emulator as a child process of a test: started with its options, its
 // pseudo-terminal path read from the first line it prints, and always ended when the test object
-// goes (SIGTERM, then SIGKILL). Header-only; POSIX only.
+// goes (SIGTERM, then SIGKILL). Every program a test starts keeps its data (the station's
+// captures) in a folder of the test process's own, never in the real home. Header-only; POSIX
+// only.
 #pragma once
 
 #include <fcntl.h>
@@ -12,10 +14,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,7 +33,33 @@ struct ProcessResult {
   std::string errors;  // stderr
 };
 
+// XDG_DATA_HOME of the programs the tests start: a temporary folder of this test process,
+// removed when it ends.
+inline const std::string& ChildDataHome() {
+  static const struct Home {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("kalven6_data_home_" + std::to_string(::getpid())))
+                           .string();
+    ~Home() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } home;
+  return home.path;
+}
+
 namespace detail {
+
+// This process's environment with XDG_DATA_HOME set to ChildDataHome().
+inline std::vector<std::string> ChildEnvironment() {
+  const std::string key = "XDG_DATA_HOME=";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    if (!std::string_view(*e).starts_with(key)) env.emplace_back(*e);
+  }
+  env.push_back(key + ChildDataHome());
+  return env;
+}
 
 inline pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int stdoutFd,
                    int stderrFd) {
@@ -42,8 +72,13 @@ inline pid_t Spawn(const std::string& program, const std::vector<std::string>& a
   posix_spawn_file_actions_init(&actions);
   if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
   if (stderrFd >= 0) posix_spawn_file_actions_adddup2(&actions, stderrFd, STDERR_FILENO);
+  std::vector<std::string> env = ChildEnvironment();
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }

@@ -14,14 +14,20 @@ uint64_t CaptureFrameCount(double durationS) {
   return uint64_t(std::floor(durationS * FrameStream::kFramesPerSecond + 1e-9));
 }
 
-bool WriteCapture(const std::string& path, double durationS, uint64_t seed, StreamFaults faults,
-                  LineFaultSpacing lineFaults, CaptureSummary& summary, std::string& error) {
+bool WriteCapture(const std::string& path, const std::optional<CaptureHeader>& header,
+                  double durationS, uint64_t seed, StreamFaults faults, LineFaultSpacing lineFaults,
+                  CaptureSummary& summary, std::string& error) {
   auto fail = [&](const char* what) {
     error = path + ": " + what + ": " + std::strerror(errno);
     return false;
   };
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return fail("cannot create");
+  if (header) {
+    const std::vector<uint8_t> bytes = EncodeCaptureHeader(*header);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+      return fail("write failed");
+  }
 
   constexpr size_t kChunkBytes = 1 << 20;
   FrameStream stream(seed, faults);

@@ -129,6 +129,14 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
        }},
       {"--duration", number(o.durationS, 0.0, false, kMaxDurationS,
                             "seconds > 0 and at most 1e7 (about 116 days)")},
+      {"--start",
+       [&](const std::string& text) -> std::string {
+         o.start = ParseLocalInstant(text);
+         if (!o.start)
+           return "expects a date, time and UTC offset like 2026-12-16T22:30:00+01:00, got \"" +
+                  text + "\"";
+         return {};
+       }},
   };
   const std::vector<std::pair<std::string, bool*>> flags = {
       {"--split", &o.split},
@@ -173,7 +181,7 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
   }
   if (o.flood && rateGiven) return fail("--flood and --rate-multiplier exclude each other");
   if (o.positioner &&
-      (!o.capturePath.empty() || o.durationS >= 0.0 || o.split || o.flood || rateGiven ||
+      (!o.capturePath.empty() || o.durationS >= 0.0 || o.start || o.split || o.flood || rateGiven ||
        o.streamFaults.dropFrameEvery != 0 || o.streamFaults.injectUnknownRate != 0.0 ||
        o.linkFaults.silenceAtS >= 0.0 || o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
        o.lineFaults.any())) {
@@ -185,11 +193,13 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
         o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
         o.linkFaults.connectDelayMs >= 0.0 || o.exitWithParent) {
       return fail(
-          "--write-capture takes only --duration, --seed, --drop-frame-every, "
+          "--write-capture takes only --duration, --start, --seed, --drop-frame-every, "
           "--inject-unknown, the byte faults and --quiet");
     }
   } else if (o.durationS >= 0.0) {
     return fail("--duration belongs to --write-capture");
+  } else if (o.start) {
+    return fail("--start belongs to --write-capture");
   }
   result.options = o;
   return result;
@@ -242,6 +252,8 @@ Capture (no terminal):
                          with --drop-frame-every / --inject-unknown / line faults if given)
                          into FILE
   --duration SECONDS     recorded time to write (8 frames per second), as fast as possible
+  --start TIME           begin the capture with a header saying it was recorded from TIME
+                         (2026-12-16T22:30:00+01:00); without it the capture has no header
 
   --help                 show this text
 )";

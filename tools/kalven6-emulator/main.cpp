@@ -55,8 +55,10 @@ int Fail(const std::string& message) {
 int RunCapture(const EmulatorOptions& options) {
   CaptureSummary summary;
   std::string error;
-  if (!WriteCapture(options.capturePath, options.durationS, options.seed, options.streamFaults,
-                    options.lineFaults, summary, error)) {
+  std::optional<CaptureHeader> header;
+  if (options.start) header = CaptureHeader{*options.start, "kalven6-emulator", ""};
+  if (!WriteCapture(options.capturePath, header, options.durationS, options.seed,
+                    options.streamFaults, options.lineFaults, summary, error)) {
     return Fail(error);
   }
   if (!options.quiet) {

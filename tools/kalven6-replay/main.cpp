@@ -1,10 +1,12 @@
-// kalven6-replay CAPTURE [--csv OUT.csv] [--tee OUT.tee]
-// Runs a capture of the module's serial line through the station's receive road and sample
-// pipeline and writes one CSV row per sample (to OUT.csv, or to standard output), or with --tee
-// the whole chart as the station's chart file (with the sequence gaps), and the CSV from that
-// chart when --csv is given too. Status lines go to standard error. Time labels start at
-// 00:00:00.000 and advance 125 ms per frame. A capture that cannot be read, or an output that is
-// the capture itself, ends with a message and exit 1.
+// kalven6-replay CAPTURE [--csv OUT.csv] [--tee OUT.tee] [--start TIME]
+// Runs a capture of the module's serial line through a capture-reading port into the station's
+// receive road and sample pipeline and writes one CSV row per sample (to OUT.csv, or to standard
+// output), or with --tee the whole chart as the station's chart file (with the sequence gaps),
+// and the CSV from that chart when --csv is given too. Status lines go to standard error, the
+// capture's start first when it is known (from its header, or from --start, which gives a capture
+// without a header its start and takes precedence over a header's). Time labels start at
+// 00:00:00.000 and advance 125 ms per frame. A capture that cannot be read (a damaged header too),
+// or an output that is the capture itself, ends with a message and exit 1.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "base/local_instant.h"
 #include "base/same_file.h"
 #include "chart/chart.h"
 #include "chart/chart_csv.h"
 #include "chart/chart_file.h"
-#include "chart/sync_gaps.h"
 #include "link/capture_file.h"
 #include "signal/capture_replay.h"
 #include "signal/csv_series_writer.h"
@@ -24,7 +26,10 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: kalven6-replay CAPTURE [--csv OUT.csv] [--tee OUT.tee]\n", stderr);
+  std::fputs(
+      "usage: kalven6-replay CAPTURE [--csv OUT.csv] [--tee OUT.tee] "
+      "[--start 2026-12-16T22:30:00+01:00]\n",
+      stderr);
   return 2;
 }
 
@@ -37,15 +42,28 @@ void PrintStatus(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+// "capture start: 2026-12-16T22:30:00.000+01:00, from its header"; nothing when unknown.
+void PrintStart(const std::optional<kalven6::CaptureHeader>& header,
+                const std::optional<kalven6::LocalInstant>& given) {
+  std::string line = "capture start: ";
+  if (given) {
+    line += kalven6::FormatLocalInstant(*given) + ", from --start";
+    if (header && header->start != *given)
+      line += " (its header says " + kalven6::FormatLocalInstant(header->start) + ")";
+  } else if (header) {
+    line += kalven6::FormatLocalInstant(header->start) + ", from its header";
+  } else {
+    return;
+  }
+  PrintStatus(line);
+}
+
 // The replay into a chart, saved as a chart file (and as CSV when asked).
 int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
                       const std::string& teePath, const std::string& csvPath) {
   kalven6::SampleCount count;
   kalven6::Chart chart(count);
-  kalven6::CaptureReplay replay(chart, [&](const std::string& line) {
-    kalven6::NoteStatusLine(chart, line);
-    PrintStatus(line);
-  });
+  kalven6::CaptureReplay replay(chart, PrintStatus);
   if (const std::optional<std::string> readError = replay.Run(capture))
     return Fail(capturePath + ": " + *readError);
   count.GlobalDataLen = replay.sampleCount().GlobalDataLen;
@@ -63,11 +81,18 @@ int main(int argc, char** argv) {
   std::string capturePath;
   std::string csvPath;
   std::string teePath;
+  std::optional<kalven6::LocalInstant> start;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--csv") == 0 && i + 1 < argc) {
       csvPath = argv[++i];
     } else if (std::strcmp(argv[i], "--tee") == 0 && i + 1 < argc) {
       teePath = argv[++i];
+    } else if (std::strcmp(argv[i], "--start") == 0 && i + 1 < argc) {
+      start = kalven6::ParseLocalInstant(argv[++i]);
+      if (!start)
+        return Fail(std::string("--start wants a date, time and UTC offset like "
+                                "2026-12-16T22:30:00+01:00, got \"") +
+                    argv[i] + "\"");
     } else if (argv[i][0] == '-' || !capturePath.empty()) {
       return Usage();
     } else {
@@ -77,13 +102,15 @@ int main(int argc, char** argv) {
   if (capturePath.empty()) return Usage();
 
   std::ifstream capture;
-  if (const std::optional<std::string> refused = kalven6::OpenCapture(capturePath, capture))
+  std::optional<kalven6::CaptureHeader> header;
+  if (const std::optional<std::string> refused = kalven6::OpenCapture(capturePath, capture, header))
     return Fail(*refused);
   // Opening an output for writing would empty the capture before it is read.
   for (const std::string* output : {&csvPath, &teePath}) {
     if (!output->empty() && kalven6::SameFile(*output, capturePath))
       return Fail(*output + " is the capture itself; write to another file");
   }
+  PrintStart(header, start);
   if (!teePath.empty()) return ReplayToChartFile(capture, capturePath, teePath, csvPath);
   std::FILE* out = stdout;
   if (!csvPath.empty()) {

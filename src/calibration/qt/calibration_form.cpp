@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "base/qt/named_control.h"
-#include "calibration/calibration_reading.h"
 #include "connection/qt/port_settings_dialog.h"
 #include "link/qt/com_led.h"
 
@@ -31,9 +30,9 @@ QAccessibleInterface* CalibrationWindowAccessible(const QString&, QObject* objec
 
 }  // namespace
 
-TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::path pointDirectory,
-               QWidget* parent)
-    : QWidget(parent, Qt::Window), chart_(chart), calibration_(std::move(pointDirectory)) {
+TForm2::TForm2(CalibrationRun& run, QtSerialPort& port, const QString& portName,
+               const ScaledClock& clock, DueTimer& timer, QWidget* parent)
+    : QWidget(parent, Qt::Window), run_(run), ComPort2_(port), clock_(clock), timer_(timer) {
   [[maybe_unused]] static const bool accessibleAsWindow = [] {
     QAccessible::installFactory(CalibrationWindowAccessible);
     return true;
@@ -41,7 +40,8 @@ TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::pat
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Form2"));
   resize(520, 380);
-  clock_.start();
+  run_.setPort(&ComPort2_);
+  run_.setDecimalSeparator([] { return QLocale().decimalPoint().toStdString(); });
 
   PortSettings settings;
   settings.name = portName;
@@ -71,13 +71,15 @@ TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::pat
   auto* runRow = new QHBoxLayout;
   Button1 = NewNamed<QPushButton>("Button1", tr("Start"), this);
   Button54 = NewNamed<QPushButton>("Button54", tr("Stop"), this);
-  Button48 =
-      NewNamed<QPushButton>("Button48", QString::fromStdString(calibration_.ButtonCaption()), this);
+  Button48 = NewNamed<QPushButton>(
+      "Button48", QString::fromStdString(run_.calibration().ButtonCaption()), this);
   for (QPushButton* b : {Button1, Button54, Button48}) runRow->addWidget(b);
   runRow->addStretch();
   column->addLayout(runRow);
 
-  Memo1 = NewNamed<QPlainTextEdit>("Memo1", QString::fromUtf8(kMemoFirstLine), this);
+  Memo1 = NewNamed<QPlainTextEdit>("Memo1", QString::fromStdString(run_.memoText()), this);
+  shownMemo_ = run_.memoRevision();
+  shownStatus_ = run_.statusRevision();
   Memo1->setAccessibleName(tr("Calibration points"));
   column->addWidget(Memo1, 1);
   StatusLine = NewNamed<QLabel>("StatusLine", this);
@@ -88,9 +90,6 @@ TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::pat
   NextPointLine->hide();
   for (QLabel* line : {StatusLine, FileLine, NextPointLine}) column->addWidget(line);
 
-  Timer4.setObjectName(QStringLiteral("Timer4"));
-  Timer4.setInterval(kPointIntervalMs);
-  stepTimer_.setSingleShot(true);
   countdown_.setInterval(kCountdownMs);
   connect(&countdown_, &QTimer::timeout, this, &TForm2::ShowNextPoint);
 
@@ -99,53 +98,43 @@ TForm2::TForm2(const Chart& chart, const QString& portName, std::filesystem::pat
   connect(Button49, &QPushButton::clicked, this, &TForm2::OpenSettings);
   connect(Button50, &QPushButton::clicked, this, &TForm2::OpenPort);
   connect(Button51, &QPushButton::clicked, this, [this] { ComPort2_.close(); });
-  connect(Button52, &QPushButton::clicked, this, [this] {
-    if (std::optional<std::string> error = SendStepCommand(ComPort2_)) ShowStatus(*error);
-  });
-  connect(Button1, &QPushButton::clicked, this, [this] {
-    Timer4.start();
-    ShowNextPoint();
-  });
-  connect(Button54, &QPushButton::clicked, this, [this] {
-    Timer4.stop();
-    ShowNextPoint();
-  });
-  connect(Button48, &QPushButton::clicked, this, &TForm2::TakePoint);
-  connect(&Timer4, &QTimer::timeout, this, &TForm2::TakePoint);
-  connect(&stepTimer_, &QTimer::timeout, this, [this] {
-    if (std::optional<std::string> error = calibration_.RunDue(clock_.elapsed(), ComPort2_))
-      ShowStatus(*error);
-    ScheduleStep();
-  });
+  connect(Button52, &QPushButton::clicked, this, [this] { forward([this] { run_.SendStep(); }); });
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { forward([this] { run_.Start(clock_.monotonicMs()); }); });
+  connect(Button54, &QPushButton::clicked, this, [this] { forward([this] { run_.Stop(); }); });
+  connect(Button48, &QPushButton::clicked, this,
+          [this] { forward([this] { run_.TakePoint(clock_.monotonicMs()); }); });
+  connect(Memo1, &QPlainTextEdit::textChanged, this,
+          [this] { run_.setMemoText(Memo1->toPlainText().toStdString()); });
+  connect(&timer_, &DueTimer::ran, this, &TForm2::refresh);
 }
 
-void TForm2::TakePoint() {
-  const PointOutcome outcome =
-      calibration_.TakePoint(CalibrationReading(chart_), Memo1->toPlainText().toStdString(),
-                             QLocale().decimalPoint().toStdString(), clock_.elapsed());
-  if (outcome.taken) {
-    Memo1->setPlainText(QString::fromStdString(outcome.memoText));
+void TForm2::forward(const std::function<void()>& call) {
+  call();
+  timer_.reschedule();
+  refresh();
+}
+
+void TForm2::refresh() {
+  if (run_.memoRevision() != shownMemo_) {
+    shownMemo_ = run_.memoRevision();
+    Memo1->setPlainText(QString::fromStdString(run_.memoText()));
     Memo1->moveCursor(QTextCursor::End);
-    StatusLine->clear();
     ShowFile();
   }
-  if (outcome.message) ShowStatus(*outcome.message);
-  Button48->setText(QString::fromStdString(calibration_.ButtonCaption()));
-  ScheduleStep();
-}
-
-void TForm2::ScheduleStep() {
-  if (stepTimer_.isActive()) return;
-  if (const std::optional<int64_t> due = calibration_.nextDueMs())
-    stepTimer_.start(int(std::max<int64_t>(0, *due - clock_.elapsed())));
+  if (run_.statusRevision() != shownStatus_) {
+    shownStatus_ = run_.statusRevision();
+    ShowStatus(QString::fromStdString(run_.statusText()));
+  }
+  Button48->setText(QString::fromStdString(run_.calibration().ButtonCaption()));
+  ShowNextPoint();
 }
 
 void TForm2::OpenPort() {
   if (ComPort2_.isOpen() || ComPort2_.open()) return;
   const QString text = tr("Ошибка Открытия COM порта 2");
-  ShowStatus((text + QStringLiteral(" (") + ComPort2_.settings().name + QStringLiteral("): ") +
-              QString::fromStdString(ComPort2_.errorString()))
-                 .toStdString());
+  ShowStatus(text + QStringLiteral(" (") + ComPort2_.settings().name + QStringLiteral("): ") +
+             QString::fromStdString(ComPort2_.errorString()));
   auto* box = new QMessageBox(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("OpenFailureBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
@@ -166,15 +155,16 @@ void TForm2::OpenSettings() {
   dialog->open();
 }
 
-void TForm2::ShowStatus(const std::string& text) {
-  StatusLine->setText(QString::fromStdString(text));
+void TForm2::ShowStatus(const QString& text) {
+  StatusLine->setText(text);
 }
 
 void TForm2::ShowFile() {
   // The file's folder is the working directory unless told otherwise: say which one it is.
   std::error_code error;
-  const std::filesystem::path full = std::filesystem::absolute(calibration_.filePath(), error);
-  const std::filesystem::path shown = error ? calibration_.filePath() : full.lexically_normal();
+  const std::filesystem::path file = run_.calibration().filePath();
+  const std::filesystem::path full = std::filesystem::absolute(file, error);
+  const std::filesystem::path shown = error ? file : full.lexically_normal();
   FileLine->setText(tr("Points saved to %1").arg(QString::fromStdString(shown.string())));
   FileLine->show();
 }
@@ -192,9 +182,9 @@ void TForm2::ShowNextPoint() {
 }
 
 std::optional<int64_t> TForm2::msToNextPoint() const {
-  if (!Timer4.isActive()) return std::nullopt;
-  // A coarse timer may report a little more than its interval just after it starts.
-  return std::min(Timer4.remainingTime(), Timer4.interval());
+  const std::optional<int64_t> due = run_.nextPointAtMs();
+  if (!due) return std::nullopt;
+  return std::min<int64_t>(*due - clock_.monotonicMs(), CalibrationRun::kPointIntervalMs);
 }
 
 }  // namespace kalven6

@@ -1,22 +1,24 @@
 // The linearization-calibration window (`Form2`). It exists from start-up, stays hidden until the
-// menu shows it, and closing it only hides it: the memo, the counters and the timer carry on. It
-// turns its controls into calls on the calibration core, reads the main window's chart at every
-// point, and writes step commands to its own port `ComPort2`. The pause between a point and its
-// step command runs on a single-shot timer, so the window never blocks. It says where the point
-// file is written and, while points are taken automatically, how long until the next one.
+// The linearization-calibration window (`Form2`). It exists from start-up, stays hidden until the
+// menu shows it, and closing it only hides it. The calibration run is the station core's (the
+// memo's text, the counters, the automatic points of `Timer4` and the step commands, run by the
+// station's one timer): the window shows it and forwards its controls and the memo's edits to it.
+// It opens, closes and sets up the calibration port `ComPort2`, which the run writes to. It says
+// where the point file is written and, while points are taken automatically, how long until the
+// next one.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
-#include <filesystem>
+#include <functional>
 #include <optional>
 
-#include "calibration/calibration.h"
-#include "chart/chart.h"
+#include "base/qt/due_timer.h"
+#include "base/qt/scaled_clock.h"
+#include "calibration/calibration_run.h"
 #include "link/qt/qt_serial_port.h"
 
 namespace kalven6 {
@@ -24,15 +26,16 @@ namespace kalven6 {
 class TForm2 : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kPointIntervalMs = 7000;
-
-  // `chart`: read at every point. `portName`: the port of `ComPort2` for this run (115200 8N1).
-  // The point file goes into `pointDirectory` (the station passes its working directory).
-  TForm2(const Chart& chart, const QString& portName, std::filesystem::path pointDirectory,
-         QWidget* parent = nullptr);
+  // `port`: `ComPort2`, set up here for 115200 8N1 on `portName`; the run writes its step commands
+  // to it. `timer` runs `run` on `clock`.
+  TForm2(CalibrationRun& run, QtSerialPort& port, const QString& portName, const ScaledClock& clock,
+         DueTimer& timer, QWidget* parent = nullptr);
 
   QtSerialPort& ComPort2() { return ComPort2_; }
-  const Calibration& calibration() const { return calibration_; }
+  const Calibration& calibration() const { return run_.calibration(); }
+  const CalibrationRun& run() const { return run_; }
+  // Shows the run's state: the memo after a point, the status line, the point caption.
+  void refresh();
 
   QLabel* ComLed2 = nullptr;
   QPushButton* Button49 = nullptr;  // "com2 настр"
@@ -46,24 +49,24 @@ class TForm2 : public QWidget {
   QLabel* StatusLine = nullptr;     // failures in words
   QLabel* FileLine = nullptr;       // the point file's full path, once a point is saved in it
   QLabel* NextPointLine = nullptr;  // seconds to the next automatic point, while there is one
-  QTimer Timer4;
 
  private:
-  void TakePoint();
-  void ScheduleStep();
+  // Runs `call` on the run, then reschedules and shows what it did.
+  void forward(const std::function<void()>& call);
   void OpenPort();
   void OpenSettings();
-  void ShowStatus(const std::string& text);
+  void ShowStatus(const QString& text);
   void ShowFile();
   void ShowNextPoint();
   // Milliseconds until the next automatic point; none while points are taken by hand only.
   std::optional<int64_t> msToNextPoint() const;
 
-  const Chart& chart_;
-  QtSerialPort ComPort2_;
-  Calibration calibration_;
-  QElapsedTimer clock_;
-  QTimer stepTimer_;
+  CalibrationRun& run_;
+  QtSerialPort& ComPort2_;
+  const ScaledClock& clock_;
+  DueTimer& timer_;
+  uint64_t shownMemo_ = 0;
+  uint64_t shownStatus_ = 0;
   QTimer countdown_;  // refreshes NextPointLine
 };
 

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "base/qt/named_control.h"
@@ -13,14 +14,15 @@
 namespace kalven6 {
 
 ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialPort& port,
-                                 DeviceAddresses addresses, bool connectOnLaunch,
+                                 Supervision& supervision, DueTimer& timer, bool connectOnLaunch,
                                  StatusReporter report, QWidget* parent)
     : QGroupBox(tr("Module port"), parent),
       link_(link),
       status_(status),
       port_(port),
       report_(std::move(report)),
-      supervision_(link, status, clock_, addresses) {
+      supervision_(supervision),
+      timer_(timer) {
   setObjectName(QStringLiteral("ConnectionPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
@@ -28,13 +30,6 @@ ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialP
   buildSupervisionRow();
   buildCommandButtons();
 
-  Timer1 = NewNamed<QTimer>("Timer1", this);
-  Timer1->setInterval(kSupervisionPeriodMs);
-  connect(Timer1, &QTimer::timeout, this, &ConnectionPanel::tick);
-  Timer1->start();
-  stepTimer_.setSingleShot(true);
-  connect(&stepTimer_, &QTimer::timeout, this, &ConnectionPanel::runDueSteps);
-  supervision_.onRestartTimer = [this] { Timer1->start(); };
   supervision_.onFailure = [this](const std::string& line) {
     if (report_) report_(QString::fromStdString(line));
   };
@@ -50,8 +45,9 @@ ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialP
   if (connectOnLaunch) {
     // After the window is up, so the operator sees the connect happen.
     QTimer::singleShot(0, this, [this] {
-      if (!supervision_.ConnectOnLaunch()) reportOpenFailure(QStringLiteral("Error COM open"));
-      refresh();
+      forward([this] {
+        if (!supervision_.ConnectOnLaunch()) reportOpenFailure(QStringLiteral("Error COM open"));
+      });
     });
   }
 }
@@ -127,18 +123,19 @@ void ConnectionPanel::buildSupervisionRow() {
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 
-  connect(Button21, &QPushButton::clicked, this, [this] {
-    supervision_.ToggleAutoConnect();
-    refresh();
-  });
-  connect(Button22, &QPushButton::clicked, this, &ConnectionPanel::action);
-  connect(Button13, &QPushButton::clicked, this, &ConnectionPanel::tick);
+  connect(Button21, &QPushButton::clicked, this,
+          [this] { forward([this] { supervision_.ToggleAutoConnect(); }); });
+  connect(Button22, &QPushButton::clicked, this,
+          [this] { forward([this] { supervision_.LinkAction(); }); });
+  connect(Button13, &QPushButton::clicked, this,
+          [this] { forward([this] { supervision_.SupervisionTick(); }); });
+  connect(&timer_, &DueTimer::ran, this, &ConnectionPanel::refresh);
 }
 
-void ConnectionPanel::setTimeScale(int scale) {
-  clock_.setScale(scale);
-  Timer1->setInterval(kSupervisionPeriodMs / clock_.scale());
-  scheduleSteps();
+void ConnectionPanel::forward(const std::function<void()>& call) {
+  call();
+  timer_.reschedule();
+  refresh();
 }
 
 void ConnectionPanel::refresh() {
@@ -181,32 +178,6 @@ void ConnectionPanel::openSettings() {
     }
   });
   dialog->open();
-}
-
-void ConnectionPanel::tick() {
-  supervision_.SupervisionTick();
-  scheduleSteps();
-  refresh();
-}
-
-void ConnectionPanel::action() {
-  supervision_.LinkAction();
-  scheduleSteps();
-  refresh();
-}
-
-void ConnectionPanel::runDueSteps() {
-  supervision_.RunDue();
-  scheduleSteps();
-  refresh();
-}
-
-void ConnectionPanel::scheduleSteps() {
-  if (const std::optional<int64_t> at = supervision_.nextStepAtMs()) {
-    stepTimer_.start(clock_.realMsUntil(*at));
-  } else {
-    stepTimer_.stop();
-  }
 }
 
 }  // namespace kalven6

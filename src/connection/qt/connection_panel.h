@@ -1,19 +1,19 @@
 // The connection controls of the main window: the module port (lamp, open/close, settings,
-// buffer purge), the manual module commands, and the link supervision with its timer `Timer1`
-// and the reconnect sequence "Action", whose timed steps a single-shot timer runs.
+// buffer purge), the manual module commands, and the controls of the link supervision (the
+// station's core runs it: its ticks and the reconnect sequence's steps come from the station's
+// one timer). The panel shows the supervision's state and forwards the buttons to it.
 #pragma once
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
+#include <functional>
 
+#include "base/qt/due_timer.h"
 #include "base/qt/status_reporter.h"
 #include "connection/link_status.h"
-#include "connection/qt/scaled_clock.h"
 #include "connection/supervision.h"
-#include "device/device_address.h"
 #include "link/module_link.h"
 #include "link/qt/qt_serial_port.h"
 
@@ -22,18 +22,14 @@ namespace kalven6 {
 class ConnectionPanel : public QGroupBox {
   Q_OBJECT
  public:
-  static constexpr int kSupervisionPeriodMs = 20000;
-
-  // `port` is the Qt port behind `link`, for its settings and its open state. With
-  // `connectOnLaunch`, connects once the window is up (--connect). Failures go to `report` as well
-  // as the status log.
+  // `port` is the Qt port behind `link`, for its settings and its open state; `timer` runs the
+  // supervision. With `connectOnLaunch`, connects once the window is up (--connect). Failures go
+  // to `report` as well as the status log.
   ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialPort& port,
-                  DeviceAddresses addresses, bool connectOnLaunch, StatusReporter report,
-                  QWidget* parent = nullptr);
+                  Supervision& supervision, DueTimer& timer, bool connectOnLaunch,
+                  StatusReporter report, QWidget* parent = nullptr);
 
   Supervision& supervision() { return supervision_; }
-  // Runs the supervision period and the sequence's pauses `scale` times faster (tests).
-  void setTimeScale(int scale);
   // Shows the supervision state in the check boxes, and "Connect" disabled while opening the port
   // is refused; the window calls it at display pace.
   void refresh();
@@ -49,7 +45,6 @@ class ConnectionPanel : public QGroupBox {
   QPushButton* Button13 = nullptr;  // hidden: one supervision tick
   QCheckBox* CheckBox1 = nullptr;   // AutoConnect (not clickable)
   QCheckBox* CheckBox2 = nullptr;   // "Reconnect": LinkLost
-  QTimer* Timer1 = nullptr;
 
  private:
   void buildPortRow();
@@ -59,18 +54,15 @@ class ConnectionPanel : public QGroupBox {
   void openPort(const QString& failureTitle);
   void reportOpenFailure(const QString& title);
   void openSettings();
-  void tick();
-  void action();
-  void runDueSteps();
-  void scheduleSteps();
+  // Runs `call` on the supervision, then reschedules and shows what it did.
+  void forward(const std::function<void()>& call);
 
   ModuleLink& link_;
   LinkStatus& status_;
   QtSerialPort& port_;
   StatusReporter report_;
-  ScaledClock clock_;
-  Supervision supervision_;
-  QTimer stepTimer_;
+  Supervision& supervision_;
+  DueTimer& timer_;
   int shownLinkLost_ = -1;
 };
 

@@ -20,17 +20,17 @@ char DecimalSeparator() {
 
 }  // namespace
 
-ThroughputPanel::ThroughputPanel(ReceiveCounters& counters, LinkStatus& status, StationLogs& logs,
-                                 QWidget* parent)
-    : QGroupBox(parent),
-      throughput_(counters, status, logs, QDateTime::currentMSecsSinceEpoch(), DecimalSeparator()) {
+ThroughputPanel::ThroughputPanel(Throughput& throughput, QWidget* parent)
+    : QGroupBox(parent), throughput_(throughput) {
+  throughput_.setDecimalSeparator(DecimalSeparator());
   setObjectName(QStringLiteral("ThroughputPanel"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
-  Label4 = NewNamed<QLabel>("Label4", tr("Скорость: 0000.0 байт/сек."), this);
+  const ThroughputTexts& texts = throughput_.texts();
+  Label4 = NewNamed<QLabel>("Label4", Caption(texts.byteRate), this);
   Label4->setToolTip(tr("Скорость передачи по RS232 от Bluetooth модуля в компьютер"));
-  Label11 = NewNamed<QLabel>("Label11", tr("Скорость: 000 пакетов/сек."), this);
-  Label39 = NewNamed<QLabel>("Label39", tr("Средняя: 0.000000 пак/сек"), this);
+  Label11 = NewNamed<QLabel>("Label11", Caption(texts.packetRate), this);
+  Label39 = NewNamed<QLabel>("Label39", Caption(texts.averageRate), this);
   Button41 = NewNamed<QPushButton>("Button41", tr("Сброс скорости"), this);
   Button41->setToolTip(tr("Сброс счетчика средней скорости"));
   Button24 = NewNamed<QPushButton>("Button24", tr("1 раз в 1 сек"), this);
@@ -41,19 +41,14 @@ ThroughputPanel::ThroughputPanel(ReceiveCounters& counters, LinkStatus& status, 
 
   connect(Button41, &QPushButton::clicked, this,
           [this] { throughput_.ResetRate(QDateTime::currentMSecsSinceEpoch()); });
-  connect(Button24, &QPushButton::clicked, this, &ThroughputPanel::ThroughputTick);
-  Timer2 = NewNamed<QTimer>("Timer2", this);
-  Timer2->setInterval(kTickMs);
-  connect(Timer2, &QTimer::timeout, this, &ThroughputPanel::ThroughputTick);
-  Timer2->start();
+  connect(Button24, &QPushButton::clicked, this, [this] {
+    throughput_.ThroughputTick(QDateTime::currentMSecsSinceEpoch());
+    refresh();
+  });
 }
 
-void ThroughputPanel::setTimeScale(int scale) {
-  Timer2->setInterval(kTickMs / std::max(scale, 1));
-}
-
-void ThroughputPanel::ThroughputTick() {
-  const ThroughputTexts texts = throughput_.ThroughputTick(QDateTime::currentMSecsSinceEpoch());
+void ThroughputPanel::refresh() {
+  const ThroughputTexts& texts = throughput_.texts();
   SetSteadyText(Label4, Caption(texts.byteRate));
   SetSteadyText(Label11, Caption(texts.packetRate));
   SetSteadyText(Label39, Caption(texts.averageRate));

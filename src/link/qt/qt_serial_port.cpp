@@ -82,8 +82,4 @@ void QtSerialPort::purge() {
   if (port_.isOpen()) port_.clear(QSerialPort::AllDirections);
 }
 
-void QtSerialPort::drain(int timeoutMs) {
-  if (port_.isOpen() && port_.bytesToWrite() > 0) port_.waitForBytesWritten(timeoutMs);
-}
-
 }  // namespace kalven6

@@ -40,8 +40,8 @@ class QtSerialPort : public QObject, public SerialPort {
   size_t bytesWaiting() const override { return size_t(port_.bytesAvailable()); }
   void purge() override;
   std::string errorString() const override { return error_.toStdString(); }
-  // Waits until everything written has left (used before the process ends).
-  void drain(int timeoutMs);
+  // Bytes written but not yet sent (0 when closed): a closing step waits for them to leave.
+  int64_t bytesToWrite() const { return port_.isOpen() ? port_.bytesToWrite() : 0; }
 
  signals:
   void openChanged(bool open);

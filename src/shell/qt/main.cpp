@@ -2,12 +2,14 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <utility>
 
 #include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/stop_signals.h"
 #include "shell/qt/theme.h"
 
 namespace {
@@ -59,14 +61,30 @@ int main(int argc, char** argv) {
   parser.addOption(recordOption);
   const QCommandLineOption recordDirOption(
       QStringLiteral("record-dir"),
-      QStringLiteral("Record every opening of the module port into a new dated capture in DIR."),
+      QStringLiteral("Record every opening of the module port into a new dated capture in DIR "
+                     "(default: $XDG_DATA_HOME/kalven6/captures)."),
       QStringLiteral("DIR"));
   parser.addOption(recordDirOption);
+  const QCommandLineOption noRecordOption(
+      QStringLiteral("no-record"), QStringLiteral("Record nothing (no capture of the port)."));
+  parser.addOption(noRecordOption);
+  const QCommandLineOption recordBudgetOption(
+      QStringLiteral("record-budget"),
+      QStringLiteral("Room the dated captures may take together; the oldest finished ones are "
+                     "removed beyond it (default 2G)."),
+      QStringLiteral("SIZE"));
+  parser.addOption(recordBudgetOption);
   const QCommandLineOption replayOption(
       QStringLiteral("replay"),
       QStringLiteral("Replay a recorded module capture through the station into the chart."),
       QStringLiteral("CAPTURE"));
   parser.addOption(replayOption);
+  const QCommandLineOption startOption(
+      QStringLiteral("start"),
+      QStringLiteral("When the replayed capture was recorded, for a capture without a header "
+                     "(or to correct one)."),
+      QStringLiteral("2026-12-16T22:30:00+01:00"));
+  parser.addOption(startOption);
   const QCommandLineOption calibrationPortOption(
       QStringLiteral("calibration-port"),
       QStringLiteral("Serial port of the calibration's positioning device."),
@@ -98,6 +116,29 @@ int main(int argc, char** argv) {
   options.recordDir = parser.value(recordDirOption).toStdString();
   if (!options.record.empty() && !options.recordDir.empty())
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
+  if (parser.isSet(noRecordOption) && (!options.record.empty() || !options.recordDir.empty()))
+    return StartFailed(QStringLiteral("--no-record excludes --record and --record-dir"));
+  if (parser.isSet(recordBudgetOption)) {
+    const std::optional<uint64_t> budget =
+        kalven6::ParseByteSize(parser.value(recordBudgetOption).toStdString());
+    if (!budget)
+      return StartFailed(QStringLiteral("--record-budget wants a size like 2G, 500M or 750000000"));
+    options.recordBudget = *budget;
+  }
+  // Every opening of the port is recorded unless the command line says otherwise.
+  if (!parser.isSet(noRecordOption) && options.record.empty() && options.recordDir.empty()) {
+    options.recordDir =
+        kalven6::DefaultCaptureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    options.makeRecordDir = true;
+  }
+  if (parser.isSet(startOption)) {
+    if (options.replay.empty()) return StartFailed(QStringLiteral("--start belongs to --replay"));
+    options.replayStart = kalven6::ParseLocalInstant(parser.value(startOption).toStdString());
+    if (!options.replayStart)
+      return StartFailed(
+          QStringLiteral("--start wants a date, time and UTC offset like "
+                         "2026-12-16T22:30:00+01:00"));
+  }
 
   for (const auto& [option, address] :
        {std::pair{&connectAddressOption, &options.addresses.ConnectAddress},
@@ -116,6 +157,9 @@ int main(int argc, char** argv) {
   try {
     kalven6::TForm1 form(options);
     if (!form.startError().isEmpty()) return StartFailed(form.startError());
+    // A stop asked for from outside runs the window's closing steps, like its close button.
+    const kalven6::StopSignals stop([&form](int) { form.close(); });
+    if (!stop.error().empty()) std::fprintf(stderr, "kalven6-station: %s\n", stop.error().c_str());
     form.show();
     return app.exec();
   } catch (const std::exception& e) {

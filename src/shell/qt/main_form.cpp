@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "base/qt/named_control.h"
@@ -30,6 +31,7 @@
 #include "device/qt/device_panel.h"
 #include "link/qt/log_view.h"
 #include "orientation/qt/orientation_view.h"
+#include "shell/capture_folder.h"
 #include "shell/qt/replay_loader.h"
 #include "shell/qt/theme.h"
 #include "shell/recording_text.h"
@@ -44,14 +46,21 @@ namespace {
 // the frames and scroll bars around it (the chart moves at its own, faster pace).
 constexpr int kDisplayIntervalMs = 100;
 constexpr int kMessageMs = 10000;
+// The closing reset is given this long to leave the port, looked at this often.
+constexpr int kCloseDrainMs = 1000;
+constexpr int kCloseDrainPollMs = 10;
 const char* const kRecordStart = QT_TRANSLATE_NOOP("kalven6::TForm1", "Записать поток модуля...");
 const char* const kRecordStop = QT_TRANSLATE_NOOP("kalven6::TForm1", "Остановить запись модуля");
 
-DateTime LocalNow() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QDate d = now.date();
-  const QTime t = now.time();
+DateTime LocalDateTime(const QDateTime& at) {
+  const QDate d = at.date();
+  const QTime t = at.time();
   return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+// A failure of the recording: in the status bar, and on stderr for a run nobody watches.
+void PrintRecordingTrouble(const std::string& text) {
+  std::fprintf(stderr, "kalven6-station: %s\n", text.c_str());
 }
 
 }  // namespace
@@ -65,7 +74,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   ComPort1_.setSettings(settings);
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
   ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { station_.RecordBytes(bytes); });
-  station_.setClock(&labelClock_);
+  station_.setClock(&clock_);
+  station_.supervision().setAddresses(options_.addresses);
 
   // As large as the screen allows, up to a size where every control shows without scrolling.
   const QSize wanted(1680, 1020);
@@ -75,8 +85,11 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   buildLayout();
   buildRecording();
   buildChartFiles();
-  Form2_ =
-      new TForm2(station_.chart(), QString::fromStdString(options_.calibrationPort), ".", this);
+  Form2_ = new TForm2(station_.calibration(), ComPort2_,
+                      QString::fromStdString(options_.calibrationPort), clock_, machines_, this);
+  connect(&machines_, &DueTimer::ran, throughputPanel_, &ThroughputPanel::refresh);
+  station_.StartMachines();
+  machines_.reschedule();
 
   replay_ = new ReplayLoader(station_, this);
   connect(replay_, &ReplayLoader::started, this, &TForm1::RefreshView);
@@ -87,21 +100,25 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   });
   // The replay first: a recording asked for into the capture being replayed is then refused
   // instead of emptying it.
-  if (!options_.replay.empty() && !replay_->start(QString::fromStdString(options_.replay)))
+  if (!options_.replay.empty() &&
+      !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
     startError_ = replay_->error();
   if (!options_.record.empty()) {
-    if (const std::optional<std::string> failed = station_.StartRecording(
-            options_.record, CaptureRecorder::Existing::Replace, labelClock_.monotonicMs()))
+    if (const std::optional<std::string> failed =
+            station_.StartRecording(options_.record, captureHeader(QDateTime::currentDateTime()),
+                                    CaptureRecorder::Existing::Replace, clock_.monotonicMs()))
       startError_ = QString::fromStdString(*failed);
   }
 
   connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);
   displayTimer_.start(kDisplayIntervalMs);
   closeTimer_.setSingleShot(true);
-  connect(&closeTimer_, &QTimer::timeout, this, [this] {
-    closeDue_ = true;
-    close();
-  });
+  connect(&closeTimer_, &QTimer::timeout, this, &TForm1::runClosingStep);
+}
+
+void TForm1::setTimeScale(int scale) {
+  clock_.setScale(scale);
+  machines_.reschedule();
 }
 
 TForm1::~TForm1() {
@@ -162,11 +179,10 @@ void TForm1::buildLayout() {
   auto* controlColumn = new QVBoxLayout(controlSide);
 
   connectionPanel_ = new ConnectionPanel(
-      station_.link(), station_.linkStatus(), ComPort1_, options_.addresses, options_.connect,
-      [this](const QString& text) { report(text); }, controlSide);
+      station_.link(), station_.linkStatus(), ComPort1_, station_.supervision(), machines_,
+      options_.connect, [this](const QString& text) { report(text); }, controlSide);
   controlColumn->addWidget(connectionPanel_);
-  throughputPanel_ =
-      new ThroughputPanel(station_.counters(), station_.linkStatus(), station_.logs(), controlSide);
+  throughputPanel_ = new ThroughputPanel(station_.throughput(), controlSide);
   controlColumn->addWidget(throughputPanel_);
   controlColumn->addWidget(new DevicePanel(station_.link(), controlSide));
 
@@ -257,11 +273,39 @@ void TForm1::buildRecording() {
   RecordingLabel = NewNamed<QLabel>("RecordingLabel", statusBar());
   statusBar()->addPermanentWidget(RecordingLabel);
 
-  if (!options_.recordDir.empty()) {
-    const QDir dir(QString::fromStdString(options_.recordDir));
-    if (!dir.exists()) startError_ = dir.path() + tr(": no such directory");
-    connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
+  if (options_.recordDir.empty()) return;
+  const std::filesystem::path dir(options_.recordDir);
+  std::error_code ec;
+  if (options_.makeRecordDir) {
+    // The default folder: made when missing; when it cannot be, the station runs unrecorded.
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+      const std::string text = "Recording off: " + options_.recordDir + ": " + ec.message();
+      station_.logs().LogEvent(text);
+      PrintRecordingTrouble(text);
+      report(QString::fromStdString(text));
+      options_.recordDir.clear();
+      return;
+    }
+  } else if (!std::filesystem::is_directory(dir, ec)) {
+    startError_ = QString::fromStdString(options_.recordDir) + tr(": no such directory");
   }
+  connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
+}
+
+CaptureHeader TForm1::captureHeader(const QDateTime& now) const {
+  return {{now.toMSecsSinceEpoch(), now.offsetFromUtc()},
+          kStationName,
+          ComPort1_.settings().name.toStdString()};
+}
+
+void TForm1::pruneCaptures() {
+  for (const std::string& line :
+       PruneCaptures(options_.recordDir, options_.recordBudget, station_.recorder().path()))
+    station_.logs().LogEvent(line);
+  constexpr uint64_t kLeastPruneStep = 1 << 20;
+  pruneAtBytes_ =
+      station_.recorder().bytesWritten() + std::max(options_.recordBudget / 100, kLeastPruneStep);
 }
 
 void TForm1::buildChartFiles() {
@@ -281,7 +325,7 @@ void TForm1::buildChartFiles() {
 // The window's part of an import: supervision off (the chart is for viewing now), the series
 // count, and the time window the import chose.
 void TForm1::showImport(int seriesCount) {
-  connectionPanel_->supervision().SetAutoConnect(false);
+  station_.supervision().SetAutoConnect(false);
   Label1->setText(QString::number(seriesCount));
   chartPanel_->showTimeWindow();
   RefreshView();
@@ -293,26 +337,27 @@ void TForm1::followPortForRecordDir(bool open) {
     return;
   }
   // A new dated file for every opening of the port; an existing file is never replaced.
-  const DateTime now = LocalNow();
-  const std::filesystem::path dir(options_.recordDir);
-  std::optional<std::string> failed;
-  for (int attempt = 1; attempt <= 100; ++attempt) {
-    const std::string path = (dir / DatedCaptureName(now, attempt)).string();
-    if (std::filesystem::exists(path)) continue;
-    failed =
-        station_.StartRecording(path, CaptureRecorder::Existing::Keep, labelClock_.monotonicMs());
-    break;
-  }
+  const QDateTime now = QDateTime::currentDateTime();
+  const std::optional<std::string> path = NewCapturePath(options_.recordDir, LocalDateTime(now));
+  const std::optional<std::string> failed =
+      path ? station_.StartRecording(*path, captureHeader(now), CaptureRecorder::Existing::Keep,
+                                     clock_.monotonicMs())
+           : std::optional<std::string>(options_.recordDir + ": every dated name is taken");
   if (failed) {
-    station_.logs().LogEvent("Recording not started: " + *failed);
+    const std::string text = "Recording not started: " + *failed;
+    station_.logs().LogEvent(text);
+    PrintRecordingTrouble(text);
     report(QString::fromStdString(*failed));
+  } else {
+    pruneCaptures();
   }
   RefreshView();
 }
 
 bool TForm1::StartRecording(const QString& path) {
-  const std::optional<std::string> failed = station_.StartRecording(
-      path.toStdString(), CaptureRecorder::Existing::Replace, labelClock_.monotonicMs());
+  const std::optional<std::string> failed =
+      station_.StartRecording(path.toStdString(), captureHeader(QDateTime::currentDateTime()),
+                              CaptureRecorder::Existing::Replace, clock_.monotonicMs());
   if (failed) report(QString::fromStdString(*failed));
   RefreshView();
   return !failed;
@@ -333,7 +378,8 @@ void TForm1::openRecordDialog() {
   // The dialog asks before an existing file is replaced.
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->selectFile(QString::fromStdString(DatedCaptureName(LocalNow())));
+  dialog->selectFile(
+      QString::fromStdString(DatedCaptureName(LocalDateTime(QDateTime::currentDateTime()))));
   connect(dialog, &QFileDialog::fileSelected, this, &TForm1::StartRecording);
   dialog->open();
 }
@@ -355,31 +401,57 @@ void TForm1::RefreshView() {
   ListBox3->refresh();
   ListBox4->refresh();
   connectionPanel_->refresh();
-  if (const std::optional<std::string> failure = station_.TakeRecordingFailure())
+  throughputPanel_->refresh();
+  if (const std::optional<std::string> failure = station_.TakeRecordingFailure()) {
+    PrintRecordingTrouble(*failure);
     report(QString::fromStdString(*failure));
+  }
   const CaptureRecorder& recorder = station_.recorder();
+  if (recorder.isOpen() && !options_.recordDir.empty() && recorder.bytesWritten() >= pruneAtBytes_)
+    pruneCaptures();
   RecordCapture1->setText(tr(recorder.isOpen() ? kRecordStop : kRecordStart));
-  SetSteadyText(RecordingLabel, recorder.isOpen()
-                                    ? QString::fromStdString(RecordingStatusText(
-                                          recorder.path(), recorder.bytesWritten(),
-                                          labelClock_.monotonicMs() - station_.recordingStartMs()))
-                                    : QString());
+  SetSteadyText(RecordingLabel,
+                QString::fromStdString(
+                    recorder.isOpen()
+                        ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
+                                              clock_.monotonicMs() - station_.recordingStartMs())
+                        : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // Closing runs in timed steps: the module reset (when the port is open), then a pause, and only
-  // then the window closes; the window thread is never put to sleep meanwhile.
+  // Closing runs in timed steps: the module reset (when the port is open) and the wait for it to
+  // leave the port, then a pause, and only then the window closes; the window thread is never
+  // put to sleep meanwhile.
   if (closeDue_) {
     Form2_->close();
+    // The recording holds every byte read: it is closed whole before the port.
+    station_.StopRecording();
+    ComPort1_.close();
     event->accept();
     return;
   }
   if (!closing_) {
     closing_ = true;
-    if (station_.ResetModuleOnClose()) ComPort1_.drain(1000);
-    closeTimer_.start(closePauseMs_);
+    station_.ResetModuleOnClose();
+    closeStep_ = CloseStep::Drain;  // nothing to wait for when no reset was written
+    closeDrain_.start();
+    runClosingStep();
   }
   event->ignore();
+}
+
+void TForm1::runClosingStep() {
+  if (closeStep_ == CloseStep::Drain) {
+    if (ComPort1_.bytesToWrite() > 0 && closeDrain_.elapsed() < kCloseDrainMs) {
+      closeTimer_.start(kCloseDrainPollMs);
+      return;
+    }
+    closeStep_ = CloseStep::Pause;
+    closeTimer_.start(closePauseMs_);
+    return;
+  }
+  closeDue_ = true;
+  close();
 }
 
 }  // namespace kalven6

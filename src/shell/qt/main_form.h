@@ -3,15 +3,18 @@
 // core and shows the core's state. Its controls are its own: tests and tools find them by name.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
-#include "connection/qt/scaled_clock.h"
+#include "base/qt/due_timer.h"
+#include "base/qt/scaled_clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "shell/launch_options.h"
 #include "shell/station.h"
 
 class QAction;
+class QDateTime;
 class QLabel;
 class QMenu;
 class QSpinBox;
@@ -59,6 +62,10 @@ class TForm1 : public QMainWindow {
 
   // The pause after the closing reset; tests shorten it.
   void setClosePauseMs(int ms) { closePauseMs_ = ms; }
+  // Runs the station's timed machines (supervision, throughput, calibration) `scale` times faster
+  // than real time (tests).
+  void setTimeScale(int scale);
+  const ScaledClock& clock() const { return clock_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -72,13 +79,23 @@ class TForm1 : public QMainWindow {
   void openReplayDialog();
   void openRecordDialog();
   void followPortForRecordDir(bool open);
+  // The header of a capture started `now`: its start, the station's version, the port.
+  CaptureHeader captureHeader(const QDateTime& now) const;
+  // The captures folder back within its budget; the next look when the recording has grown by a
+  // hundredth of it.
+  void pruneCaptures();
   void buildChartFiles();
   void showImport(int seriesCount);
+  void runClosingStep();
 
   LaunchOptions options_;
-  ScaledClock labelClock_;  // time of day of the frames' labels and the status lines
+  // The station's clock: the frames' time labels, the timed machines, the recording's time.
+  ScaledClock clock_;
   QtSerialPort ComPort1_;
+  QtSerialPort ComPort2_;  // the calibration's positioning device
   Station station_{ComPort1_};
+  DueTimer machines_{clock_, [this] { return station_.nextDueMs(); },
+                     [this](int64_t nowMs) { station_.RunDue(nowMs); }};
   TForm2* Form2_ = nullptr;
   QString startError_;
 
@@ -109,10 +126,16 @@ class TForm1 : public QMainWindow {
   ReplayLoader* replay_ = nullptr;
   QVBoxLayout* chartColumn_ = nullptr;
   QTimer displayTimer_;
+  // Closing runs in timed steps: the module's reset leaves the port (up to kCloseDrainMs), then
+  // the pause, then the window closes.
+  enum class CloseStep { Drain, Pause };
   QTimer closeTimer_;
+  QElapsedTimer closeDrain_;
+  CloseStep closeStep_ = CloseStep::Drain;
   int closePauseMs_ = 500;
   bool closing_ = false;
   bool closeDue_ = false;
+  uint64_t pruneAtBytes_ = 0;
 };
 
 }  // namespace kalven6

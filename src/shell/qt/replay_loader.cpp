@@ -24,17 +24,19 @@ ReplayLoader::ReplayLoader(Station& station, QWidget* window)
 
 ReplayLoader::~ReplayLoader() = default;
 
-bool ReplayLoader::start(const QString& path) {
+bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenStart) {
   if (running()) {
     error_ = tr("A capture is already being replayed");
     return false;
   }
   const std::string file = path.toStdString();
-  if (const std::optional<std::string> refused = OpenCapture(file, file_)) {
+  std::optional<CaptureHeader> header;
+  if (const std::optional<std::string> refused = OpenCapture(file, file_, header)) {
     error_ = QString::fromStdString(*refused);
     return false;
   }
-  if (const std::optional<std::string> refused = station_.BeginReplay(file_, file)) {
+  if (!givenStart && header) givenStart = header->start;
+  if (const std::optional<std::string> refused = station_.BeginReplay(file_, file, givenStart)) {
     file_.close();
     error_ = QString::fromStdString(*refused);
     return false;

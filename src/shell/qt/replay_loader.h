@@ -1,7 +1,8 @@
 // Pumps a recorded module capture into the station's replay: a batch of packets per event-loop
 // turn, as fast as the machine allows, with a progress dialog, so the window stays responsive and
-// repaints while a night goes through. Everything else (the refused port, the replay's own
-// receive road and clock, the whole recording in view at the end) is the station's replay state.
+// repaints while a night goes through. Everything else (the refused port, the capture-reading
+// port feeding the receive road, the recording's clock, the whole recording in view at the end) is
+// the station's replay state.
 #pragma once
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 
 #include "shell/station.h"
 
@@ -24,9 +26,10 @@ class ReplayLoader : public QObject {
   ReplayLoader(Station& station, QWidget* window);
   ~ReplayLoader() override;
 
-  // Starts replaying a capture file; false (with the reason in error()) when it cannot be read
-  // or the station cannot begin a replay now.
-  bool start(const QString& path);
+  // Starts replaying a capture file, recorded from `givenStart` when given (else from its
+  // header's start, if it has one); false (with the reason in error()) when it cannot be read
+  // (a damaged header too) or the station cannot begin a replay now.
+  bool start(const QString& path, std::optional<LocalInstant> givenStart = std::nullopt);
   bool running() const { return station_.replaying(); }
   const QString& error() const { return error_; }
 

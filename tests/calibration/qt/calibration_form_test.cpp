@@ -1,4 +1,4 @@
-// The calibration window offscreen over a chart, its port on a pseudo-terminal.
+// The calibration window offscreen over a chart's calibration run, its port on a pseudo-terminal.
 #include "calibration/qt/calibration_form.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,12 @@ class CalibrationFormTest : public ::testing::Test {
   SampleCount count;
   Chart chart{count};
   fs::path dir = testing::FreshDirectory("calibration_form");
-  TForm2 form{chart, QString::fromStdString(pty.slavePath()), dir};
+  CalibrationRun run{chart, dir};
+  QtSerialPort port;
+  ScaledClock clock;
+  DueTimer timer{clock, [this] { return run.nextDueMs(); },
+                 [this](int64_t now) { run.RunDue(now); }};
+  TForm2 form{run, port, QString::fromStdString(pty.slavePath()), clock, timer};
 };
 
 TEST_F(CalibrationFormTest, StartsHiddenWithItsControlsAndPortSettings) {
@@ -60,8 +65,7 @@ TEST_F(CalibrationFormTest, StartsHiddenWithItsControlsAndPortSettings) {
     EXPECT_EQ(button->text(), QString::fromUtf8(caption)) << caption;
   EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("Коэффициенты линеаризации"));
   EXPECT_FALSE(form.Memo1->isReadOnly());
-  EXPECT_EQ(form.Timer4.interval(), 7000);
-  EXPECT_FALSE(form.Timer4.isActive());
+  EXPECT_FALSE(run.running());
   const PortSettings& s = form.ComPort2().settings();
   EXPECT_EQ(s.baudRate, 115200);
   EXPECT_EQ(s.dataBits, QSerialPort::Data8);
@@ -70,9 +74,10 @@ TEST_F(CalibrationFormTest, StartsHiddenWithItsControlsAndPortSettings) {
   EXPECT_EQ(s.flowControl, QSerialPort::NoFlowControl);
 
   form.Button1->click();
-  EXPECT_TRUE(form.Timer4.isActive());
+  ASSERT_TRUE(run.nextPointAtMs());
+  EXPECT_NEAR(double(*run.nextPointAtMs() - clock.monotonicMs()), 7000.0, 100.0);
   form.Button54->click();
-  EXPECT_FALSE(form.Timer4.isActive());
+  EXPECT_FALSE(run.running());
 }
 
 TEST_F(CalibrationFormTest, HidingAndShowingKeepsMemoCaptionAndCounters) {
@@ -87,7 +92,7 @@ TEST_F(CalibrationFormTest, HidingAndShowingKeepsMemoCaptionAndCounters) {
   EXPECT_EQ(form.Memo1->toPlainText(),
             QStringLiteral("Коэффициенты линеаризации\nxk[0]=1; yk[0]=12.5;"));
   EXPECT_EQ(form.calibration().pointIndex(), 1);
-  EXPECT_TRUE(form.Timer4.isActive());
+  EXPECT_TRUE(run.running());
 }
 
 TEST_F(CalibrationFormTest, ARussianLocaleWritesADecimalComma) {
@@ -106,7 +111,7 @@ TEST_F(CalibrationFormTest, WithoutAVisiblePointTheStatusLineSaysSoAndNothingIsT
   form.Button48->click();
   EXPECT_TRUE(form.StatusLine->text().isEmpty()) << "shown once per run of failures";
   EXPECT_EQ(form.Button48->text(), QStringLiteral("ADD Point[0]"));
-  EXPECT_TRUE(form.Timer4.isActive());
+  EXPECT_TRUE(run.running());
   EXPECT_FALSE(fs::exists(dir / "k_linearize.txt"));
 }
 
@@ -147,7 +152,11 @@ TEST_F(CalibrationFormTest, SaysWhereThePointsGoAndWhenTheNextOneComes) {
   const fs::path before = fs::current_path();
   fs::current_path(dir);
   const fs::path working = fs::current_path();
-  TForm2 here(chart, QString::fromStdString(pty.slavePath()), ".");
+  CalibrationRun hereRun{chart, "."};
+  QtSerialPort herePort;
+  DueTimer hereTimer{clock, [&] { return hereRun.nextDueMs(); },
+                     [&](int64_t now) { hereRun.RunDue(now); }};
+  TForm2 here(hereRun, herePort, QString::fromStdString(pty.slavePath()), clock, hereTimer);
   here.show();
   EXPECT_TRUE(here.FileLine->isHidden());
   FillSeries12(1);

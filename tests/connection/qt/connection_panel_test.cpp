@@ -74,8 +74,11 @@ TEST_F(ConnectionPanelTest, ControlsCarryTheirCaptions) {
   EXPECT_EQ(form.connectionPanel()->Button1, ButtonNamed(form, "Button1"));
   auto* panel = form.findChild<ConnectionPanel*>();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->Timer1->interval(), 20000);
-  EXPECT_EQ(form.findChild<ThroughputPanel*>()->Timer2->interval(), 1000);
+  // The station's supervision ticks every 20 s and its throughput every second, from start-up.
+  Station& station = form.station();
+  ASSERT_TRUE(station.supervision().nextTickAtMs() && station.throughput().nextDueMs());
+  EXPECT_EQ(*station.supervision().nextTickAtMs() - *station.throughput().nextDueMs(), 19000);
+  EXPECT_LE(*station.throughput().nextDueMs() - form.clock().monotonicMs(), 1000);
   EXPECT_FALSE(panel->CheckBox1->isEnabled());
   EXPECT_EQ(panel->CheckBox2->text(), QStringLiteral("Reconnect"));
 }

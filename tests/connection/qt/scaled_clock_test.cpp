@@ -1,6 +1,6 @@
 // The station's clock: its time of day is the local one, and follows a change of offset (daylight
 // saving) within a second.
-#include "connection/qt/scaled_clock.h"
+#include "base/qt/scaled_clock.h"
 
 #include <gtest/gtest.h>
 

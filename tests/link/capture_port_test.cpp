@@ -1,6 +1,6 @@
 // A capture played into the receiver one whole packet per event, with what is left at its end
 // handed over once as a remainder.
-#include "link/capture_stream.h"
+#include "link/capture_port.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +26,14 @@ struct Fixture {
   Receiver receiver{counters, logs};
 };
 
-TEST(CaptureStream, HandsOverOnePacketPerEventThenTheRemainderOnce) {
+TEST(CapturePort, HandsOverOnePacketPerEventThenTheRemainderOnce) {
   Fixture f;
   int dispatched = 0;
   f.receiver.Bind(RowEvtConnectionDisconnected, [&](std::span<const uint8_t>) { ++dispatched; });
   std::istringstream in(Capture({{0x80, 0x03, 0x03, 0x04, 0, 0x16, 0x02},  // disconnected event
                                  {0x00, 0x00, 0x00, 0x01},                 // hello response
                                  {0x80, 0x03, 0x03}}));                    // a cut header
-  CaptureStream stream(in);
+  CapturePort stream(in);
 
   const std::optional<MessageHeader> first = stream.FeedPacket(f.receiver);
   ASSERT_TRUE(first);
@@ -53,7 +53,7 @@ TEST(CaptureStream, HandsOverOnePacketPerEventThenTheRemainderOnce) {
   EXPECT_EQ(stream.bytesRead(), 14u);
 }
 
-TEST(CaptureStream, PacketsLongerThanOneReadArriveWhole) {
+TEST(CapturePort, PacketsLongerThanOneReadArriveWhole) {
   Fixture f;
   size_t lengths = 0;
   f.receiver.Bind(RowEvtAttclientAttributeValue,
@@ -65,7 +65,7 @@ TEST(CaptureStream, PacketsLongerThanOneReadArriveWhole) {
     bytes += std::string(17, char(i));
   }
   std::istringstream in(bytes);
-  CaptureStream stream(in);
+  CapturePort stream(in);
   int packets = 0;
   while (stream.FeedPacket(f.receiver)) ++packets;
   EXPECT_EQ(packets, kPackets);

@@ -1,4 +1,4 @@
-#include "link/capture_stream.h"
+#include "link/capture_port.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,7 +12,7 @@ constexpr size_t kHeaderSize = 4;
 
 }  // namespace
 
-std::optional<MessageHeader> CaptureStream::FeedPacket(Receiver& receiver) {
+std::optional<MessageHeader> CapturePort::FeedPacket(Receiver& receiver) {
   if (done_) return std::nullopt;
   // A receiver hunting for a header after damage is handed what it asks for, byte by byte if
   // need be; otherwise the next whole packet, as the header at hand announces it.
@@ -35,19 +35,19 @@ std::optional<MessageHeader> CaptureStream::FeedPacket(Receiver& receiver) {
   return std::nullopt;
 }
 
-size_t CaptureStream::read(std::span<uint8_t> bytes) {
+size_t CapturePort::read(std::span<uint8_t> bytes) {
   const size_t n = peek(bytes);
   at_ += n;
   return n;
 }
 
-size_t CaptureStream::peek(std::span<uint8_t> bytes) {
+size_t CapturePort::peek(std::span<uint8_t> bytes) {
   const size_t n = std::min(bytes.size(), bytesWaiting());
   std::memcpy(bytes.data(), buffer_.data() + at_, n);
   return n;
 }
 
-void CaptureStream::Fill(size_t n) {
+void CapturePort::Fill(size_t n) {
   if (bytesWaiting() >= n) return;
   buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(at_));
   at_ = 0;

@@ -1,5 +1,5 @@
-// The clock of the connection timers: monotonic time from a QElapsedTimer, optionally running
-// faster than real time (a test runs minutes of supervision in seconds). The time of day labels
+// The station's clock: monotonic time from a QElapsedTimer, optionally running faster than real
+// time (a test runs minutes of supervision in seconds). The time of day labels
 // every received frame, a thousand a second in a flood: it is the wall clock plus the local
 // offset from UTC, and the offset (a time-zone lookup) is taken again once a second only, so a
 // change of daylight-saving time shows within a second.

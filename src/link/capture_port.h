@@ -1,8 +1,9 @@
-// A recorded module capture (the raw bytes the module sent on the serial line) played into the
-// receive path. It stands in for the module port and hands the receiver one whole packet per
-// characters-received event, as a port delivering packet by packet would, so the framer, the
-// dispatch and everything behind them see the recording exactly as they saw it live. The capture
-// is read as a stream: memory stays flat however long it is.
+// A recorded module capture (the raw bytes the module sent on the serial line) as a serial port:
+// it stands in for the module port of the live receive road and hands the receiver one whole
+// packet per characters-received event, as a port delivering packet by packet would, so the
+// framer, the dispatch and everything behind them see the recording exactly as they saw it live.
+// Nothing can be written to it. The capture is read as a stream: memory stays flat however long
+// it is.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,9 @@
 
 namespace kalven6 {
 
-class CaptureStream : private SerialPort {
+class CapturePort : public SerialPort {
  public:
-  explicit CaptureStream(std::istream& capture) : in_(capture) {}
+  explicit CapturePort(std::istream& capture) : in_(capture) {}
 
   // Hands the next whole packet to `receiver` and returns its header. While the receiver hunts
   // for a header after damage, hands it the bytes it asks for instead and returns an all-zero
@@ -33,8 +34,7 @@ class CaptureStream : private SerialPort {
   // Bytes read from the capture so far.
   uint64_t bytesRead() const { return bytesRead_; }
 
- private:
-  // The port side: the bytes read from the capture and not yet taken by the receiver wait here.
+  // The port: the bytes read from the capture and not yet taken by the receiver wait here.
   bool open() override { return true; }
   void close() override {}
   bool isOpen() const override { return true; }
@@ -43,8 +43,9 @@ class CaptureStream : private SerialPort {
   size_t peek(std::span<uint8_t> bytes) override;
   size_t bytesWaiting() const override { return buffer_.size() - at_; }
   void purge() override { at_ = buffer_.size(); }
-  std::string errorString() const override { return {}; }
+  std::string errorString() const override { return "a capture is read, never written"; }
 
+ private:
   // Makes at least `n` bytes wait, unless the capture ends first.
   void Fill(size_t n);
 

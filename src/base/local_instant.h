@@ -1,0 +1,33 @@
+// An instant together with the UTC offset in force where it was taken: enough to tell the
+// local date and time of a recording's start, across midnight and daylight-saving changes,
+// without a time-zone database. Its text is ISO 8601 with the offset
+// ("2026-12-16T22:30:00.000+01:00").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalven6 {
+
+// Offsets beyond ±18 h exist nowhere; larger ones are taken for damage.
+inline constexpr int32_t kMaxUtcOffsetS = 18 * 3600;
+
+struct LocalInstant {
+  int64_t utcMs = 0;       // milliseconds since 1970-01-01T00:00:00Z
+  int32_t utcOffsetS = 0;  // local time minus UTC, in seconds (+3600 for UTC+01:00)
+
+  bool operator==(const LocalInstant&) const = default;
+};
+
+// "2026-12-16T22:30:00.000+01:00": the local time with milliseconds and the offset (seconds of
+// an offset that has them are left out).
+std::string FormatLocalInstant(const LocalInstant& at);
+
+// Reads "YYYY-MM-DDTHH:MM:SS[.fff](Z|+HH:MM|-HH:MM)" (1 to 3 decimals, a space allowed for the
+// "T"); none for a date or time that does not exist, a missing offset, or anything else. The
+// offset is required: a local time alone is ambiguous across a daylight-saving change.
+std::optional<LocalInstant> ParseLocalInstant(std::string_view text);
+
+}  // namespace kalven6

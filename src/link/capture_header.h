@@ -1,0 +1,49 @@
+// The header a capture begins with: who wrote it, on which port, and when it started, so a
+// replayed night knows its date and time. The module's bytes follow it unchanged. A capture
+// without a header (older recordings) is all module bytes and replays as it always did; a
+// damaged header (cut short, a wrong signature, a newer version) is refused in words rather
+// than replayed as module bytes. The layout is in docs/capture-format.md.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/local_instant.h"
+
+namespace kalven6 {
+
+inline constexpr uint16_t kCaptureHeaderVersion = 1;
+// The longest header this version writes: the fixed part and two texts of up to 255 bytes.
+inline constexpr size_t kCaptureHeaderMaxBytes = 26 + 255 + 255;
+
+struct CaptureHeader {
+  LocalInstant start;  // when the capture was opened for writing, before its first byte
+  std::string writer;  // the program and its version (the station's name, "kalven6-emulator")
+  std::string port;    // the module port it was read from (empty: none)
+
+  bool operator==(const CaptureHeader&) const = default;
+};
+
+// The header's bytes; texts longer than 255 bytes are cut (at a character boundary).
+std::vector<uint8_t> EncodeCaptureHeader(const CaptureHeader& header);
+
+// A capture split into its header and its body (the module's bytes).
+struct CaptureHead {
+  std::optional<CaptureHeader> header;  // none: a capture written without one
+  size_t bodyOffset = 0;                // where the module's bytes begin
+  std::optional<std::string> error;     // the header is damaged: refuse the capture
+};
+
+// Splits `lead`, the capture's first kCaptureHeaderMaxBytes bytes (all of it when shorter).
+CaptureHead ParseCaptureHead(std::span<const uint8_t> lead);
+
+// Reads the header at the start of `capture` and leaves the stream at the body's first byte
+// (with an error, where it stands is unspecified).
+CaptureHead ReadCaptureHead(std::istream& capture);
+
+}  // namespace kalven6

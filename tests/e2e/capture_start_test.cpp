@@ -1,0 +1,84 @@
+// When a capture was recorded, end to end: the emulator writes a capture with a header when it is
+// given a start, kalven6-replay reads it to the same samples as the same capture without one, and
+// --start gives a capture without a header its start (or corrects a header's).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "link/capture_header.h"
+#include "support/emulator_process.h"
+#include "support/fresh_directory.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProcess;
+
+const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
+const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CaptureStart, TheEmulatorsHeaderAndReplayStartGiveACaptureItsStart) {
+  const fs::path dir = testing::FreshDirectory("kalven6_capture_start");
+  const std::string dated = (dir / "dated.bin").string();
+  const std::string plain = (dir / "plain.bin").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--write-capture", dated, "--duration", "30", "--start",
+                                 "2026-12-16T23:59:40+01:00", "--quiet"},
+        std::vector<std::string>{"--write-capture", plain, "--duration", "30", "--quiet"}}) {
+    const testing::ProcessResult r = RunProcess(kEmulator, args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+  }
+  const std::string withHeader = ReadAll(dated);
+  const std::string withoutHeader = ReadAll(plain);
+  const CaptureHead head = ParseCaptureHead(
+      std::span(reinterpret_cast<const uint8_t*>(withHeader.data()), kCaptureHeaderMaxBytes));
+  ASSERT_TRUE(head.header);
+  EXPECT_EQ(head.header->start, (LocalInstant{1'797'461'980'000, 3600}));
+  EXPECT_EQ(head.header->writer, "kalven6-emulator");
+  EXPECT_EQ(withHeader.substr(head.bodyOffset), withoutHeader);
+
+  struct Run {
+    std::string capture;
+    std::vector<std::string> start;
+    std::string says;  // on stderr; empty: no start line at all
+  };
+  const Run runs[] = {
+      {dated, {}, "capture start: 2026-12-16T23:59:40.000+01:00, from its header\n"},
+      {plain, {}, ""},
+      {plain,
+       {"--start", "2026-12-16T22:30:00.250Z"},
+       "capture start: 2026-12-16T22:30:00.250+00:00, from --start\n"},
+      {dated,
+       {"--start", "2026-12-16T22:59:40Z"},
+       "capture start: 2026-12-16T22:59:40.000+00:00, from --start (its header says "
+       "2026-12-16T23:59:40.000+01:00)\n"},
+  };
+  std::string firstCsv;
+  for (const Run& run : runs) {
+    std::vector<std::string> args = {run.capture, "--csv", (dir / "out.csv").string()};
+    args.insert(args.end(), run.start.begin(), run.start.end());
+    const testing::ProcessResult r = RunProcess(kReplay, args);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.errors, run.says);
+    // The same samples, header or not, start given or not.
+    const std::string csv = ReadAll(dir / "out.csv");
+    if (firstCsv.empty()) firstCsv = csv;
+    EXPECT_EQ(csv, firstCsv) << run.capture;
+  }
+  EXPECT_EQ(std::count(firstCsv.begin(), firstCsv.end(), '\n'), 1 + 2 * 240);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kalven6

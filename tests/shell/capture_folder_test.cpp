@@ -1,0 +1,110 @@
+// The folder of the station's captures: where it is, the names it takes, and the budget that
+// removes the oldest finished captures, never the one being written nor a file of someone else.
+#include "shell/capture_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/fresh_directory.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CaptureFolder, FollowsXdgDataHomeElseTheHomeFolder) {
+  EXPECT_EQ(DefaultCaptureFolder("/data", "/home/u"), "/data/kalven6/captures");
+  EXPECT_EQ(DefaultCaptureFolder(nullptr, "/home/u"), "/home/u/.local/share/kalven6/captures");
+  EXPECT_EQ(DefaultCaptureFolder("", "/home/u"), "/home/u/.local/share/kalven6/captures");
+  EXPECT_EQ(DefaultCaptureFolder("relative", "/home/u"), "/home/u/.local/share/kalven6/captures");
+  EXPECT_EQ(DefaultCaptureFolder(nullptr, nullptr), "");
+}
+
+TEST(CaptureFolder, ReadsSizesAsTheStatusBarWritesThem) {
+  struct Case {
+    const char* text;
+    std::optional<uint64_t> bytes;
+  };
+  for (const Case& c :
+       {Case{"2G", 2'000'000'000}, Case{"2GB", 2'000'000'000}, Case{"500M", 500'000'000},
+        Case{"1.5G", 1'500'000'000}, Case{"64k", 64'000}, Case{"750000000", 750'000'000},
+        Case{"0", 0}, Case{"", std::nullopt}, Case{"G", std::nullopt}, Case{"2X", std::nullopt},
+        Case{"-1G", std::nullopt}, Case{"1.2.3M", std::nullopt}, Case{".5G", 500'000'000},
+        Case{"99999999T", std::nullopt}}) {
+    EXPECT_EQ(ParseByteSize(c.text), c.bytes) << c.text;
+  }
+}
+
+TEST(CaptureFolder, KnowsItsOwnNames) {
+  for (const char* name : {"capture-2024-05-01_22-15-03.bin", "capture-2024-05-01_22-15-03-2.bin"})
+    EXPECT_TRUE(IsDatedCaptureName(name)) << name;
+  for (const char* name :
+       {"night.bin", "capture-2024-05-01_22-15-03.tee", "capture-2024-05-01-22-15-03.bin",
+        "capture-2024-05-01_22-15-03-.bin", "capture-2024-05-01_22-15-03x.bin", "capture-.bin"})
+    EXPECT_FALSE(IsDatedCaptureName(name)) << name;
+}
+
+class CaptureFolderFiles : public ::testing::Test {
+ protected:
+  // A file of `bytes` bytes last written `minutesAgo` minutes ago.
+  void Make(const std::string& name, size_t bytes, int minutesAgo) {
+    std::ofstream(dir / name, std::ios::binary) << std::string(bytes, 'x');
+    fs::last_write_time(dir / name,
+                        fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir = testing::FreshDirectory("kalven6_capture_folder");
+};
+
+TEST_F(CaptureFolderFiles, ANewCaptureNeverTakesANameInUse) {
+  const DateTime at{2024, 5, 1, 22, 15, 3};
+  EXPECT_EQ(NewCapturePath(dir.string(), at), (dir / "capture-2024-05-01_22-15-03.bin").string());
+  Make("capture-2024-05-01_22-15-03.bin", 1, 0);
+  fs::create_symlink(dir / "nowhere", dir / "capture-2024-05-01_22-15-03-2.bin");
+  EXPECT_EQ(NewCapturePath(dir.string(), at), (dir / "capture-2024-05-01_22-15-03-3.bin").string());
+}
+
+TEST_F(CaptureFolderFiles, TheBudgetRemovesTheOldestFinishedCapturesOnly) {
+  Make("capture-2024-05-01_22-00-00.bin", 400, 300);  // the oldest
+  Make("capture-2024-05-02_22-00-00.bin", 400, 200);
+  Make("capture-2024-05-03_22-00-00.bin", 400, 100);
+  Make("notes.txt", 5000, 400);                       // not a capture: never counted, never removed
+  Make("capture-2024-05-04_22-00-00.bin", 400, 500);  // being written (a clock set back)
+  const std::string current = (dir / "capture-2024-05-04_22-00-00.bin").string();
+
+  EXPECT_EQ(PruneCaptures(dir.string(), 1600, current), std::vector<std::string>{});
+  EXPECT_EQ(PruneCaptures(dir.string(), 1000, current),
+            (std::vector<std::string>{
+                "Removed old capture capture-2024-05-01_22-00-00.bin (captures over 1.0 kB)",
+                "Removed old capture capture-2024-05-02_22-00-00.bin (captures over 1.0 kB)"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"capture-2024-05-03_22-00-00.bin",
+                                               "capture-2024-05-04_22-00-00.bin", "notes.txt"}));
+  // However small the budget, the capture being written stays.
+  PruneCaptures(dir.string(), 0, current);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"capture-2024-05-04_22-00-00.bin", "notes.txt"}));
+}
+
+TEST(RecordingText, SaysWhereTheNightGoes) {
+  EXPECT_EQ(RecordingStatusText("/data/capture-2024-05-01_22-15-03.bin", 1'400'000, 754'000),
+            "Recording /data/capture-2024-05-01_22-15-03.bin: 1.4 MB, 00:12:34");
+  EXPECT_EQ(IdleRecordingText("/data"), "Recording into /data when the port opens");
+  EXPECT_EQ(IdleRecordingText(""), "Not recording");
+  for (const auto& [bytes, text] : {std::pair<uint64_t, const char*>{999, "999 B"},
+                                    {10'400, "10.4 kB"},
+                                    {2'000'000'000, "2.0 GB"}})
+    EXPECT_EQ(ByteSizeText(bytes), text);
+}
+
+}  // namespace
+}  // namespace kalven6
