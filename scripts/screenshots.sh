@@ -12,7 +12,7 @@ shoot() {  # size name station-options...
     link="${TMPDIR:-/tmp}/kalven6-shot-$$"
     build/kalven6-emulator --link "$link" & emulator=$!
     for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
-    build/kalven6-station --port "$link" --connect "${@:3}" & station=$!
+    build/kalven6-station --port "$link" --connect --no-record "${@:3}" & station=$!
     sleep "$2"
     import -window root "$1"
     kill $station $emulator; wait 2>/dev/null || true; rm -f "$link"
