@@ -30,13 +30,13 @@ void BM_AppendDay(benchmark::State& st) {
     SampleCount count;
     Chart chart(count);
     for (int64_t k = 0; k < kDaySamples; ++k) {
-      chart.AppendSample(samples[size_t(k) & 4095], int32_t(k * 62));
-      chart.FollowNewest(int32_t(k));
+      chart.store().AppendSample(samples[size_t(k) & 4095], int32_t(k * 62));
+      chart.store().FollowNewest(int32_t(k));
     }
     size_t bytes = 0;
-    for (int p = 0; p < kSeriesCount; ++p) bytes += chart.series(p).bytesReserved();
+    for (int p = 0; p < kSeriesCount; ++p) bytes += chart.store().series(p).bytesReserved();
     bytesPerSample = double(bytes) / double(kDaySamples);
-    benchmark::DoNotOptimize(chart.series(0).count());
+    benchmark::DoNotOptimize(chart.store().series(0).count());
   }
   st.SetItemsProcessed(st.iterations() * kDaySamples);
   st.counters["bytes_per_sample"] = bytesPerSample;

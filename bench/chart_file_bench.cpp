@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "chart/chart.h"
-#include "chart/chart_bdf.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
+#include "chartfile/chart_bdf.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
 
 namespace kalven6 {
 namespace {
@@ -36,7 +36,7 @@ struct Day {
       v[PosSeries16] = raw;
       v[PosSeries2] = std::floor(32768 + double(noise >> 24));
       v[PosSeries15] = (k / 4000) % 7 == 0 ? 65535.0 : 0.0;
-      chart.AppendSample(v, int32_t(k / 2 * 125));
+      chart.store().AppendSample(v, int32_t(k / 2 * 125));
     }
     state.GlobalDataLen = int32_t(kDaySamples);
   }
@@ -51,7 +51,8 @@ Day& TheDay() {
 void BM_SaveDay(benchmark::State& st) {
   Day& day = TheDay();
   for (auto _ : st) {
-    const ChartFileResult r = ExportChartFile(day.chart, day.dir + "/day.tee");
+    const ChartFileResult r =
+        ExportChartFile(day.chart.store(), day.chart.view().snapshot(), day.dir + "/day.tee");
     if (!r.ok) st.SkipWithError(r.message.c_str());
   }
   st.counters["file_MB"] = double(std::filesystem::file_size(day.dir + "/day.tee")) / 1e6;
@@ -61,7 +62,7 @@ BENCHMARK(BM_SaveDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_LoadDay(benchmark::State& st) {
   Day& day = TheDay();
-  ExportChartFile(day.chart, day.dir + "/day.tee");
+  ExportChartFile(day.chart.store(), day.chart.view().snapshot(), day.dir + "/day.tee");
   SampleCount state;
   Chart chart(state);
   for (auto _ : st) {
@@ -73,14 +74,14 @@ BENCHMARK(BM_LoadDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ExportCsvDay(benchmark::State& st) {
   Day& day = TheDay();
-  for (auto _ : st) ExportChartCsv(day.chart, day.dir + "/day.csv");
+  for (auto _ : st) ExportChartCsv(day.chart.store(), day.dir + "/day.csv");
   st.counters["file_MB"] = double(std::filesystem::file_size(day.dir + "/day.csv")) / 1e6;
 }
 BENCHMARK(BM_ExportCsvDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExportBdfDay(benchmark::State& st) {
   Day& day = TheDay();
-  for (auto _ : st) ExportChartBdf(day.chart, day.dir + "/day.bdf", {});
+  for (auto _ : st) ExportChartBdf(day.chart.store(), day.dir + "/day.bdf", {});
   st.counters["file_MB"] = double(std::filesystem::file_size(day.dir + "/day.bdf")) / 1e6;
 }
 BENCHMARK(BM_ExportBdfDay)->Unit(benchmark::kMillisecond)->Iterations(1);

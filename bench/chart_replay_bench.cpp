@@ -38,7 +38,7 @@ void BM_ReplayDay(benchmark::State& st) {
     std::istringstream in(capture);
     CapturePort feed(in);
     while (!feed.done()) feed.FeedPacket(station.receiver());
-    benchmark::DoNotOptimize(chart.series(0).count());
+    benchmark::DoNotOptimize(chart.store().series(0).count());
   }
   st.SetItemsProcessed(st.iterations() * kDayFrames * 2);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "chart/chart.h"
 #include "chart/refilter.h"
 
 namespace kalven6 {
@@ -16,7 +17,7 @@ void FillDay(Chart& chart) {
   for (int64_t k = 0; k < kDaySamples; ++k) {
     for (int p = 0; p < kSeriesCount; ++p)
       v[p] = 32768.0 + 20000.0 * std::sin(double(k) * 0.001 * (p + 1));
-    chart.AppendSample(v, int32_t(k * 62));
+    chart.store().AppendSample(v, int32_t(k * 62));
   }
 }
 
@@ -31,14 +32,14 @@ void BM_RefilterDay(benchmark::State& st) {
   for (auto _ : st) {
     st.PauseTiming();
     // The commands that do not empty their target first would grow it run after run.
-    chart.editSeries(PosSeries9).clear();
-    chart.editSeries(PosSeries12).clear();
+    chart.store().editSeries(PosSeries9).clear();
+    chart.store().editSeries(PosSeries12).clear();
     if (command == RefilterCommand::RemLowPass) {
       for (int p : {int(PosSeries13), int(PosSeries1)})
-        for (int64_t k = 0; k < kDaySamples; ++k) chart.editSeries(p).append(0);
+        for (int64_t k = 0; k < kDaySamples; ++k) chart.store().editSeries(p).append(0);
     }
     st.ResumeTiming();
-    RefilterRun run(chart, bank, command);
+    RefilterRun run(chart.store(), bank, command);
     while (!run.Step(slice == 0 ? run.total() : slice)) {
     }
     benchmark::DoNotOptimize(run.processed());

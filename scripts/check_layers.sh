@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 # The rooms of src/, lowest first: a file may include its own room and the rooms before it.
 # The tools come after every room and are core.
-LAYERS="base link signal orientation chart device connection simulator calibration shell"
+LAYERS="base link signal orientation chart chartfile device connection simulator calibration shell"
 
 find src tools -name '*.h' -o -name '*.cpp' | sort | xargs awk -v layers="$LAYERS" '
 BEGIN {

@@ -40,7 +40,7 @@ std::unique_ptr<Filled> Fill(int64_t samples) {
              noise * (burst ? 40.0 : 1.0);
     v[PosSeries15] = burst ? 65536.0 : 0.0;
     v[PosSeries12] = 4000.0 + 3000.0 * std::sin(u * 12.0);
-    f->chart.AppendSample(v, int32_t(k * 62 % 86'400'000));
+    f->chart.store().AppendSample(v, int32_t(k * 62 % 86'400'000));
   }
   f->count.GlobalDataLen = int32_t(samples);
   return f;
@@ -58,9 +58,9 @@ Filled& Hour() {
 
 void Render(benchmark::State& st, Filled& f, AxisRange window) {
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-  f.chart.bottom = window;
+  f.chart.view().setBottom(window);
   for (auto _ : st) PaintChart(image, f.chart);
-  st.counters["points_per_series"] = double(f.chart.series(0).count());
+  st.counters["points_per_series"] = double(f.chart.store().series(0).count());
 }
 
 void BM_WholeWindow_1h(benchmark::State& st) {
@@ -78,7 +78,7 @@ void BM_Window30s_24h(benchmark::State& st) {
 // decimation costs.
 void BM_NaivePolyline_WholeWindow_24h(benchmark::State& st) {
   Filled& f = Day();
-  f.chart.bottom = {0, double(24 * kHourSamples)};
+  f.chart.view().setBottom({0, double(24 * kHourSamples)});
   QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
   const ChartGeometry g = ChartGeometry::For(image.rect(), f.chart);
   for (auto _ : st) {
@@ -86,7 +86,7 @@ void BM_NaivePolyline_WholeWindow_24h(benchmark::State& st) {
     p.fillRect(image.rect(), Qt::white);
     p.setClipRect(g.plot);
     for (int pos = 0; pos < kSeriesCount; ++pos) {
-      const ChartSeries& s = f.chart.series(pos);
+      const ChartSeries& s = f.chart.store().series(pos);
       QPolygonF line;
       line.reserve(int(s.count()));
       for (size_t i = 0; i < s.count(); ++i)
@@ -102,7 +102,7 @@ void BM_NaivePolyline_WholeWindow_24h(benchmark::State& st) {
 // the new columns, a whole drawing whenever the window jumps forward (every 122 samples).
 void BM_LiveFrame_Window30s_24h(benchmark::State& st) {
   Filled& f = Day();
-  f.chart.bottom = {0, 10};
+  f.chart.view().setBottom({0, 10});
   FollowNewest(f.chart, f.count.GlobalDataLen);
   ChartCanvas canvas;
   const QSize size(1920, 1080);
@@ -113,7 +113,7 @@ void BM_LiveFrame_Window30s_24h(benchmark::State& st) {
     const int32_t n = f.count.GlobalDataLen;
     for (int s = 0; s < 2; ++s) {
       v[PosSeries2] = 30000.0 + double(n % 977) * 3.0;
-      f.chart.AppendSample(v, int32_t(n / 2 * 125 % 86'400'000));
+      f.chart.store().AppendSample(v, int32_t(n / 2 * 125 % 86'400'000));
       FollowNewest(f.chart, n);
     }
     f.count.GlobalDataLen = n + 2;

@@ -4,70 +4,15 @@
 
 namespace kalven6 {
 
+Chart::Chart(SampleCount& count) : store_(count) {
+  store_.setFollower([this](int32_t n) { FollowNewest(*this, n); });
+}
+
 size_t Chart::longestVisibleCount() const {
   size_t longest = 0;
   for (int p = 0; p < kSeriesCount; ++p)
-    if (visible[p] && series_[p].count() > longest) longest = series_[p].count();
+    if (view_.visible(p) && store_.series(p).count() > longest) longest = store_.series(p).count();
   return longest;
-}
-
-void Chart::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
-  series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
-  for (int p = 1; p < kSeriesCount; ++p) series_[p].append(values[p]);
-  ++dataRevision_;
-}
-
-void Chart::FollowNewest(int32_t n) {
-  kalven6::FollowNewest(*this, n);
-}
-
-void Chart::NoteGap(const FrameGap& gap) {
-  gaps.push_back({gap.sample, FrameGapLine(gap)});
-}
-
-void Chart::ClearAllSeries() {
-  for (ChartSeries& s : series_) s.clear();
-  gaps.clear();
-  ++dataRevision_;
-  ++editRevision_;
-}
-
-SeriesStyle DefaultSeriesStyle(int position) {
-  const SeriesDef& def = kSeriesTable[position];
-  return {def.title, def.r, def.g, def.b, def.lineWidth};
-}
-
-std::array<SeriesStyle, kSeriesCount> Chart::DefaultStyles() {
-  std::array<SeriesStyle, kSeriesCount> styles;
-  for (int p = 0; p < kSeriesCount; ++p) styles[p] = DefaultSeriesStyle(p);
-  return styles;
-}
-
-void Chart::setStyle(int position, SeriesStyle style) {
-  styles_[position] = std::move(style);
-  ++dataRevision_;
-  ++editRevision_;
-}
-
-SeriesDef Chart::seriesDef(int position) const {
-  SeriesDef def = kSeriesTable[position];
-  const SeriesStyle& s = styles_[position];
-  def.title = s.title.c_str();
-  def.r = s.r;
-  def.g = s.g;
-  def.b = s.b;
-  def.lineWidth = s.lineWidth;
-  return def;
-}
-
-std::optional<double> YValueAt(const Chart& chart, int position, int64_t i) {
-  if (i < 0) return std::nullopt;
-  return chart.series(position).yAt(size_t(i));
-}
-
-std::string OutOfRangeText(int64_t i, size_t count) {
-  return "Point index " + std::to_string(i) + " out of range (" + std::to_string(count) +
-         " points)";
 }
 
 }  // namespace kalven6

@@ -18,23 +18,23 @@ std::string GeneralNumber(double v, std::string_view decimalSeparator) {
 }
 
 std::optional<CursorReadout> ReadCursor(const Chart& chart) {
-  const int64_t x = int64_t(chart.cursor.XValue);
+  const int64_t x = int64_t(chart.view().cursor().XValue);
   if (x <= 0) return std::nullopt;
   CursorReadout out;
-  out.Label20 = {KALVEN6_CAPTION("Caption", "Х=%1 Y=%2"),
-                 {std::to_string(x), std::to_string(int64_t(chart.cursor.YValue))}};
-  if (x >= chart.state().GlobalDataLen) return out;
-  const std::optional<double> ax = YValueAt(chart, PosSeries2, x);
-  const std::optional<double> ay = YValueAt(chart, PosSeries3, x);
-  const std::optional<double> az = YValueAt(chart, PosSeries4, x);
+  out.position = {KALVEN6_CAPTION("Caption", "Х=%1 Y=%2"),
+                  {std::to_string(x), std::to_string(int64_t(chart.view().cursor().YValue))}};
+  if (x >= chart.store().sampleCount()) return out;
+  const std::optional<double> ax = YValueAt(chart.store(), PosSeries2, x);
+  const std::optional<double> ay = YValueAt(chart.store(), PosSeries3, x);
+  const std::optional<double> az = YValueAt(chart.store(), PosSeries4, x);
   if (!ax || !ay || !az) return out;
-  out.Label25 = chart.series(PosSeries16).labelText(size_t(x));
-  const std::optional<double> vcnl = YValueAt(chart, PosSeries16, x);
+  out.time = chart.store().series(PosSeries16).labelText(size_t(x));
+  const std::optional<double> vcnl = YValueAt(chart.store(), PosSeries16, x);
   if (!vcnl) return out;
-  out.Label21 = "VCNL=" + GeneralNumber(*vcnl);
-  out.Label22 = "ACC X=" + std::to_string(int64_t(*ax));
-  out.Label23 = "ACC Y=" + std::to_string(int64_t(*ay));
-  out.Label24 = "ACC Z=" + std::to_string(int64_t(*az));
+  out.vcnl = "VCNL=" + GeneralNumber(*vcnl);
+  out.accX = "ACC X=" + std::to_string(int64_t(*ax));
+  out.accY = "ACC Y=" + std::to_string(int64_t(*ay));
+  out.accZ = "ACC Z=" + std::to_string(int64_t(*az));
   if (*ax != 0.0 && *ay != 0.0 && *az != 0.0) {
     if (OrientationSink* sink = chart.orientationSink())
       sink->SetArrowDirection(float(*ax - SeriesOffset), float(-(*az - SeriesOffset)),

@@ -13,12 +13,12 @@ namespace kalven6 {
 
 // Texts for the labels above the chart; a field left empty keeps its label as it was.
 struct CursorReadout {
-  CaptionText Label20;                 // "Х=x Y=y" (Cyrillic Ха)
-  std::optional<std::string> Label21;  // "VCNL=..."
-  std::optional<std::string> Label22;  // "ACC X=..."
-  std::optional<std::string> Label23;  // "ACC Y=..."
-  std::optional<std::string> Label24;  // "ACC Z=..."
-  std::optional<std::string> Label25;  // time of the sample
+  CaptionText position;             // `Label20`: "Х=x Y=y" (Cyrillic Ха)
+  std::optional<std::string> vcnl;  // `Label21`: "VCNL=..."
+  std::optional<std::string> accX;  // `Label22`: "ACC X=..."
+  std::optional<std::string> accY;  // `Label23`: "ACC Y=..."
+  std::optional<std::string> accZ;  // `Label24`: "ACC Z=..."
+  std::optional<std::string> time;  // `Label25`: time of the sample
 };
 
 // Mouse move over the chart (the cursor already holds the mouse position). nullopt at X <= 0.

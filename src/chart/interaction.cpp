@@ -18,20 +18,22 @@ bool DragZoomsY(CursorMode mode) {
 }
 
 void MousePress(Chart& chart) {
-  chart.state().CursorYAtPress = int32_t(chart.cursor.YValue);
+  chart.view().setCursorYAtPress(int32_t(chart.view().cursor().YValue));
 }
 
 bool MouseRelease(Chart& chart) {
-  if (!chart.selected) return false;
-  if (chart.mode != CursorMode::Move && chart.mode != CursorMode::Scale) return false;
-  const double d = double(chart.state().CursorYAtPress) - double(int32_t(chart.cursor.YValue));
-  ChartSeries& s = chart.editSeries(*chart.selected);
-  if (chart.mode == CursorMode::Move) {
+  if (!chart.view().selected()) return false;
+  if (chart.view().mode() != CursorMode::Move && chart.view().mode() != CursorMode::Scale)
+    return false;
+  const double d =
+      double(chart.view().cursorYAtPress()) - double(int32_t(chart.view().cursor().YValue));
+  ChartSeries& s = chart.store().editSeries(*chart.view().selected());
+  if (chart.view().mode() == CursorMode::Move) {
     s.transform([d](double y) { return y - d; });
     return true;
   }
-  const double lo = chart.left.min;
-  const double hi = chart.left.max;
+  const double lo = chart.view().left().min;
+  const double hi = chart.view().left().max;
   // An empty visible range gives no proportion to scale by.
   if (hi == lo) return false;
   const double c = lo + (hi - lo) / 2;
@@ -42,25 +44,19 @@ bool MouseRelease(Chart& chart) {
 }
 
 bool DragZoom(Chart& chart, double x0, double y0, double x1, double y1, int pixels) {
-  if (!DragZoomAllowed(chart.mode) || std::abs(pixels) < kMinZoomDragPixels) return false;
+  if (!DragZoomAllowed(chart.view().mode()) || std::abs(pixels) < kMinZoomDragPixels) return false;
   if (x1 < x0) {
-    if (chart.zoomHistory.empty()) {
-      Chart1UndoZoom(chart);
-    } else {
-      chart.bottom = chart.zoomHistory.back().bottom;
-      chart.left = chart.zoomHistory.back().left;
-      chart.zoomHistory.pop_back();
-    }
+    if (!chart.view().popZoom()) Chart1UndoZoom(chart);
     return true;
   }
-  chart.zoomHistory.push_back({chart.bottom, chart.left});
+  chart.view().pushZoom({chart.view().bottom(), chart.view().left()});
   SetTimeWindow(chart, x0, x1);
-  if (DragZoomsY(chart.mode)) chart.left = {std::min(y0, y1), std::max(y0, y1)};
+  if (DragZoomsY(chart.view().mode())) chart.view().setLeft({std::min(y0, y1), std::max(y0, y1)});
   return true;
 }
 
 void Pan(Chart& chart, double dx) {
-  SetTimeWindow(chart, chart.bottom.min + dx, chart.bottom.max + dx);
+  SetTimeWindow(chart, chart.view().bottom().min + dx, chart.view().bottom().max + dx);
 }
 
 namespace {
@@ -74,16 +70,16 @@ std::string Refusal(const char* bound, double value, const char* relation, const
 }  // namespace
 
 std::optional<std::string> ApplyYRange(Chart& chart, YRangeCommand command) {
-  const double y = double(int32_t(chart.cursor.YValue));
-  AxisRange& left = chart.left;
+  const double y = double(int32_t(chart.view().cursor().YValue));
+  const AxisRange left = chart.view().left();
   const auto setMax = [&](double v) -> std::optional<std::string> {
     if (v < left.min) return Refusal("maximum", v, "below", "minimum", left.min);
-    left.max = v;
+    chart.view().setLeft({left.min, v});
     return std::nullopt;
   };
   const auto setMin = [&](double v) -> std::optional<std::string> {
     if (v > left.max) return Refusal("minimum", v, "above", "maximum", left.max);
-    left.min = v;
+    chart.view().setLeft({v, left.max});
     return std::nullopt;
   };
   switch (command) {
@@ -92,7 +88,7 @@ std::optional<std::string> ApplyYRange(Chart& chart, YRangeCommand command) {
     case YRangeCommand::N3:
       return setMin(y);
     case YRangeCommand::Y1:
-      left = {0.0, kLeftAxisResetMax};
+      chart.view().setLeft({0.0, kLeftAxisResetMax});
       return std::nullopt;
     case YRangeCommand::Y2:
       return setMax(kLeftAxisResetMax);

@@ -5,35 +5,36 @@
 namespace kalven6 {
 
 void TogglePlayback(Chart& chart) {
-  chart.playing = !chart.playing;
-  chart.cursor.followsMouse = !chart.playing;
+  chart.view().setPlaying(!chart.view().playing());
+  chart.view().setCursorFollowsMouse(!chart.view().playing());
 }
 
 const char* PlaybackCaption(const Chart& chart) {
-  return chart.playing ? "Stop" : "Play";
+  return chart.view().playing() ? "Stop" : "Play";
 }
 
 PlaybackStepResult PlaybackStep(Chart& chart) {
   PlaybackStepResult result;
-  if (chart.state().GlobalDataLen < chart.bottom.max) {
-    if (chart.playing) TogglePlayback(chart);
+  if (chart.store().sampleCount() < chart.view().bottom().max) {
+    if (chart.view().playing()) TogglePlayback(chart);
     result.stopped = true;
     return result;
   }
-  chart.bottom = {chart.bottom.min + kPlaybackStep, chart.bottom.max + kPlaybackStep};
-  chart.cursor.XValue = chart.bottom.min + chart.state().WindowPoints / 2;
-  chart.cursor.YValue = kPlaybackCursorY;
-  const int64_t x = int64_t(chart.cursor.XValue);
+  chart.view().setBottom(
+      {chart.view().bottom().min + kPlaybackStep, chart.view().bottom().max + kPlaybackStep});
+  chart.view().moveCursor(chart.view().bottom().min + chart.view().windowPoints() / 2,
+                          kPlaybackCursorY);
+  const int64_t x = int64_t(chart.view().cursor().XValue);
   for (int p : {PosSeries2, PosSeries4, PosSeries3}) {
-    if (!YValueAt(chart, p, x)) {
-      result.error = OutOfRangeText(x, chart.series(p).count());
+    if (!YValueAt(chart.store(), p, x)) {
+      result.error = OutOfRangeText(x, chart.store().series(p).count());
       return result;
     }
   }
   if (OrientationSink* sink = chart.orientationSink()) {
-    const double ax = *YValueAt(chart, PosSeries2, x) - SeriesOffset;
-    const double ay = *YValueAt(chart, PosSeries3, x) - SeriesOffset;
-    const double az = *YValueAt(chart, PosSeries4, x) - SeriesOffset;
+    const double ax = *YValueAt(chart.store(), PosSeries2, x) - SeriesOffset;
+    const double ay = *YValueAt(chart.store(), PosSeries3, x) - SeriesOffset;
+    const double az = *YValueAt(chart.store(), PosSeries4, x) - SeriesOffset;
     sink->SetArrowDirection(float(ax), float(-az), float(ay));
   }
   return result;

@@ -34,20 +34,20 @@ constexpr RefilterDef Def(RefilterCommand command) {
 
 }  // namespace
 
-void AppendRamp(Chart& chart) {
-  ChartSeries& s = chart.editSeries(PosSeries11);
+void AppendRamp(SeriesStore& store) {
+  ChartSeries& s = store.editSeries(PosSeries11);
   for (int i = 0; i < kRampPoints; ++i) s.append(2.0 * i);
 }
 
-void ClearSeries16(Chart& chart) {
-  chart.editSeries(PosSeries16).clear();
+void ClearSeries16(SeriesStore& store) {
+  store.editSeries(PosSeries16).clear();
 }
 
-RefilterRun::RefilterRun(Chart& chart, FilterBank& filters, RefilterCommand command)
-    : chart_(chart), filters_(filters), command_(command) {
+RefilterRun::RefilterRun(SeriesStore& store, FilterBank& filters, RefilterCommand command)
+    : store_(store), filters_(filters), command_(command) {
   for (int p : Def(command).emptied)
-    if (p >= 0) chart_.editSeries(p).clear();
-  const size_t count = chart_.series(PosSeries16).count();
+    if (p >= 0) store_.editSeries(p).clear();
+  const size_t count = store_.series(PosSeries16).count();
   total_ = count < 2 ? 0 : count - 1;
   done_ = total_ == 0;
 }
@@ -55,12 +55,12 @@ RefilterRun::RefilterRun(Chart& chart, FilterBank& filters, RefilterCommand comm
 bool RefilterRun::Step(size_t maxPoints) {
   if (done_) return true;
   const RefilterDef def = Def(command_);
-  ChartSeries& out = chart_.editSeries(def.target);
+  ChartSeries& out = store_.editSeries(def.target);
   const size_t end = maxPoints < total_ - next_ ? next_ + maxPoints : total_;
   for (; next_ < end; ++next_) {
-    const std::optional<double> v = YValueAt(chart_, def.source, int64_t(next_));
+    const std::optional<double> v = YValueAt(store_, def.source, int64_t(next_));
     if (!v) {
-      error_ = OutOfRangeText(int64_t(next_), chart_.series(def.source).count());
+      error_ = OutOfRangeText(int64_t(next_), store_.series(def.source).count());
       done_ = true;
       return true;
     }
@@ -70,8 +70,8 @@ bool RefilterRun::Step(size_t maxPoints) {
   return done_;
 }
 
-RefilterResult Refilter(Chart& chart, FilterBank& filters, RefilterCommand command) {
-  RefilterRun run(chart, filters, command);
+RefilterResult Refilter(SeriesStore& store, FilterBank& filters, RefilterCommand command) {
+  RefilterRun run(store, filters, command);
   run.Step(run.total());
   return {run.processed(), run.error()};
 }

@@ -9,17 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "chart/chart.h"
+#include "chart/series_store.h"
 #include "signal/filter_bank.h"
 
 namespace kalven6 {
 
 // `Button42` "ADD": appends 25000 points 0, 2, 4, ... 49998 to position 12.
-void AppendRamp(Chart& chart);
+void AppendRamp(SeriesStore& store);
 inline constexpr int kRampPoints = 25000;
 
 // `Button43` "Clear": empties position 0; `GlobalDataLen` stays.
-void ClearSeries16(Chart& chart);
+void ClearSeries16(SeriesStore& store);
 
 enum class RefilterCommand {
   RemLowPass,  // `Button44` "FILTR" (and every change of `SpinEdit3`): |position 9 - 32768| x 20
@@ -35,7 +35,7 @@ enum class RefilterCommand {
 // else steps the filters or appends to the target in between.
 class RefilterRun {
  public:
-  RefilterRun(Chart& chart, FilterBank& filters, RefilterCommand command);
+  RefilterRun(SeriesStore& store, FilterBank& filters, RefilterCommand command);
 
   // Processes up to `maxPoints` more source points; true once the command has ended.
   bool Step(size_t maxPoints);
@@ -48,7 +48,7 @@ class RefilterRun {
   const std::optional<std::string>& error() const { return error_; }
 
  private:
-  Chart& chart_;
+  SeriesStore& store_;
   FilterBank& filters_;
   RefilterCommand command_;
   size_t total_ = 0;
@@ -63,6 +63,6 @@ struct RefilterResult {
 };
 
 // The whole command in one go.
-RefilterResult Refilter(Chart& chart, FilterBank& filters, RefilterCommand command);
+RefilterResult Refilter(SeriesStore& store, FilterBank& filters, RefilterCommand command);
 
 }  // namespace kalven6

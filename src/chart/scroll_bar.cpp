@@ -9,23 +9,23 @@
 namespace kalven6 {
 
 ScrollBarView ScrollBarFor(const Chart& chart) {
-  if (chart.paging.on) return {1, PageCount(chart), 1, chart.paging.page};
-  const double width = chart.bottom.max - chart.bottom.min;
-  const double end = std::max(double(chart.state().GlobalDataLen), chart.bottom.max);
+  if (chart.view().paging().on) return {1, PageCount(chart), 1, chart.view().paging().page};
+  const double width = chart.view().bottom().max - chart.view().bottom().min;
+  const double end = std::max(double(chart.store().sampleCount()), chart.view().bottom().max);
   ScrollBarView v;
   v.pageStep = std::max(1, int32_t(width));
-  v.value = int32_t(chart.bottom.min);
+  v.value = int32_t(chart.view().bottom().min);
   v.minimum = std::min(0, v.value);
   v.maximum = std::max(v.value, int32_t(std::ceil(end - width)));
   return v;
 }
 
 void ScrollTo(Chart& chart, int32_t value) {
-  if (chart.paging.on) {
+  if (chart.view().paging().on) {
     SetPage(chart, value);
     return;
   }
-  const double width = chart.bottom.max - chart.bottom.min;
+  const double width = chart.view().bottom().max - chart.view().bottom().min;
   SetTimeWindow(chart, value, value + width);
 }
 

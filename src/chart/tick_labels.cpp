@@ -26,7 +26,8 @@ std::string ProjectedLabel(const ChartSeries& s, int64_t x) {
 
 const ChartSeries* TickLabelSeries(const Chart& chart) {
   for (int pos = 0; pos < kSeriesCount; ++pos)
-    if (chart.visible[pos] && chart.series(pos).hasLabels()) return &chart.series(pos);
+    if (chart.view().visible(pos) && chart.store().series(pos).hasLabels())
+      return &chart.store().series(pos);
   return nullptr;
 }
 

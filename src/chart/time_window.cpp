@@ -15,11 +15,11 @@ constexpr std::array<int32_t, 12> kMinutes = {1, 2, 3, 5, 10, 20, 30, 60, 120, 2
 // The bottom axis refuses a minimum above its maximum and a maximum below its minimum, so it
 // never shows an inverted range.
 void SetBottomMin(Chart& chart, double v) {
-  if (v <= chart.bottom.max) chart.bottom.min = v;
+  if (v <= chart.view().bottom().max) chart.view().setBottom({v, chart.view().bottom().max});
 }
 
 void SetBottomMax(Chart& chart, double v) {
-  if (v >= chart.bottom.min) chart.bottom.max = v;
+  if (v >= chart.view().bottom().min) chart.view().setBottom({chart.view().bottom().min, v});
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ int32_t TimeWindowLength(int index, int32_t pointsPerMinute, int32_t globalDataL
 
 void SetTimeWindow(Chart& chart, double first, double last) {
   // Written in the order that keeps minimum <= maximum after each write.
-  if (chart.bottom.max < first) {
+  if (chart.view().bottom().max < first) {
     SetBottomMax(chart, last);
     SetBottomMin(chart, first);
   } else {
@@ -43,35 +43,34 @@ void SetTimeWindow(Chart& chart, double first, double last) {
 }
 
 void ApplyTimeWindow(Chart& chart, int index) {
-  const bool wasPaging = chart.paging.on;
+  const bool wasPaging = chart.view().paging().on;
   if (wasPaging) SetPaging(chart, false);
-  ChartState& s = chart.state();
-  const int32_t w = TimeWindowLength(index, PointsPerMinute, s.GlobalDataLen);
-  chart.RadioGroup1 = index;
-  chart.SpinEdit6 = (w / 4) * 3;
-  chart.SpinEdit7 = w / 4;
-  SetBottomMax(chart, double(int64_t(chart.bottom.min)) + w);
-  s.WindowPoints = w;
+  const int32_t w = TimeWindowLength(index, PointsPerMinute, chart.store().sampleCount());
+  chart.view().setWindowChoice(index);
+  chart.view().setKeepLeft((w / 4) * 3);
+  chart.view().setFreeRight(w / 4);
+  SetBottomMax(chart, double(int64_t(chart.view().bottom().min)) + w);
+  chart.view().setWindowPoints(w);
   if (wasPaging) SetPaging(chart, true);
 }
 
 void FollowNewest(Chart& chart, int32_t n) {
-  const int64_t z1 = chart.SpinEdit6;
-  const int64_t z2 = chart.SpinEdit7;
+  const int64_t z1 = chart.view().keepLeft();
+  const int64_t z2 = chart.view().freeRight();
   if (z1 + z2 > n)
     SetTimeWindow(chart, 0.0, double(z1 + z2));
-  else if (n > chart.bottom.max)
+  else if (n > chart.view().bottom().max)
     SetTimeWindow(chart, double(n - z1), double(n + z2));
 }
 
 void WheelScroll(Chart& chart, bool up) {
-  double lo = chart.bottom.min;
-  double hi = chart.bottom.max;
+  double lo = chart.view().bottom().min;
+  double hi = chart.view().bottom().max;
   if (up) {
     lo = std::max(lo - kWheelStep, 0.0);
     hi = std::max(hi - kWheelStep, 0.0);
   } else {
-    const double end = chart.state().GlobalDataLen;
+    const double end = chart.store().sampleCount();
     lo = std::min(lo + kWheelStep, end);
     hi = std::min(hi + kWheelStep, end);
   }
@@ -79,7 +78,7 @@ void WheelScroll(Chart& chart, bool up) {
 }
 
 void Chart1UndoZoom(Chart& chart) {
-  SetTimeWindow(chart, 0.0, chart.state().GlobalDataLen);
+  SetTimeWindow(chart, 0.0, chart.store().sampleCount());
 }
 
 }  // namespace kalven6

@@ -27,7 +27,7 @@ struct Station::Replay {
 Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
   clock_.target = &gStopped;
   BindConnectionHandlers(link_, linkStatus_);
-  pipeline_.setSeriesSink(&chart_);
+  pipeline_.setSeriesSink(&chart_.store());
 }
 
 void Station::setClock(const Clock* clock) {

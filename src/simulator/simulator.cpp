@@ -4,8 +4,6 @@
 #include <memory>
 #include <random>
 
-#include "chart/time_window.h"
-
 namespace kalven6 {
 
 namespace {
@@ -49,16 +47,15 @@ RandomDraw ClockSeededDraw(int64_t secondsNow) {
   return [engine] { return uint32_t((*engine)()); };
 }
 
-void Simulate(Chart& chart, const RandomDraw& next) {
-  int32_t& globalDataLen = chart.state().GlobalDataLen;
+void Simulate(SeriesStore& store, const RandomDraw& next) {
   for (int32_t i = 0; i < kSimulationSteps; ++i) {
-    const int32_t n = globalDataLen;
+    const int32_t n = store.sampleCount();
     StepTerms t{i, {}};
     for (size_t k = 0; k < t.r.size(); ++k) t.r[k] = next() % kRandomRanges[k];
-    chart.editSeries(PosSeries1).append(5.0 * i + t.r[0], LabelKind::Number, n);
-    for (const SimulatedSeries& s : kUnlabelled) chart.editSeries(s.position).append(s.value(t));
-    globalDataLen = n + 1;
-    FollowNewest(chart, n);
+    store.editSeries(PosSeries1).append(5.0 * i + t.r[0], LabelKind::Number, n);
+    for (const SimulatedSeries& s : kUnlabelled) store.editSeries(s.position).append(s.value(t));
+    store.setSampleCount(n + 1);
+    store.FollowNewest(n);
   }
 }
 

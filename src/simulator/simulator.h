@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "chart/chart.h"
+#include "chart/series_store.h"
 
 namespace kalven6 {
 
@@ -24,7 +24,8 @@ inline constexpr double kSimulationSeries16 = 50000.0;
 
 // One run: for each step, draws the four random terms (Series1 .. Series4 in this order), appends
 // the fifteen values (Series1 labelled with the chart's `GlobalDataLen` before the step), counts
-// the point in `GlobalDataLen` and applies the keep-in-view rule.
-void Simulate(Chart& chart, const RandomDraw& next);
+// the point in `GlobalDataLen` and applies the keep-in-view rule through the store, as live
+// samples do.
+void Simulate(SeriesStore& store, const RandomDraw& next);
 
 }  // namespace kalven6

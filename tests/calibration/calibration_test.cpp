@@ -59,7 +59,7 @@ class LastVisibleTest : public testing::ChartFixture,
 TEST_P(LastVisibleTest, IsTheLastPointInsideTheBottomAxis) {
   const VisibleCase c = GetParam();
   Fill(int(c.points));
-  chart.bottom = c.bottom;
+  chart.view().setBottom(c.bottom);
   EXPECT_EQ(LastVisibleIndex(chart, kCalibrationPosition), c.last);
   const std::optional<double> reading = CalibrationReading(chart);
   EXPECT_EQ(reading.has_value(), c.last >= 0);
@@ -187,8 +187,8 @@ TEST_F(CalibrationTest, AClosedPortLosesTheStepButThePointStaysRecorded) {
 TEST(CalibrationRunTest, TakesAPointEverySevenSecondsAndStepsEachOneLater) {
   SampleCount count;
   Chart chart{count};
-  for (int i = 0; i < 3; ++i) chart.editSeries(PosSeries12).append(10.5 + i);
-  chart.bottom = {0, 480};
+  for (int i = 0; i < 3; ++i) chart.store().editSeries(PosSeries12).append(10.5 + i);
+  chart.view().setBottom({0, 480});
   const fs::path dir = testing::FreshDirectory("calibration_run");
   CalibrationRun run{chart, dir};
   testing::FakeSerialPort port;
@@ -215,8 +215,8 @@ TEST(CalibrationRunTest, TakesAPointEverySevenSecondsAndStepsEachOneLater) {
 TEST(CalibrationRunTest, AStepWithoutAPortIsReportedAndThePointStays) {
   SampleCount count;
   Chart chart{count};
-  chart.editSeries(PosSeries12).append(1.0);
-  chart.bottom = {0, 480};
+  chart.store().editSeries(PosSeries12).append(1.0);
+  chart.view().setBottom({0, 480});
   const fs::path dir = testing::FreshDirectory("calibration_run_no_port");
   CalibrationRun run{chart, dir};
   run.TakePoint(0);

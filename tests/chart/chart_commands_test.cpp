@@ -22,15 +22,15 @@ TEST_F(ChartCommandsTest, ClearEmptiesLogsCountAndAllButThreeSeries) {
   EXPECT_EQ(state.GlobalDataLen, 0);
   for (int p = 0; p < kSeriesCount; ++p) {
     const bool kept = p == PosSeries13 || p == PosSeries15 || p == PosSeries16;
-    EXPECT_EQ(chart.series(p).count(), kept ? 10u : 0u) << kSeriesTable[p].name;
+    EXPECT_EQ(chart.store().series(p).count(), kept ? 10u : 0u) << kSeriesTable[p].name;
   }
 }
 
 TEST_F(ChartCommandsTest, Button8EmptiesSeries8Only) {
   Fill(3);
   ClearSeries8(chart);
-  EXPECT_EQ(chart.series(PosSeries8).count(), 0u);
-  EXPECT_EQ(chart.series(PosSeries7).count(), 3u);
+  EXPECT_EQ(chart.store().series(PosSeries8).count(), 0u);
+  EXPECT_EQ(chart.store().series(PosSeries7).count(), 3u);
 }
 
 struct Button25Case {
@@ -45,11 +45,11 @@ class Button25Test : public testing::ChartFixture,
 TEST_P(Button25Test, EmptiesFromPositionZeroByVisibleCount) {
   const Button25Case c = GetParam();
   Fill(4);
-  for (int p : c.hidden) chart.visible[p] = false;
+  for (int p : c.hidden) chart.view().setVisible(p, false);
   EXPECT_EQ(ClearFromStart(chart), c.shown);
   for (int p = 0; p < kSeriesCount; ++p) {
     const bool emptied = std::find(c.emptied.begin(), c.emptied.end(), p) != c.emptied.end();
-    EXPECT_EQ(chart.series(p).count(), emptied ? 0u : 4u) << "position " << p;
+    EXPECT_EQ(chart.store().series(p).count(), emptied ? 0u : 4u) << "position " << p;
   }
   EXPECT_EQ(state.GlobalDataLen, 4);
 }
@@ -68,42 +68,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, Button25Test,
 
 TEST_F(ChartCommandsTest, RedrawAppliesFactorAndOffset) {
   Fill(5);
-  chart.SpinEdit8 = 0;
-  chart.SpinEdit12 = 7;
+  chart.view().setRedrawFactor(0);
+  chart.view().setRedrawOffset(7);
   RedrawResult r = Redraw(chart);
   EXPECT_FALSE(r.error);
   EXPECT_EQ(r.k, 0.0);
   EXPECT_EQ(r.c, 7.0);
-  ASSERT_EQ(chart.series(PosSeries8).count(), 5u);
+  ASSERT_EQ(chart.store().series(PosSeries8).count(), 5u);
   for (int i = 0; i < 5; ++i)
-    EXPECT_EQ(chart.series(PosSeries8).y(i), testing::KnownValue(PosSeries16, i) + 7);
+    EXPECT_EQ(chart.store().series(PosSeries8).y(i), testing::KnownValue(PosSeries16, i) + 7);
 
-  chart.SpinEdit8 = 5;  // k = 0.0005
+  chart.view().setRedrawFactor(5);  // k = 0.0005
   r = Redraw(chart);
   const double s11 = testing::KnownValue(PosSeries11, 2);
-  EXPECT_DOUBLE_EQ(chart.series(PosSeries8).y(2),
+  EXPECT_DOUBLE_EQ(chart.store().series(PosSeries8).y(2),
                    testing::KnownValue(PosSeries16, 2) / (1 - s11 * 0.0005) + 7);
 }
 
 TEST_F(ChartCommandsTest, RedrawStopsWhereSeries11EndsAndKeepsWhatItWrote) {
   Fill(6);
-  chart.editSeries(PosSeries11).clear();
-  chart.editSeries(PosSeries11).append(1.0);
-  chart.editSeries(PosSeries11).append(2.0);
+  chart.store().editSeries(PosSeries11).clear();
+  chart.store().editSeries(PosSeries11).append(1.0);
+  chart.store().editSeries(PosSeries11).append(2.0);
   const RedrawResult r = Redraw(chart);
   ASSERT_TRUE(r.error);
   EXPECT_NE(r.error->find("2"), std::string::npos);
-  EXPECT_EQ(chart.series(PosSeries8).count(), 2u);
+  EXPECT_EQ(chart.store().series(PosSeries8).count(), 2u);
 }
 
 TEST_F(ChartCommandsTest, RedrawStopsAtAZeroDivisorAndKeepsWhatItWrote) {
   Fill(6);
-  chart.editSeries(PosSeries11).setY(3, 10000);
-  chart.SpinEdit8 = 1;  // 1 - 10000 * 0.0001 = 0
+  chart.store().editSeries(PosSeries11).setY(3, 10000);
+  chart.view().setRedrawFactor(1);  // 1 - 10000 * 0.0001 = 0
   const RedrawResult r = Redraw(chart);
   ASSERT_TRUE(r.error);
-  ASSERT_EQ(chart.series(PosSeries8).count(), 3u);
-  EXPECT_TRUE(std::isfinite(chart.series(PosSeries8).range(0, 3).hi));
+  ASSERT_EQ(chart.store().series(PosSeries8).count(), 3u);
+  EXPECT_TRUE(std::isfinite(chart.store().series(PosSeries8).range(0, 3).hi));
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ struct ArrowRecorder : OrientationSink {
 // Appends every point of `from` to the same series of `to`.
 inline void CopyPoints(const Chart& from, Chart& to) {
   for (int p = 0; p < kSeriesCount; ++p)
-    for (size_t i = 0; i < from.series(p).count(); ++i)
-      to.editSeries(p).append(from.series(p).y(i));
+    for (size_t i = 0; i < from.store().series(p).count(); ++i)
+      to.store().editSeries(p).append(from.store().series(p).y(i));
 }
 
 class ChartFixture : public ::testing::Test {
@@ -41,15 +41,15 @@ class ChartFixture : public ::testing::Test {
   void Fill(int n) {
     for (int k = 0; k < n; ++k) {
       SampleValues v;
-      const int64_t index = chart.series(PosSeries16).count();
+      const int64_t index = chart.store().series(PosSeries16).count();
       for (int p = 0; p < kSeriesCount; ++p) v[p] = KnownValue(p, index);
-      chart.AppendSample(v, int32_t(index * 1000));
+      chart.store().AppendSample(v, int32_t(index * 1000));
       ++state.GlobalDataLen;
     }
   }
   SampleCount count;
   Chart chart{count};
-  ChartState& state = chart.state();
+  SampleCount& state = count;  // GlobalDataLen, shared with the chart
   ArrowRecorder arrow;
 };
 

@@ -11,9 +11,9 @@ namespace {
 class InteractionTest : public testing::ChartFixture {
  protected:
   void PressRelease(double yPress, double yRelease) {
-    chart.cursor.YValue = yPress;
+    chart.view().moveCursor(chart.view().cursor().XValue, yPress);
     MousePress(chart);
-    chart.cursor.YValue = yRelease;
+    chart.view().moveCursor(chart.view().cursor().XValue, yRelease);
     MouseRelease(chart);
   }
 };
@@ -31,14 +31,14 @@ class DragZoomTest : public testing::ChartFixture,
 
 TEST_P(DragZoomTest, ZoomsByMode) {
   const ZoomCase c = GetParam();
-  chart.mode = c.mode;
-  chart.bottom = {0, 480};
+  chart.view().setMode(c.mode);
+  chart.view().setBottom({0, 480});
   DragZoom(chart, c.x0, 1000, c.x1, 3000, c.pixels);
-  EXPECT_EQ(chart.bottom, c.bottom);
-  EXPECT_EQ(chart.left, c.left);
+  EXPECT_EQ(chart.view().bottom(), c.bottom);
+  EXPECT_EQ(chart.view().left(), c.left);
 }
 
-constexpr AxisRange kLeft{0, Chart::kLeftAxisStartMax};
+constexpr AxisRange kLeft{0, ChartView::kLeftAxisStartMax};
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DragZoomTest,
@@ -50,62 +50,64 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{CursorMode::ZoomXY, 200, 100, 40, {0, 0}, kLeft}));
 
 TEST_F(InteractionTest, ZoomHistoryUndoesStepByStep) {
-  chart.bottom = {0, 480};
-  chart.mode = CursorMode::ZoomXY;
+  chart.view().setBottom({0, 480});
+  chart.view().setMode(CursorMode::ZoomXY);
   DragZoom(chart, 100, 10, 300, 20, 50);
   DragZoom(chart, 150, 12, 200, 18, 50);
   DragZoom(chart, 190, 0, 160, 0, -50);
-  EXPECT_EQ(chart.bottom, (AxisRange{100, 300}));
-  EXPECT_EQ(chart.left, (AxisRange{10, 20}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{100, 300}));
+  EXPECT_EQ(chart.view().left(), (AxisRange{10, 20}));
   DragZoom(chart, 190, 0, 160, 0, -50);
-  EXPECT_EQ(chart.bottom, (AxisRange{0, 480}));
-  EXPECT_EQ(chart.left, kLeft);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{0, 480}));
+  EXPECT_EQ(chart.view().left(), kLeft);
 }
 
 TEST_F(InteractionTest, MoveFollowsTheDragOfTheSelectedSeriesOnly) {
   Fill(3);
-  chart.mode = CursorMode::Move;
-  chart.selected = PosSeries2;
+  chart.view().setMode(CursorMode::Move);
+  chart.view().setSelected(PosSeries2);
   PressRelease(30000, 31000);
-  EXPECT_EQ(state.CursorYAtPress, 30000);
+  EXPECT_EQ(chart.view().cursorYAtPress(), 30000);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(chart.series(PosSeries2).y(i), testing::KnownValue(PosSeries2, i) + 1000);
-    EXPECT_EQ(chart.series(PosSeries3).y(i), testing::KnownValue(PosSeries3, i));
+    EXPECT_EQ(chart.store().series(PosSeries2).y(i), testing::KnownValue(PosSeries2, i) + 1000);
+    EXPECT_EQ(chart.store().series(PosSeries3).y(i), testing::KnownValue(PosSeries3, i));
   }
-  EXPECT_EQ(chart.series(PosSeries2).range(0, 3).hi, testing::KnownValue(PosSeries2, 2) + 1000);
+  EXPECT_EQ(chart.store().series(PosSeries2).range(0, 3).hi,
+            testing::KnownValue(PosSeries2, 2) + 1000);
 }
 
 TEST_F(InteractionTest, ScaleShrinksTowardTheMiddleOfTheVisibleRange) {
-  chart.editSeries(PosSeries5).append(42767.5);
-  chart.left = {0, 65535};
-  chart.mode = CursorMode::Scale;
-  chart.selected = PosSeries5;
+  chart.store().editSeries(PosSeries5).append(42767.5);
+  chart.view().setLeft({0, 65535});
+  chart.view().setMode(CursorMode::Scale);
+  chart.view().setSelected(PosSeries5);
   PressRelease(40000, 33446.5);
-  EXPECT_NEAR(chart.series(PosSeries5).y(0), 41767.42, 0.01);
+  EXPECT_NEAR(chart.store().series(PosSeries5).y(0), 41767.42, 0.01);
 }
 
 TEST_F(InteractionTest, NoSelectionOrZoomModeChangesNothing) {
   Fill(2);
   for (CursorMode mode :
        {CursorMode::ZoomX, CursorMode::ZoomXY, CursorMode::Move, CursorMode::Scale}) {
-    chart.mode = mode;
-    chart.selected.reset();
+    chart.view().setMode(mode);
+    chart.view().setSelected(std::nullopt);
     PressRelease(100, 900);
     if (mode == CursorMode::ZoomX || mode == CursorMode::ZoomXY) {
-      chart.selected = 0;
+      chart.view().setSelected(0);
       PressRelease(100, 900);
     }
   }
-  for (int p = 0; p < kSeriesCount; ++p) EXPECT_EQ(chart.series(p).y(1), testing::KnownValue(p, 1));
+  for (int p = 0; p < kSeriesCount; ++p)
+    EXPECT_EQ(chart.store().series(p).y(1), testing::KnownValue(p, 1));
 }
 
 TEST_F(InteractionTest, ScaleWithAnEmptyRangeLeavesTheSeries) {
-  chart.editSeries(0).append(5.0);
-  chart.left = {100, 100};
-  chart.mode = CursorMode::Scale;
-  chart.selected = 0;
+  chart.store().editSeries(0).append(5.0);
+  chart.view().setLeft({100, 100});
+  chart.view().setMode(CursorMode::Scale);
+  chart.view().setSelected(0);
   PressRelease(10, 0);
-  EXPECT_EQ(chart.series(0).y(0), 5.0);
+  EXPECT_EQ(chart.store().series(0).y(0), 5.0);
 }
 
 struct YRangeCase {
@@ -122,11 +124,11 @@ TEST_P(YRangeTest, SetsOrRefuses) {
   const YRangeCase c = GetParam();
   SampleCount count;
   Chart chart(count);
-  chart.left = c.before;
-  chart.cursor.YValue = c.cursorY;
+  chart.view().setLeft(c.before);
+  chart.view().moveCursor(chart.view().cursor().XValue, c.cursorY);
   const std::optional<std::string> refused = ApplyYRange(chart, c.command);
   EXPECT_EQ(refused.value_or("applied"), c.refusal ? c.refusal : "applied");
-  EXPECT_EQ(chart.left, c.after);
+  EXPECT_EQ(chart.view().left(), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,23 +161,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {-20, -10}}));
 
 TEST_F(InteractionTest, PanShiftsTheWindow) {
-  chart.bottom = {100, 580};
+  chart.view().setBottom({100, 580});
   Pan(chart, -30);
-  EXPECT_EQ(chart.bottom, (AxisRange{70, 550}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{70, 550}));
 }
 
 TEST_F(InteractionTest, ReadoutShowsTheSampleUnderTheCursorAndTurnsTheArrow) {
   Fill(10);
   chart.setOrientationSink(&arrow);
-  chart.cursor = {5.7, 1234.9, true};
+  chart.view().moveCursor(5.7, 1234.9);
   const std::optional<CursorReadout> r = ReadCursor(chart);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->Label20, "Х=5 Y=1234");
-  EXPECT_EQ(r->Label21, "VCNL=5");
-  EXPECT_EQ(r->Label22, "ACC X=3005");
-  EXPECT_EQ(r->Label23, "ACC Y=4005");
-  EXPECT_EQ(r->Label24, "ACC Z=5005");
-  EXPECT_EQ(r->Label25, "00:00:05.000");
+  EXPECT_EQ(r->position, "Х=5 Y=1234");
+  EXPECT_EQ(r->vcnl, "VCNL=5");
+  EXPECT_EQ(r->accX, "ACC X=3005");
+  EXPECT_EQ(r->accY, "ACC Y=4005");
+  EXPECT_EQ(r->accZ, "ACC Z=5005");
+  EXPECT_EQ(r->time, "00:00:05.000");
   EXPECT_EQ(arrow.calls, 1);
   EXPECT_EQ(arrow.x, 3005 - 32768);
   EXPECT_EQ(arrow.y, -(5005 - 32768));
@@ -185,19 +187,19 @@ TEST_F(InteractionTest, ReadoutShowsTheSampleUnderTheCursorAndTurnsTheArrow) {
 TEST_F(InteractionTest, ReadoutShowsNothingForPointsThatDoNotExist) {
   Fill(10);
   chart.setOrientationSink(&arrow);
-  chart.cursor = {0.9, 10, true};
+  chart.view().moveCursor(0.9, 10);
   EXPECT_FALSE(ReadCursor(chart));
-  chart.cursor = {10, 10, true};  // beyond the data
+  chart.view().moveCursor(10, 10);  // beyond the data
   std::optional<CursorReadout> r = ReadCursor(chart);
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->Label20, "Х=10 Y=10");
-  EXPECT_FALSE(r->Label21);
-  chart.editSeries(PosSeries3).clear();  // a series shorter than the count
-  chart.cursor = {4, 10, true};
+  EXPECT_EQ(r->position, "Х=10 Y=10");
+  EXPECT_FALSE(r->vcnl);
+  chart.store().editSeries(PosSeries3).clear();  // a series shorter than the count
+  chart.view().moveCursor(4, 10);
   r = ReadCursor(chart);
   ASSERT_TRUE(r);
-  EXPECT_FALSE(r->Label21);
-  EXPECT_FALSE(r->Label25);
+  EXPECT_FALSE(r->vcnl);
+  EXPECT_FALSE(r->time);
   EXPECT_EQ(arrow.calls, 0);
 }
 

@@ -25,16 +25,16 @@ class PagingTest : public testing::ChartFixture,
 TEST_P(PagingTest, OnShowsThePageOfTheWindowStartAndOffKeepsIt) {
   const PagingCase c = GetParam();
   Fill(c.points);
-  state.WindowPoints = c.windowPoints;
-  chart.bottom = {c.windowStart, c.windowStart + 480};
+  chart.view().setWindowPoints(c.windowPoints);
+  chart.view().setBottom({c.windowStart, c.windowStart + 480});
   SetPaging(chart, true);
-  EXPECT_EQ(chart.paging.page, c.page);
+  EXPECT_EQ(chart.view().paging().page, c.page);
   EXPECT_EQ(PageCount(chart), c.pages);
-  EXPECT_EQ(chart.bottom, c.shown);
+  EXPECT_EQ(chart.view().bottom(), c.shown);
   EXPECT_EQ(PageLabel(chart), "Page " + std::to_string(c.page) + " of " + std::to_string(c.pages));
   SetPaging(chart, false);
-  EXPECT_EQ(chart.bottom, c.afterOff);
-  EXPECT_EQ(chart.paging.pointsPerPage, 0);
+  EXPECT_EQ(chart.view().bottom(), c.afterOff);
+  EXPECT_EQ(chart.view().paging().pointsPerPage, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,30 +59,30 @@ TEST_F(PagingTest, NavigatorStepsAndClamps) {
        {Step{PageButton::Previous, 1}, Step{PageButton::Next, 2}, Step{PageButton::Last, 5},
         Step{PageButton::Next, 5}, Step{PageButton::First, 1}}) {
     NavigatePage(chart, s.button);
-    EXPECT_EQ(chart.paging.page, s.page);
-    EXPECT_EQ(chart.bottom, (AxisRange{(s.page - 1) * 480.0, s.page * 480.0}));
+    EXPECT_EQ(chart.view().paging().page, s.page);
+    EXPECT_EQ(chart.view().bottom(), (AxisRange{(s.page - 1) * 480.0, s.page * 480.0}));
   }
 }
 
 TEST_F(PagingTest, PageCountFollowsTheLongestVisibleSeries) {
   Fill(1000);
-  chart.editSeries(PosSeries14).append(1.0);
+  chart.store().editSeries(PosSeries14).append(1.0);
   SetPaging(chart, true);
   EXPECT_EQ(PageCount(chart), 3);  // 1001 points
-  chart.visible.fill(false);
+  for (int p = 0; p < kSeriesCount; ++p) chart.view().setVisible(p, false);
   EXPECT_EQ(PageCount(chart), 1);
 }
 
 TEST_F(PagingTest, ScrollBarShowsTheWindowOrThePage) {
   Fill(2000);
-  chart.bottom = {1000, 1480};
+  chart.view().setBottom({1000, 1480});
   EXPECT_EQ(ScrollBarFor(chart), (ScrollBarView{0, 1520, 480, 1000}));
   ScrollTo(chart, 200);
-  EXPECT_EQ(chart.bottom, (AxisRange{200, 680}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{200, 680}));
   SetPaging(chart, true);
   EXPECT_EQ(ScrollBarFor(chart), (ScrollBarView{1, 5, 1, 1}));
   ScrollTo(chart, 4);
-  EXPECT_EQ(chart.bottom, (AxisRange{1440, 1920}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{1440, 1920}));
 }
 
 }  // namespace

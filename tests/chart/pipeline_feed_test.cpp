@@ -39,7 +39,7 @@ TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
   SamplePipeline pipeline(count);
   ReceiveRoad road(logs, pipeline);
   Chart chart(count);
-  pipeline.setSeriesSink(&chart);
+  pipeline.setSeriesSink(&chart.store());
   ManualClock clock;
   clock.setTimeOfDay((13 * 3600 + 5 * 60) * 1000 + 250);
   road.setClock(&clock);
@@ -52,17 +52,17 @@ TEST(PipelineFeedTest, CapturedFramesReachTheChartAndKeepTheNewestInView) {
   while (!feed.done()) feed.FeedPacket(road.receiver());
 
   EXPECT_EQ(count.GlobalDataLen, 2 * kFrames);
-  const ChartSeries& raw = chart.series(PosSeries16);
+  const ChartSeries& raw = chart.store().series(PosSeries16);
   ASSERT_EQ(raw.count(), size_t(2 * kFrames));
   for (int k : {0, 1, 777, 2 * kFrames - 1}) {
     EXPECT_EQ(raw.y(k), 1000 + k);
-    EXPECT_EQ(chart.series(PosSeries2).y(k), -k + 32768);
-    EXPECT_EQ(chart.series(PosSeries3).y(k), 2 * k + 32768);
+    EXPECT_EQ(chart.store().series(PosSeries2).y(k), -k + 32768);
+    EXPECT_EQ(chart.store().series(PosSeries3).y(k), 2 * k + 32768);
   }
   EXPECT_EQ(raw.labelText(5), "13:05:00.250");
   EXPECT_EQ(logs.in.size(), size_t(kFrames) % StationLogs::kInLimit);
   // Jumps of 122 samples from [0, 480]: the last frame (n = 1198) left [732, 1212].
-  EXPECT_EQ(chart.bottom, (AxisRange{732, 1212}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{732, 1212}));
 }
 
 }  // namespace

@@ -12,17 +12,17 @@ class PlaybackTest : public testing::ChartFixture {};
 TEST_F(PlaybackTest, SlidesTwoSamplesPerTickAndStopsPastTheData) {
   Fill(1000);
   chart.setOrientationSink(&arrow);
-  chart.bottom = {0, 480};
+  chart.view().setBottom({0, 480});
   TogglePlayback(chart);
-  EXPECT_TRUE(chart.playing);
-  EXPECT_FALSE(chart.cursor.followsMouse);
+  EXPECT_TRUE(chart.view().playing());
+  EXPECT_FALSE(chart.view().cursor().followsMouse);
   EXPECT_STREQ(PlaybackCaption(chart), "Stop");
 
   PlaybackStepResult r = PlaybackStep(chart);
   EXPECT_FALSE(r.stopped);
-  EXPECT_EQ(chart.bottom, (AxisRange{2, 482}));
-  EXPECT_EQ(chart.cursor.XValue, 242);
-  EXPECT_EQ(chart.cursor.YValue, 70000);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{2, 482}));
+  EXPECT_EQ(chart.view().cursor().XValue, 242);
+  EXPECT_EQ(chart.view().cursor().YValue, 70000);
   EXPECT_EQ(arrow.x, testing::KnownValue(PosSeries2, 242) - 32768);
   EXPECT_EQ(arrow.y, -(testing::KnownValue(PosSeries4, 242) - 32768));
   EXPECT_EQ(arrow.z, testing::KnownValue(PosSeries3, 242) - 32768);
@@ -30,32 +30,32 @@ TEST_F(PlaybackTest, SlidesTwoSamplesPerTickAndStopsPastTheData) {
   int ticks = 1;
   while (!PlaybackStep(chart).stopped) ++ticks;
   EXPECT_EQ(ticks, 261);  // the last step reached [522, 1002]
-  EXPECT_EQ(chart.bottom, (AxisRange{522, 1002}));
-  EXPECT_FALSE(chart.playing);
-  EXPECT_TRUE(chart.cursor.followsMouse);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{522, 1002}));
+  EXPECT_FALSE(chart.view().playing());
+  EXPECT_TRUE(chart.view().cursor().followsMouse);
   EXPECT_STREQ(PlaybackCaption(chart), "Play");
 }
 
 TEST_F(PlaybackTest, StopsAtOnceWhenTheWindowIsBeyondTheData) {
   Fill(100);
-  chart.bottom = {0, 480};
+  chart.view().setBottom({0, 480});
   TogglePlayback(chart);
   EXPECT_TRUE(PlaybackStep(chart).stopped);
-  EXPECT_EQ(chart.bottom, (AxisRange{0, 480}));
-  EXPECT_FALSE(chart.playing);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{0, 480}));
+  EXPECT_FALSE(chart.view().playing());
 }
 
 TEST_F(PlaybackTest, AShortSeriesEndsTheStepWithAnErrorAfterTheMove) {
   Fill(1000);
   chart.setOrientationSink(&arrow);
-  chart.editSeries(PosSeries4).clear();
-  chart.bottom = {0, 480};
+  chart.store().editSeries(PosSeries4).clear();
+  chart.view().setBottom({0, 480});
   TogglePlayback(chart);
   const PlaybackStepResult r = PlaybackStep(chart);
   EXPECT_TRUE(r.error);
-  EXPECT_EQ(chart.bottom, (AxisRange{2, 482}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{2, 482}));
   EXPECT_EQ(arrow.calls, 0);
-  EXPECT_TRUE(chart.playing);
+  EXPECT_TRUE(chart.view().playing());
 }
 
 }  // namespace

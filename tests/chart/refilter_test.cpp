@@ -59,12 +59,12 @@ TEST_P(RefilterTest, AppendsOneFilteredPointPerSourcePointButTheLast) {
     ReferenceStep(bank, c.command, v);
     ReferenceStep(reference, c.command, v);
   }
-  const RefilterResult r = Refilter(chart, bank, c.command);
+  const RefilterResult r = Refilter(chart.store(), bank, c.command);
   EXPECT_FALSE(r.error);
   EXPECT_EQ(r.appended, 4u);
 
   const size_t before = c.targetKept ? 5 : 0;
-  const ChartSeries& out = chart.series(c.target);
+  const ChartSeries& out = chart.store().series(c.target);
   ASSERT_EQ(out.count(), before + 4);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(out.y(before + i), ReferenceStep(reference, c.command, KnownValue(c.source, i))) << i;
@@ -73,7 +73,7 @@ TEST_P(RefilterTest, AppendsOneFilteredPointPerSourcePointButTheLast) {
   for (int p = 0; p < kSeriesCount; ++p) {
     if (p == c.target) continue;
     const bool emptied = std::find(c.emptied.begin(), c.emptied.end(), p) != c.emptied.end();
-    EXPECT_EQ(chart.series(p).count(), emptied ? 0u : 5u) << kSeriesTable[p].name;
+    EXPECT_EQ(chart.store().series(p).count(), emptied ? 0u : 5u) << kSeriesTable[p].name;
   }
   EXPECT_EQ(state.GlobalDataLen, 5);
   ExpectSameFilterState(reference);
@@ -82,11 +82,11 @@ TEST_P(RefilterTest, AppendsOneFilteredPointPerSourcePointButTheLast) {
 TEST_P(RefilterTest, FewerThanTwoPointsAppendNothingAfterEmptying) {
   const CommandCase c = GetParam();
   Fill(1);
-  const RefilterResult r = Refilter(chart, bank, c.command);
+  const RefilterResult r = Refilter(chart.store(), bank, c.command);
   EXPECT_FALSE(r.error);
   EXPECT_EQ(r.appended, 0u);
-  EXPECT_EQ(chart.series(c.target).count(), c.targetKept ? 1u : 0u);
-  for (int p : c.emptied) EXPECT_EQ(chart.series(p).count(), 0u) << kSeriesTable[p].name;
+  EXPECT_EQ(chart.store().series(c.target).count(), c.targetKept ? 1u : 0u);
+  for (int p : c.emptied) EXPECT_EQ(chart.store().series(p).count(), 0u) << kSeriesTable[p].name;
   FilterBank untouched;
   ExpectSameFilterState(untouched);
 }
@@ -95,13 +95,13 @@ TEST_P(RefilterTest, ShortSourceEndsAtTheFirstMissingPointKeepingWhatWasDone) {
   const CommandCase c = GetParam();
   if (c.source == PosSeries16) GTEST_SKIP() << "the source fixes the length itself";
   Fill(6);
-  chart.editSeries(c.source).clear();
-  for (int i = 0; i < 2; ++i) chart.editSeries(c.source).append(KnownValue(c.source, i));
-  const RefilterResult r = Refilter(chart, bank, c.command);
+  chart.store().editSeries(c.source).clear();
+  for (int i = 0; i < 2; ++i) chart.store().editSeries(c.source).append(KnownValue(c.source, i));
+  const RefilterResult r = Refilter(chart.store(), bank, c.command);
   EXPECT_EQ(r.appended, 2u);
   ASSERT_TRUE(r.error);
   EXPECT_EQ(*r.error, OutOfRangeText(2, 2));
-  EXPECT_EQ(chart.series(c.target).count(), (c.targetKept ? 6u : 0u) + 2u);
+  EXPECT_EQ(chart.store().series(c.target).count(), (c.targetKept ? 6u : 0u) + 2u);
   FilterBank reference;
   for (int i = 0; i < 2; ++i) ReferenceStep(reference, c.command, KnownValue(c.source, i));
   ExpectSameFilterState(reference);
@@ -114,17 +114,17 @@ TEST_P(RefilterTest, SlicesGiveTheSameResultAsOneGo) {
   Chart other(otherCount);
   testing::CopyPoints(chart, other);
   FilterBank otherBank;
-  Refilter(other, otherBank, c.command);
+  Refilter(other.store(), otherBank, c.command);
 
-  RefilterRun run(chart, bank, c.command);
+  RefilterRun run(chart.store(), bank, c.command);
   EXPECT_EQ(run.total(), 39u);
   int slices = 0;
   while (!run.Step(7)) ++slices;
   EXPECT_EQ(slices, 5);
   EXPECT_EQ(run.processed(), 39u);
-  ASSERT_EQ(chart.series(c.target).count(), other.series(c.target).count());
-  for (size_t i = 0; i < other.series(c.target).count(); ++i)
-    EXPECT_EQ(chart.series(c.target).y(i), other.series(c.target).y(i)) << i;
+  ASSERT_EQ(chart.store().series(c.target).count(), other.store().series(c.target).count());
+  for (size_t i = 0; i < other.store().series(c.target).count(); ++i)
+    EXPECT_EQ(chart.store().series(c.target).y(i), other.store().series(c.target).y(i)) << i;
   ExpectSameFilterState(otherBank);
 }
 
@@ -137,10 +137,10 @@ class RefilterCommandsTest : public testing::ChartFixture {
 
 TEST_F(RefilterCommandsTest, FiltrTwiceAppendsASecondRunWithTheStateTheFirstLeft) {
   Fill(5);
-  Refilter(chart, bank, RefilterCommand::RemLowPass);
-  Refilter(chart, bank, RefilterCommand::RemLowPass);
+  Refilter(chart.store(), bank, RefilterCommand::RemLowPass);
+  Refilter(chart.store(), bank, RefilterCommand::RemLowPass);
   FilterBank reference;
-  const ChartSeries& out = chart.series(PosSeries9);
+  const ChartSeries& out = chart.store().series(PosSeries9);
   ASSERT_EQ(out.count(), 5u + 4u + 4u);
   for (size_t run = 0; run < 2; ++run)
     for (size_t i = 0; i < 4; ++i)
@@ -150,14 +150,14 @@ TEST_F(RefilterCommandsTest, FiltrTwiceAppendsASecondRunWithTheStateTheFirstLeft
 
 TEST_F(RefilterCommandsTest, HiPassOfFivePointsLeavesExactlyFour) {
   Fill(5);
-  Refilter(chart, bank, RefilterCommand::HiPassS10);
-  EXPECT_EQ(chart.series(PosSeries9).count(), 4u);
+  Refilter(chart.store(), bank, RefilterCommand::HiPassS10);
+  EXPECT_EQ(chart.store().series(PosSeries9).count(), 4u);
 }
 
 TEST_F(RefilterCommandsTest, AddAppendsTheRampBehindWhatIsThere) {
   Fill(3);
-  AppendRamp(chart);
-  const ChartSeries& s = chart.series(PosSeries11);
+  AppendRamp(chart.store());
+  const ChartSeries& s = chart.store().series(PosSeries11);
   ASSERT_EQ(s.count(), 3u + 25000u);
   EXPECT_EQ(s.y(3), 0.0);
   EXPECT_EQ(s.y(4), 2.0);
@@ -167,9 +167,9 @@ TEST_F(RefilterCommandsTest, AddAppendsTheRampBehindWhatIsThere) {
 
 TEST_F(RefilterCommandsTest, ClearEmptiesSeries16OnlyAndKeepsTheCount) {
   Fill(4);
-  ClearSeries16(chart);
-  EXPECT_EQ(chart.series(PosSeries16).count(), 0u);
-  for (int p = 1; p < kSeriesCount; ++p) EXPECT_EQ(chart.series(p).count(), 4u);
+  ClearSeries16(chart.store());
+  EXPECT_EQ(chart.store().series(PosSeries16).count(), 0u);
+  for (int p = 1; p < kSeriesCount; ++p) EXPECT_EQ(chart.store().series(p).count(), 4u);
   EXPECT_EQ(state.GlobalDataLen, 4);
 }
 

@@ -10,7 +10,8 @@ class TickLabelsTest : public ::testing::Test {
   // Live frames: two samples per frame share the frame's receive time.
   void LiveFrames(int frames, int32_t firstMs, int32_t periodMs = 125) {
     for (int f = 0; f < frames; ++f)
-      for (int s = 0; s < 2; ++s) chart.AppendSample(SampleValues{}, firstMs + f * periodMs);
+      for (int s = 0; s < 2; ++s)
+        chart.store().AppendSample(SampleValues{}, firstMs + f * periodMs);
   }
   SampleCount count;
   Chart chart{count};
@@ -40,7 +41,7 @@ TEST_F(TickLabelsTest, ProjectedTimesWrapAtMidnight) {
 }
 
 TEST_F(TickLabelsTest, PointsWithoutLabelsShowNothingNextToTimes) {
-  chart.editSeries(PosSeries16).append(5.0);  // a point appended without a label
+  chart.store().editSeries(PosSeries16).append(5.0);  // a point appended without a label
   LiveFrames(2, 2000);
   EXPECT_EQ(BottomTickText(chart, 0), "");
   EXPECT_EQ(BottomTickText(chart, 1), "00:00:02.000");
@@ -48,10 +49,11 @@ TEST_F(TickLabelsTest, PointsWithoutLabelsShowNothingNextToTimes) {
 
 TEST_F(TickLabelsTest, SimulatorNumbersGoOnAsNumbersAndNoLabelsGiveSampleNumbers) {
   EXPECT_EQ(BottomTickText(chart, 7), "7");
-  for (int i = 0; i < 10; ++i) chart.editSeries(PosSeries1).append(0.0, LabelKind::Number, 50 + i);
+  for (int i = 0; i < 10; ++i)
+    chart.store().editSeries(PosSeries1).append(0.0, LabelKind::Number, 50 + i);
   EXPECT_EQ(BottomTickText(chart, 3), "53");
   EXPECT_EQ(BottomTickText(chart, 20), "70");
-  chart.visible[PosSeries1] = false;
+  chart.view().setVisible(PosSeries1, false);
   EXPECT_EQ(BottomTickText(chart, 20), "20");
 }
 

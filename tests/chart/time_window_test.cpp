@@ -22,16 +22,15 @@ TEST_P(TimeWindowPresets, SetZonesWindowAndLength) {
   const PresetCase c = GetParam();
   SampleCount count;
   Chart chart(count);
-  ChartState& state = chart.state();
-  state.GlobalDataLen = c.globalDataLen;
-  chart.bottom = {c.windowStart, c.windowStart + 10};
+  count.GlobalDataLen = c.globalDataLen;
+  chart.view().setBottom({c.windowStart, c.windowStart + 10});
   ApplyTimeWindow(chart, c.index);
-  EXPECT_EQ(chart.SpinEdit6, c.spin6);
-  EXPECT_EQ(chart.SpinEdit7, c.spin7);
-  EXPECT_EQ(chart.bottom.min, c.windowStart);
-  EXPECT_EQ(chart.bottom.max, c.max);
-  EXPECT_EQ(state.WindowPoints, int32_t(c.max - int64_t(c.windowStart)));
-  EXPECT_EQ(chart.RadioGroup1, c.index);
+  EXPECT_EQ(chart.view().keepLeft(), c.spin6);
+  EXPECT_EQ(chart.view().freeRight(), c.spin7);
+  EXPECT_EQ(chart.view().bottom().min, c.windowStart);
+  EXPECT_EQ(chart.view().bottom().max, c.max);
+  EXPECT_EQ(chart.view().windowPoints(), int32_t(c.max - int64_t(c.windowStart)));
+  EXPECT_EQ(chart.view().windowChoice(), c.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,11 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TimeWindowMaximum, BelowTheMinimumIsRefused) {
   SampleCount count;  // "Мах." on an empty chart: w = 0
   Chart chart(count);
-  ChartState& state = chart.state();
-  chart.bottom = {1234.9, 1300};
+  chart.view().setBottom({1234.9, 1300});
   ApplyTimeWindow(chart, 14);
-  EXPECT_EQ(chart.bottom, (AxisRange{1234.9, 1300}));
-  EXPECT_EQ(state.WindowPoints, 0);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{1234.9, 1300}));
+  EXPECT_EQ(chart.view().windowPoints(), 0);
 }
 
 struct SetWindowCase {
@@ -71,9 +69,9 @@ TEST_P(SetTimeWindowTest, WritesInOrderAndNeverInverts) {
   const SetWindowCase c = GetParam();
   SampleCount count;
   Chart chart(count);
-  chart.bottom = c.before;
+  chart.view().setBottom(c.before);
   SetTimeWindow(chart, c.first, c.last);
-  EXPECT_EQ(chart.bottom, c.after);
+  EXPECT_EQ(chart.view().bottom(), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetTimeWindowTest,
@@ -99,23 +97,23 @@ TEST_F(FollowNewestTest, LiveFramesJumpEvery122Samples) {
   };
   for (const Step& s : {Step{0, {0, 480}}, Step{480, {0, 480}}, Step{482, {122, 602}},
                         Step{600, {122, 602}}, Step{602, {122, 602}}, Step{604, {244, 724}}}) {
-    chart.FollowNewest(s.n);
-    chart.FollowNewest(s.n);  // both samples of a frame use the same n
-    EXPECT_EQ(chart.bottom, s.window) << "n=" << s.n;
+    chart.store().FollowNewest(s.n);
+    chart.store().FollowNewest(s.n);  // both samples of a frame use the same n
+    EXPECT_EQ(chart.view().bottom(), s.window) << "n=" << s.n;
   }
 }
 
 TEST_F(FollowNewestTest, PullsBackAWindowBehindButKeepsOneAhead) {
-  chart.bottom = {100, 200};
-  chart.FollowNewest(1000);
-  EXPECT_EQ(chart.bottom, (AxisRange{640, 1120}));
-  chart.bottom = {2000, 2480};
-  chart.FollowNewest(1002);
-  EXPECT_EQ(chart.bottom, (AxisRange{2000, 2480}));
-  chart.SpinEdit6 = 400;
-  chart.SpinEdit7 = 100;
-  chart.FollowNewest(500);  // 400 + 100 is not greater than 500: no pinning
-  EXPECT_EQ(chart.bottom, (AxisRange{2000, 2480}));
+  chart.view().setBottom({100, 200});
+  chart.store().FollowNewest(1000);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{640, 1120}));
+  chart.view().setBottom({2000, 2480});
+  chart.store().FollowNewest(1002);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{2000, 2480}));
+  chart.view().setKeepLeft(400);
+  chart.view().setFreeRight(100);
+  chart.store().FollowNewest(500);  // 400 + 100 is not greater than 500: no pinning
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{2000, 2480}));
 }
 
 struct WheelCase {
@@ -131,11 +129,10 @@ TEST_P(WheelTest, ScrollsTwentyAndClampsEachEnd) {
   const WheelCase c = GetParam();
   SampleCount count;
   Chart chart(count);
-  ChartState& state = chart.state();
-  state.GlobalDataLen = c.globalDataLen;
-  chart.bottom = c.before;
+  count.GlobalDataLen = c.globalDataLen;
+  chart.view().setBottom(c.before);
   WheelScroll(chart, c.up);
-  EXPECT_EQ(chart.bottom, c.after);
+  EXPECT_EQ(chart.view().bottom(), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WheelTest,
@@ -147,31 +144,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, WheelTest,
                                            WheelCase{{995, 1010}, 1000, false, {1000, 1000}}));
 
 TEST_F(FollowNewestTest, ZonesSummingBelowZeroKeepTheWindowOrdered) {
-  chart.SpinEdit6 = 360;
-  chart.SpinEdit7 = -400;
-  chart.bottom = {0, 480};
+  chart.view().setKeepLeft(360);
+  chart.view().setFreeRight(-400);
+  chart.view().setBottom({0, 480});
   for (int32_t n = 482; n < 2000; n += 2) {
-    chart.FollowNewest(n);
-    ASSERT_LE(chart.bottom.min, chart.bottom.max) << "n=" << n;
+    chart.store().FollowNewest(n);
+    ASSERT_LE(chart.view().bottom().min, chart.view().bottom().max) << "n=" << n;
   }
 }
 
 TEST_F(FollowNewestTest, UndoZoomShowsAllData) {
   Fill(777);
   Chart1UndoZoom(chart);
-  EXPECT_EQ(chart.bottom, (AxisRange{0, 777}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{0, 777}));
 }
 
 TEST_F(FollowNewestTest, PresetWhilePagingRepagesWithTheNewLength) {
   Fill(5000);
-  chart.bottom = {1000, 1480};
+  chart.view().setBottom({1000, 1480});
   SetPaging(chart, true);
   ApplyTimeWindow(chart, 2);  // "1м."
-  EXPECT_TRUE(chart.paging.on);
-  EXPECT_EQ(chart.paging.pointsPerPage, 960);
+  EXPECT_TRUE(chart.view().paging().on);
+  EXPECT_EQ(chart.view().paging().pointsPerPage, 960);
   // Page 3 of 480 showed [960, 1440]; the new pages of 960 put that start on page 2.
-  EXPECT_EQ(chart.paging.page, 2);
-  EXPECT_EQ(chart.bottom, (AxisRange{960, 1920}));
+  EXPECT_EQ(chart.view().paging().page, 2);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{960, 1920}));
 }
 
 }  // namespace

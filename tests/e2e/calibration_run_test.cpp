@@ -28,7 +28,7 @@ TEST(CalibrationRunE2e, ThreePointsStepThePositionerThreeTimesAndFillTheFile) {
 
   SampleCount count;
   Chart chart(count);
-  chart.bottom = {0, 480};
+  chart.view().setBottom({0, 480});
   CalibrationRun run(chart, dir);
   QtSerialPort port;
   ScaledClock clock;
@@ -42,7 +42,7 @@ TEST(CalibrationRunE2e, ThreePointsStepThePositionerThreeTimesAndFillTheFile) {
   // The device settles between steps; the chart moves on: each point reads a newer value.
   std::vector<std::string> positions;
   for (int k = 0; k < 3; ++k) {
-    chart.editSeries(PosSeries12).append(20000.0 + 1000.25 * k);
+    chart.store().editSeries(PosSeries12).append(20000.0 + 1000.25 * k);
     form.Button48->click();
     ASSERT_TRUE(testing::SpinUntil([&] {
       for (std::string& line : positioner.ReadLines(1, 5)) positions.push_back(line);

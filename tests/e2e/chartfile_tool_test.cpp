@@ -11,7 +11,7 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "chart/chart_file.h"
+#include "chartfile/chart_file.h"
 #include "support/emulator_process.h"
 
 namespace kalven6 {

@@ -80,9 +80,9 @@ std::vector<SampleValues> Replayed(const std::string& bytes, std::vector<std::st
 }
 
 std::vector<SampleValues> ChartValues(Chart& chart) {
-  std::vector<SampleValues> values(chart.series(PosSeries16).count());
+  std::vector<SampleValues> values(chart.store().series(PosSeries16).count());
   for (size_t k = 0; k < values.size(); ++k)
-    for (int p = 0; p < kSeriesCount; ++p) values[k][p] = chart.series(p).y(k);
+    for (int p = 0; p < kSeriesCount; ++p) values[k][p] = chart.store().series(p).y(k);
   return values;
 }
 

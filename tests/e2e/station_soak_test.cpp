@@ -36,7 +36,7 @@ double ResidentBytes() {
 
 double ChartBytes(const Chart& chart) {
   double bytes = 0;
-  for (int p = 0; p < kSeriesCount; ++p) bytes += double(chart.series(p).bytesReserved());
+  for (int p = 0; p < kSeriesCount; ++p) bytes += double(chart.store().series(p).bytesReserved());
   return bytes;
 }
 

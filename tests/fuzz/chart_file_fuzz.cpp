@@ -14,11 +14,10 @@
 #include <string_view>
 
 #include "chart/chart.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
-#include "chart/chart_file_blocks.h"
-#include "chart/chart_file_metadata.h"
-#include "chart/json.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_file_blocks.h"
+#include "chartfile/chart_file_metadata.h"
 #include "fuzz/fuzz_checks.h"
 
 using namespace kalven6;
@@ -52,14 +51,14 @@ struct Known {
     for (int k = 0; k < 3; ++k) {
       SampleValues v{};
       v[PosSeries5] = 0.5 + k;
-      chart.AppendSample(v, k * 125);
+      chart.store().AppendSample(v, k * 125);
       ++count.GlobalDataLen;
     }
   }
   bool unchanged() const {
-    return count.GlobalDataLen == 3 && chart.series(PosSeries5).count() == 3 &&
-           chart.series(PosSeries5).y(2) == 2.5 && chart.bottom == AxisRange{0.0, 10.0} &&
-           chart.gaps.empty();
+    return count.GlobalDataLen == 3 && chart.store().series(PosSeries5).count() == 3 &&
+           chart.store().series(PosSeries5).y(2) == 2.5 &&
+           chart.view().bottom() == AxisRange{0.0, 10.0} && chart.store().gaps().empty();
   }
 };
 
@@ -70,17 +69,19 @@ void CheckLoaded(Known& k, const ChartFileResult& r) {
     return;
   }
   size_t longest = 0;
-  for (int p = 0; p < kSeriesCount; ++p) longest = std::max(longest, k.chart.series(p).count());
+  for (int p = 0; p < kSeriesCount; ++p)
+    longest = std::max(longest, k.chart.store().series(p).count());
   Require(size_t(k.count.GlobalDataLen) == longest, "live data continues behind the points");
   // What was loaded saves and loads again to the same points.
   const std::string again = Scratch("again.tee");
-  Require(ExportChartFile(k.chart, again).ok, "a loaded chart can be saved");
+  Require(ExportChartFile(k.chart.store(), k.chart.view().snapshot(), again).ok,
+          "a loaded chart can be saved");
   SampleCount count;
   Chart reloaded(count);
   Require(ImportChartFile(reloaded, again).ok, "a saved chart loads");
   for (int p = 0; p < kSeriesCount; ++p) {
-    const ChartSeries& a = k.chart.series(p);
-    const ChartSeries& b = reloaded.series(p);
+    const ChartSeries& a = k.chart.store().series(p);
+    const ChartSeries& b = reloaded.store().series(p);
     Require(a.count() == b.count(), "the point counts survive saving");
     for (size_t i = 0; i < a.count(); ++i)
       Require(std::bit_cast<uint64_t>(a.y(i)) == std::bit_cast<uint64_t>(b.y(i)),
@@ -103,12 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const JsonParse json = ParseJson(text);
-  Require(json.value.has_value() != !json.error.empty(), "a parse gives a value or an error");
-  if (json.value) {
+  {
     LoadedChart loaded;
     std::string error;
-    if (!ParseChartMetadata(*json.value, loaded, error)) Require(!error.empty(), "says why");
+    if (!ParseChartMetadata(text, loaded, error))
+      Require(!error.empty(), "a refused metadata says why");
   }
   // The first byte picks a point count; the rest is a block payload.
   if (size > 0) {

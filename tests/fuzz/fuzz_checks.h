@@ -18,9 +18,9 @@ inline void Require(bool holds, const char* promise) {
 
 // Every sample reached all sixteen series, two per frame.
 inline void RequireWholeSamples(const Chart& chart) {
-  const size_t n = chart.series(0).count();
+  const size_t n = chart.store().series(0).count();
   for (int p = 1; p < kSeriesCount; ++p)
-    Require(chart.series(p).count() == n, "every series holds every sample");
+    Require(chart.store().series(p).count() == n, "every series holds every sample");
   Require(n % 2 == 0, "samples come two per frame");
 }
 

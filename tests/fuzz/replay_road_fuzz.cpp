@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream capture(std::string(reinterpret_cast<const char*>(data), size));
   SampleCount count;
   Chart chart(count);
-  CaptureReplay replay(chart, [](const std::string&) {});
+  CaptureReplay replay(chart.store(), [](const std::string&) {});
   fuzz::Require(!replay.Run(capture), "a capture in memory reads to its end");
   const ReplayCounts& counts = replay.counts();
   fuzz::Require(counts.bytes == size, "the whole capture is read");
-  fuzz::Require(chart.series(0).count() == size_t(counts.samples), "the chart holds every sample");
+  fuzz::Require(chart.store().series(0).count() == size_t(counts.samples),
+                "the chart holds every sample");
   fuzz::RequireWholeSamples(chart);
   int64_t previous = 0;
   for (const ChartGap& gap : chart.gaps) {

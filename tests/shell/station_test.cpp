@@ -95,7 +95,7 @@ TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   EXPECT_TRUE(port.written().empty());
   EXPECT_EQ(station.EndReplay(), std::nullopt);
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 6);
-  EXPECT_EQ(station.chart().series(PosSeries16).labelText(2), "00:00:00.125");
+  EXPECT_EQ(station.chart().store().series(PosSeries16).labelText(2), "00:00:00.125");
   EXPECT_TRUE(station.link().OpenPort());
 }
 
@@ -252,7 +252,7 @@ TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
   }
   station.EndReplay();
 
-  const std::vector<ChartGap>& gaps = station.chart().gaps;
+  const std::vector<ChartGap>& gaps = station.chart().store().gaps();
   ASSERT_EQ(gaps.size(), 2u);
   // Each gap lies before the first sample of the frame that followed the lost ones.
   EXPECT_EQ(gaps[0].sample, 4);

@@ -19,11 +19,11 @@ struct CountingDraw {
 
 class SimulatorTest : public testing::ChartFixture {
  protected:
-  void Run() { Simulate(chart, counter.draw()); }
+  void Run() { Simulate(chart.store(), counter.draw()); }
   double Max(int position) const {
     double m = 0;
-    for (size_t i = 0; i < chart.series(position).count(); ++i)
-      m = std::max(m, chart.series(position).y(i));
+    for (size_t i = 0; i < chart.store().series(position).count(); ++i)
+      m = std::max(m, chart.store().series(position).y(i));
     return m;
   }
   CountingDraw counter;
@@ -33,10 +33,10 @@ TEST_F(SimulatorTest, AppendsTheTableValuesWithTheDrawsOfEachStep) {
   Run();
   EXPECT_EQ(counter.next, 4u * 450u);
   EXPECT_EQ(state.GlobalDataLen, 450);
-  EXPECT_EQ(chart.series(PosSeries13).count(), 0u);
+  EXPECT_EQ(chart.store().series(PosSeries13).count(), 0u);
   for (int p = 0; p < kSeriesCount; ++p)
     if (p != PosSeries13) {
-      EXPECT_EQ(chart.series(p).count(), 450u) << kSeriesTable[p].name;
+      EXPECT_EQ(chart.store().series(p).count(), 450u) << kSeriesTable[p].name;
     }
 
   struct Expected {
@@ -62,17 +62,17 @@ TEST_F(SimulatorTest, AppendsTheTableValuesWithTheDrawsOfEachStep) {
   };
   for (const Expected& e : table)
     for (int i = 0; i < 450; ++i)
-      ASSERT_EQ(chart.series(e.position).y(size_t(i)), e.value(i))
+      ASSERT_EQ(chart.store().series(e.position).y(size_t(i)), e.value(i))
           << kSeriesTable[e.position].name << " step " << i;
 }
 
 TEST_F(SimulatorTest, LabelsSeries1WithTheCountBeforeEachStep) {
   Fill(7);
   Run();
-  const ChartSeries& s1 = chart.series(PosSeries1);
+  const ChartSeries& s1 = chart.store().series(PosSeries1);
   EXPECT_EQ(s1.labelText(7), "7");
   EXPECT_EQ(s1.labelText(7 + 449), "456");
-  EXPECT_EQ(chart.series(PosSeries2).labelText(7), "");
+  EXPECT_EQ(chart.store().series(PosSeries2).labelText(7), "");
   EXPECT_EQ(state.GlobalDataLen, 457);
 }
 
@@ -84,8 +84,8 @@ TEST_F(SimulatorTest, LargestValuesStayOnTheLeftAxis) {
   EXPECT_EQ(Max(PosSeries15), 44660.0);
   int burst12 = 0, burst15 = 0;
   for (size_t i = 0; i < 450; ++i) {
-    burst12 += chart.series(PosSeries12).y(i) != 0 ? 1 : 0;
-    burst15 += chart.series(PosSeries15).y(i) != 0 ? 1 : 0;
+    burst12 += chart.store().series(PosSeries12).y(i) != 0 ? 1 : 0;
+    burst15 += chart.store().series(PosSeries15).y(i) != 0 ? 1 : 0;
   }
   EXPECT_EQ(burst12, 19);
   EXPECT_EQ(burst15, 19);
@@ -93,15 +93,15 @@ TEST_F(SimulatorTest, LargestValuesStayOnTheLeftAxis) {
 
 TEST_F(SimulatorTest, WindowStaysPinnedThenJumpsEvery121Points) {
   Run();
-  EXPECT_EQ(chart.bottom, (AxisRange{0, 480}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{0, 480}));
   // The generator sees the window at the start of every step: the one the rule left for the
   // point before, n - 1.
   std::vector<std::pair<int32_t, AxisRange>> jumps;
-  AxisRange last = chart.bottom;
+  AxisRange last = chart.view().bottom();
   uint32_t draws = 0;
-  Simulate(chart, [&] {
-    if (draws++ % 4 == 0 && !(chart.bottom == last)) {
-      last = chart.bottom;
+  Simulate(chart.store(), [&] {
+    if (draws++ % 4 == 0 && !(chart.view().bottom() == last)) {
+      last = chart.view().bottom();
       jumps.push_back({state.GlobalDataLen - 1, last});
     }
     return 0u;
@@ -111,7 +111,7 @@ TEST_F(SimulatorTest, WindowStaysPinnedThenJumpsEvery121Points) {
   EXPECT_EQ(jumps[1], (std::pair<int32_t, AxisRange>{602, {242, 722}}));
   EXPECT_EQ(jumps[2], (std::pair<int32_t, AxisRange>{723, {363, 843}}));
   EXPECT_EQ(jumps[3], (std::pair<int32_t, AxisRange>{844, {484, 964}}));
-  EXPECT_EQ(chart.bottom, (AxisRange{484, 964}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{484, 964}));
   EXPECT_EQ(state.GlobalDataLen, 900);
 }
 

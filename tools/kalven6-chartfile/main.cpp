@@ -1,8 +1,8 @@
 // kalven6-chartfile IN.tee --info | --csv OUT.csv | --bdf OUT.bdf [--date YYYY-MM-DD]
-// Describes or converts a chart file without a window, with the station's own reader and
-// writers: a damaged file is refused with the station's message and exit status 1. The output
-// never replaces the input. The BDF+ recording starts on --date, by default the day the input
-// file was last written.
+// Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
+// file without a window, with the station's own reader and writers: a damaged file is refused with
+// the station's message and exit status 1. The output never replaces the input. The BDF+ recording
+// starts on --date, by default the day the input file was last written.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "chart/chart_bdf.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
+#include "chartfile/chart_bdf.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ const char* LabelKindName(LabelKind kind) {
 }
 
 int PrintInfo(const std::string& path) {
-  const ChartFileRead read = ReadChartFile(path);
+  const ChartFileRead read = ReadChartFileInfo(path);
   if (!read.chart) return Fail(read.error);
   const LoadedChart& c = *read.chart;
   std::printf("file: %s (%llu bytes), chart file format %u, written by %s\n", read.path.c_str(),
@@ -59,7 +59,7 @@ int PrintInfo(const std::string& path) {
   for (int p = 0; p < kSeriesCount; ++p) {
     const LoadedSeries& s = c.series[p];
     std::printf("%-3d %-9s %-20s %10zu %-12s %-7s #%02X%02X%02X %d\n", p, kSeriesTable[p].name,
-                s.style.title.c_str(), s.y.size(), LabelKindName(s.labelKind),
+                s.style.title.c_str(), read.points[p], LabelKindName(s.labelKind),
                 s.visible ? "yes" : "no", s.style.r, s.style.g, s.style.b, s.style.lineWidth);
   }
   return 0;
@@ -115,11 +115,11 @@ int main(int argc, char** argv) {
   if (!loaded.ok) return Fail(loaded.message);
   ChartFileResult written;
   if (mode == "--csv") {
-    written = ExportChartCsv(chart, out);
+    written = ExportChartCsv(chart.store(), out);
   } else {
     const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
     if (!day) return Fail("--date " + date + ": not a date like 2024-03-09");
-    written = ExportChartBdf(chart, out, *day);
+    written = ExportChartBdf(chart.store(), out, *day);
   }
   if (!written.ok) return Fail(written.message);
   std::printf("%s\n", written.message.c_str());

@@ -17,8 +17,8 @@
 #include "base/local_instant.h"
 #include "base/same_file.h"
 #include "chart/chart.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
 #include "link/capture_file.h"
 #include "signal/capture_replay.h"
 #include "signal/csv_series_writer.h"
@@ -63,12 +63,13 @@ int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
                       const std::string& teePath, const std::string& csvPath) {
   kalven6::SampleCount count;
   kalven6::Chart chart(count);
-  kalven6::CaptureReplay replay(chart, PrintStatus);
+  kalven6::CaptureReplay replay(chart.store(), PrintStatus);
   if (const std::optional<std::string> readError = replay.Run(capture))
     return Fail(capturePath + ": " + *readError);
   count.GlobalDataLen = replay.sampleCount().GlobalDataLen;
-  std::vector<kalven6::ChartFileResult> results = {kalven6::ExportChartFile(chart, teePath)};
-  if (!csvPath.empty()) results.push_back(kalven6::ExportChartCsv(chart, csvPath));
+  std::vector<kalven6::ChartFileResult> results = {
+      kalven6::ExportChartFile(chart.store(), chart.view().snapshot(), teePath)};
+  if (!csvPath.empty()) results.push_back(kalven6::ExportChartCsv(chart.store(), csvPath));
   for (const kalven6::ChartFileResult& r : results) {
     if (!r.ok) return Fail(r.message);
   }

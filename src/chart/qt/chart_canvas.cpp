@@ -16,8 +16,8 @@ constexpr int kAppendReachPixels = 6;
 QRect ChartCanvas::appendedColumns(const Chart& chart, const ChartGeometry& g) const {
   size_t from = SIZE_MAX, to = 0;
   for (int pos = 0; pos < kSeriesCount; ++pos) {
-    const size_t count = chart.series(pos).count();
-    if (!chart.visible[pos] || count == counts_[pos]) continue;
+    const size_t count = chart.store().series(pos).count();
+    if (!chart.view().visible(pos) || count == counts_[pos]) continue;
     if (count < counts_[pos]) return g.plot;  // points went away without an edit: redraw all
     from = std::min(from, counts_[pos] == 0 ? 0 : counts_[pos] - 1);
     to = std::max(to, count - 1);
@@ -30,7 +30,7 @@ QRect ChartCanvas::appendedColumns(const Chart& chart, const ChartGeometry& g) c
 
 void ChartCanvas::remember(const Chart& chart, const View& view, std::vector<AxisTick> ticks) {
   view_ = view;
-  for (int pos = 0; pos < kSeriesCount; ++pos) counts_[pos] = chart.series(pos).count();
+  for (int pos = 0; pos < kSeriesCount; ++pos) counts_[pos] = chart.store().series(pos).count();
   ticks_ = std::move(ticks);
   ++renders_;
 }
@@ -42,7 +42,8 @@ void ChartCanvas::setColours(const ChartColours& colours) {
 }
 
 QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
-  const View view{chart.editRevision(), chart.bottom, chart.left, chart.visible, size};
+  const View view{chart.store().editRevision(), chart.view().bottom(), chart.view().left(),
+                  chart.view().visibility(), size};
   const QRect area(QPoint(0, 0), size);
   const ChartGeometry g = ChartGeometry::For(area, chart);
   if (!view_ || !(*view_ == view)) {

@@ -107,15 +107,20 @@ void ChartPanel::buildTopRow() {
                               RadioGroup2Buttons, this);
   row->addWidget(RadioGroup2);
   connect(RadioGroup2Buttons, &QButtonGroup::idClicked, this,
-          [this](int id) { chart_.mode = CursorMode(id); });
+          [this](int id) { chart_.view().setMode(CursorMode(id)); });
 
-  SpinEdit6 = NewUnlimitedSpinEdit("SpinEdit6", tr("Видимая_зона_1"), chart_.SpinEdit6, this);
-  SpinEdit7 = NewUnlimitedSpinEdit("SpinEdit7", tr("Видимая_зона_2"), chart_.SpinEdit7, this);
-  SpinEdit8 =
-      NewUnlimitedSpinEdit("SpinEdit8", tr("Redraw: scale k, 1/10000"), chart_.SpinEdit8, this);
-  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", tr("Redraw: shift c"), chart_.SpinEdit12, this);
-  connect(SpinEdit6, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit6 = v; });
-  connect(SpinEdit7, &QSpinBox::valueChanged, this, [this](int v) { chart_.SpinEdit7 = v; });
+  SpinEdit6 =
+      NewUnlimitedSpinEdit("SpinEdit6", tr("Видимая_зона_1"), chart_.view().keepLeft(), this);
+  SpinEdit7 =
+      NewUnlimitedSpinEdit("SpinEdit7", tr("Видимая_зона_2"), chart_.view().freeRight(), this);
+  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", tr("Redraw: scale k, 1/10000"),
+                                   chart_.view().redrawFactor(), this);
+  SpinEdit12 =
+      NewUnlimitedSpinEdit("SpinEdit12", tr("Redraw: shift c"), chart_.view().redrawOffset(), this);
+  connect(SpinEdit6, &QSpinBox::valueChanged, this,
+          [this](int v) { chart_.view().setKeepLeft(v); });
+  connect(SpinEdit7, &QSpinBox::valueChanged, this,
+          [this](int v) { chart_.view().setFreeRight(v); });
 
   Button7 = NewNamed<QPushButton>("Button7", tr("CLEAR"), this);
   Button8 = NewNamed<QPushButton>("Button8", tr("Clear"), this);
@@ -132,8 +137,8 @@ void ChartPanel::buildTopRow() {
   connect(Button25, &QPushButton::clicked, this,
           [this] { Label13->setText(QString::number(ClearFromStart(chart_))); });
   const auto redraw = [this] {
-    chart_.SpinEdit8 = SpinEdit8->value();
-    chart_.SpinEdit12 = SpinEdit12->value();
+    chart_.view().setRedrawFactor(SpinEdit8->value());
+    chart_.view().setRedrawOffset(SpinEdit12->value());
     const RedrawResult r = Redraw(chart_);
     const std::string separator = QLocale().decimalPoint().toStdString();
     Label36->setText(QString::fromStdString(GeneralNumber(r.k, separator)));
@@ -183,12 +188,12 @@ void ChartPanel::buildChartRow() {
   }
   showSeriesList();
   connect(ChartListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    chart_.visible[ChartListBox1->row(item)] = item->checkState() == Qt::Checked;
+    chart_.view().setVisible(ChartListBox1->row(item), item->checkState() == Qt::Checked);
   });
   connect(ChartListBox1, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> sel = ChartListBox1->selectedItems();
-    chart_.selected.reset();
-    if (!sel.isEmpty()) chart_.selected = ChartListBox1->row(sel.front());
+    chart_.view().setSelected(std::nullopt);
+    if (!sel.isEmpty()) chart_.view().setSelected(ChartListBox1->row(sel.front()));
   });
   static_cast<QVBoxLayout*>(layout())->addWidget(rowWidget, 1);
 
@@ -213,8 +218,9 @@ void ChartPanel::buildBottomRows() {
 
   // Seconds to minutes on one row, hours below: narrow enough for a laptop's chart column.
   constexpr int kWindowChoicesPerRow = 8;
-  RadioGroup1 = NewRadioGroup("RadioGroup1", QString(), kTimeWindowCaptions, chart_.RadioGroup1,
-                              RadioGroup1Buttons, this, kWindowChoicesPerRow);
+  RadioGroup1 =
+      NewRadioGroup("RadioGroup1", QString(), kTimeWindowCaptions, chart_.view().windowChoice(),
+                    RadioGroup1Buttons, this, kWindowChoicesPerRow);
   connect(RadioGroup1Buttons, &QButtonGroup::idClicked, this, [this](int id) {
     ApplyTimeWindow(chart_, id);
     showTimeWindow();
@@ -273,10 +279,10 @@ void ChartPanel::refresh() {
     ChartScrollBar1->setPageStep(v.pageStep);
     ChartScrollBar1->setValue(v.value);
   }
-  ChartPageNavigator1->setEnabled(chart_.paging.on);
-  if (chart_.paging.on) Label33->setText(QString::fromStdString(PageLabel(chart_)));
-  if (Timer3.isActive() != chart_.playing) showPlayback();
-  const ListShown list{chart_.editRevision(), chart_.visible};
+  ChartPageNavigator1->setEnabled(chart_.view().paging().on);
+  if (chart_.view().paging().on) Label33->setText(QString::fromStdString(PageLabel(chart_)));
+  if (Timer3.isActive() != chart_.view().playing()) showPlayback();
+  const ListShown list{chart_.store().editRevision(), chart_.view().visibility()};
   if (list != listShown_) {
     showSeriesList();
     listShown_ = list;
@@ -290,10 +296,11 @@ void ChartPanel::showSelection() {
   const QList<QListWidgetItem*> highlighted = ChartListBox1->selectedItems();
   const std::optional<int> shown =
       highlighted.isEmpty() ? std::nullopt : std::optional(ChartListBox1->row(highlighted.front()));
-  if (shown == chart_.selected) return;
+  const std::optional<int> selected = chart_.view().selected();
+  if (shown == selected) return;
   const QSignalBlocker block(ChartListBox1);
-  if (chart_.selected) {
-    ChartListBox1->setCurrentRow(*chart_.selected);
+  if (selected) {
+    ChartListBox1->setCurrentRow(*selected);
   } else {
     ChartListBox1->clearSelection();
     ChartListBox1->setCurrentItem(nullptr);
@@ -305,10 +312,10 @@ void ChartPanel::showSeriesList() {
   const QSignalBlocker block(ChartListBox1);
   for (int p = 0; p < kSeriesCount; ++p) {
     QListWidgetItem* item = ChartListBox1->item(p);
-    const QString title = QString::fromStdString(chart_.style(p).title);
+    const QString title = QString::fromStdString(chart_.store().style(p).title);
     if (item->text() != title) item->setText(title);
     // The legend follows the editor's colour and width; the item remembers what it shows.
-    const SeriesDef def = chart_.seriesDef(p);
+    const SeriesDef def = chart_.store().seriesDef(p);
     const ChartColours& colours = ChartColoursFor(palette());
     const QString look = QColor(def.r, def.g, def.b).name() + QString::number(def.lineWidth) +
                          colours.background.name();
@@ -317,32 +324,32 @@ void ChartPanel::showSeriesList() {
       item->setData(Qt::AccessibleDescriptionRole, LegendDescription(def));
       item->setData(Qt::UserRole, look);
     }
-    const Qt::CheckState shown = chart_.visible[p] ? Qt::Checked : Qt::Unchecked;
+    const Qt::CheckState shown = chart_.view().visible(p) ? Qt::Checked : Qt::Unchecked;
     if (item->checkState() != shown) item->setCheckState(shown);
   }
 }
 
 void ChartPanel::showTimeWindow() {
-  RadioGroup1Buttons->button(chart_.RadioGroup1)->setChecked(true);
+  RadioGroup1Buttons->button(chart_.view().windowChoice())->setChecked(true);
   const QSignalBlocker b6(SpinEdit6), b7(SpinEdit7);
-  SpinEdit6->setValue(chart_.SpinEdit6);
-  SpinEdit7->setValue(chart_.SpinEdit7);
+  SpinEdit6->setValue(chart_.view().keepLeft());
+  SpinEdit7->setValue(chart_.view().freeRight());
 }
 
 void ChartPanel::showReadout(const CursorReadout& r) {
-  Label20->setText(Caption(r.Label20));
+  Label20->setText(Caption(r.position));
   const std::array<std::pair<QLabel*, const std::optional<std::string>*>, 5> fields = {
-      {{Label21, &r.Label21},
-       {Label22, &r.Label22},
-       {Label23, &r.Label23},
-       {Label24, &r.Label24},
-       {Label25, &r.Label25}}};
+      {{Label21, &r.vcnl},
+       {Label22, &r.accX},
+       {Label23, &r.accY},
+       {Label24, &r.accZ},
+       {Label25, &r.time}}};
   for (const auto& [label, text] : fields)
     if (*text) label->setText(QString::fromStdString(**text));
 }
 
 void ChartPanel::showPlayback() {
-  if (chart_.playing)
+  if (chart_.view().playing())
     Timer3.start();
   else
     Timer3.stop();

@@ -54,7 +54,7 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
   connect(table_, &QTableWidget::itemChanged, this, &ChartEditor::itemChanged);
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
     if (column != ColourColumn) return;
-    const SeriesStyle& s = chart_.style(row);
+    const SeriesStyle& s = chart_.store().style(row);
     const QColor c = QColorDialog::getColor(QColor(s.r, s.g, s.b), this);
     if (c.isValid()) setSeriesColour(row, c);
   });
@@ -97,8 +97,9 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
 void ChartEditor::refresh() {
   refreshing_ = true;
   for (int p = 0; p < kSeriesCount; ++p) {
-    const SeriesStyle& s = chart_.style(p);
-    table_->item(p, VisibleColumn)->setCheckState(chart_.visible[p] ? Qt::Checked : Qt::Unchecked);
+    const SeriesStyle& s = chart_.store().style(p);
+    table_->item(p, VisibleColumn)
+        ->setCheckState(chart_.view().visible(p) ? Qt::Checked : Qt::Unchecked);
     table_->item(p, TitleColumn)->setText(QString::fromStdString(s.title));
     table_->item(p, ColourColumn)->setBackground(QColor(s.r, s.g, s.b));
     table_->item(p, ColourColumn)->setText(QColor(s.r, s.g, s.b).name().toUpper());
@@ -110,15 +111,15 @@ void ChartEditor::refresh() {
   for (const SeriesPalette palette : {SeriesPalette::Original, SeriesPalette::Distinct}) {
     bool all = true;
     for (int p = 0; p < kSeriesCount; ++p) {
-      const SeriesStyle& s = chart_.style(p);
+      const SeriesStyle& s = chart_.store().style(p);
       all = all && SeriesRgb{s.r, s.g, s.b} == PaletteColour(palette, p);
     }
     if (all) palette_->setCurrentIndex(int(palette));
   }
-  for (auto [edit, value] : {std::pair{bottomMin_, chart_.bottom.min},
-                             {bottomMax_, chart_.bottom.max},
-                             {leftMin_, chart_.left.min},
-                             {leftMax_, chart_.left.max}}) {
+  for (auto [edit, value] : {std::pair{bottomMin_, chart_.view().bottom().min},
+                             {bottomMax_, chart_.view().bottom().max},
+                             {leftMin_, chart_.view().left().min},
+                             {leftMax_, chart_.view().left().max}}) {
     const QSignalBlocker block(edit);
     edit->setValue(value);
   }
@@ -126,9 +127,9 @@ void ChartEditor::refresh() {
 }
 
 void ChartEditor::changeStyle(int position, const std::function<void(SeriesStyle&)>& change) {
-  SeriesStyle style = chart_.style(position);
+  SeriesStyle style = chart_.store().style(position);
   change(style);
-  chart_.setStyle(position, std::move(style));
+  chart_.store().setStyle(position, std::move(style));
   emit chartChanged();
 }
 
@@ -136,11 +137,12 @@ void ChartEditor::itemChanged(QTableWidgetItem* item) {
   if (refreshing_) return;
   const int p = item->row();
   if (item->column() == VisibleColumn) {
-    chart_.visible[p] = item->checkState() == Qt::Checked;
+    chart_.view().setVisible(p, item->checkState() == Qt::Checked);
     emit chartChanged();
   } else if (item->column() == TitleColumn) {
     const std::string title = item->text().toStdString();
-    if (title != chart_.style(p).title) changeStyle(p, [&](SeriesStyle& s) { s.title = title; });
+    if (title != chart_.store().style(p).title)
+      changeStyle(p, [&](SeriesStyle& s) { s.title = title; });
   }
 }
 
@@ -156,11 +158,11 @@ void ChartEditor::setSeriesColour(int position, const QColor& colour) {
 void ChartEditor::applyPalette(SeriesPalette palette) {
   for (int p = 0; p < kSeriesCount; ++p) {
     const SeriesRgb c = PaletteColour(palette, p);
-    SeriesStyle style = chart_.style(p);
+    SeriesStyle style = chart_.store().style(p);
     style.r = c.r;
     style.g = c.g;
     style.b = c.b;
-    chart_.setStyle(p, std::move(style));
+    chart_.store().setStyle(p, std::move(style));
   }
   emit chartChanged();
   refresh();
@@ -173,8 +175,9 @@ void ChartEditor::setWidth(int position, int width) {
 void ChartEditor::axisChanged() {
   // A range whose minimum is above its maximum is not taken; the axis keeps its range.
   if (bottomMin_->value() <= bottomMax_->value())
-    chart_.bottom = {bottomMin_->value(), bottomMax_->value()};
-  if (leftMin_->value() <= leftMax_->value()) chart_.left = {leftMin_->value(), leftMax_->value()};
+    chart_.view().setBottom({bottomMin_->value(), bottomMax_->value()});
+  if (leftMin_->value() <= leftMax_->value())
+    chart_.view().setLeft({leftMin_->value(), leftMax_->value()});
   emit chartChanged();
 }
 

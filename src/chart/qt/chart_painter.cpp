@@ -270,8 +270,8 @@ ChartGeometry ChartGeometry::For(const QRect& area, const Chart& chart) {
   g.plot = QRect(area.left() + kLeftAxisWidth, area.top() + kTopMargin,
                  std::max(area.width() - kLeftAxisWidth, 1),
                  std::max(area.height() - kTopMargin - kBottomAxisHeight, 1));
-  g.bottom = chart.bottom;
-  g.left = chart.left;
+  g.bottom = chart.view().bottom();
+  g.left = chart.view().left();
   return g;
 }
 
@@ -326,11 +326,11 @@ void PaintChart(QImage& image, const Chart& chart, const QRect& clip, const Char
   const ColumnSpan columns = ClipColumns(g, region);
   std::vector<ColumnRows> rows;
   for (int pos = 0; pos < kSeriesCount; ++pos) {
-    if (!chart.visible[pos]) continue;
-    const ChartSeries& s = chart.series(pos);
+    if (!chart.view().visible(pos)) continue;
+    const ChartSeries& s = chart.store().series(pos);
     const PointSpan span = VisiblePoints(s, window);
     if (span.last < span.first) continue;
-    const SeriesDef& def = chart.seriesDef(pos);
+    const SeriesDef& def = chart.store().seriesDef(pos);
     rows.assign(size_t(std::max(columns.last - columns.first, 0)), ColumnRows{});
     if (dense) {
       DenseColumns(g, s, columns, extents, rows);

@@ -36,15 +36,15 @@ void PaintLegend(QPainter& p, const QRect& area, const Chart& chart) {
   int slot = 0;
   const int columnWidth = area.width() / kLegendColumns;
   for (int pos = 0; pos < kSeriesCount; ++pos) {
-    if (!chart.visible[pos]) continue;
+    if (!chart.view().visible(pos)) continue;
     const QPoint at(area.left() + slot % kLegendColumns * columnWidth,
                     area.top() + slot / kLegendColumns * kLegendRow);
     const int top = (kLegendRow - kLegendPicture.height()) / 2;
-    PaintLegendPicture(p, QRect(at + QPoint(0, top), kLegendPicture), chart.seriesDef(pos));
+    PaintLegendPicture(p, QRect(at + QPoint(0, top), kLegendPicture), chart.store().seriesDef(pos));
     p.setPen(Qt::black);
     const int textLeft = kLegendPicture.width() + 8;
     p.drawText(QRect(at + QPoint(textLeft, 0), QSize(columnWidth - textLeft - 4, kLegendRow)),
-               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(chart.style(pos).title));
+               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(chart.store().style(pos).title));
     ++slot;
   }
 }
@@ -54,17 +54,17 @@ void PaintLegend(QPainter& p, const QRect& area, const Chart& chart) {
 QString ChartPrintHeading(const Chart& chart) {
   const QString samples = QCoreApplication::translate("ChartPrint", "%1 — samples %2 .. %3")
                               .arg(QString::fromLatin1(kStationName))
-                              .arg(int64_t(chart.bottom.min))
-                              .arg(int64_t(chart.bottom.max));
+                              .arg(int64_t(chart.view().bottom().min))
+                              .arg(int64_t(chart.view().bottom().max));
   const ChartSeries* labelled = TickLabelSeries(chart);
   if (!labelled || labelled->labelKind() != LabelKind::TimeOfDay) return samples;
   return samples + QStringLiteral(" (%1 .. %2)")
-                       .arg(EndTime(chart, chart.bottom.min), EndTime(chart, chart.bottom.max));
+                       .arg(EndTime(chart, chart.view().bottom().min), EndTime(chart, chart.view().bottom().max));
 }
 
 void PaintChartPage(QPainter& p, const QSize& size, const Chart& chart) {
   int visible = 0;
-  for (int pos = 0; pos < kSeriesCount; ++pos) visible += chart.visible[pos] ? 1 : 0;
+  for (int pos = 0; pos < kSeriesCount; ++pos) visible += chart.view().visible(pos) ? 1 : 0;
   const int legendHeight = (visible + kLegendColumns - 1) / kLegendColumns * kLegendRow + 10;
 
   QFont font = p.font();

@@ -84,31 +84,31 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
   const ChartGeometry g = ChartGeometry::For(rect(), chart_);
   p.setClipRect(g.plot);
   p.setPen(QPen(canvas_.colours().cursor, 1, Qt::DotLine));
-  const double cx = g.xToPixel(chart_.cursor.XValue);
-  const double cy = g.yToPixel(chart_.cursor.YValue);
+  const double cx = g.xToPixel(chart_.view().cursor().XValue);
+  const double cy = g.yToPixel(chart_.view().cursor().YValue);
   p.drawLine(QPointF(cx, g.plot.top()), QPointF(cx, g.plot.bottom()));
   p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
   if (zoomFrom_) {
     p.setPen(QPen(canvas_.colours().zoom, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     QRectF r(*zoomFrom_, zoomTo_);
-    if (!DragZoomsY(chart_.mode)) r = QRectF(r.left(), g.plot.top(), r.width(), g.plot.height());
+    if (!DragZoomsY(chart_.view().mode()))
+      r = QRectF(r.left(), g.plot.top(), r.width(), g.plot.height());
     p.drawRect(r.normalized());
   }
 }
 
 void ChartWidget::moveCursorTo(const QPointF& pos) {
-  if (!chart_.cursor.followsMouse) return;
+  if (!chart_.view().cursor().followsMouse) return;
   const ChartGeometry g = ChartGeometry::For(rect(), chart_);
-  chart_.cursor.XValue = g.pixelToX(pos.x());
-  chart_.cursor.YValue = g.pixelToY(pos.y());
+  chart_.view().moveCursor(g.pixelToX(pos.x()), g.pixelToY(pos.y()));
   if (const std::optional<CursorReadout> r = ReadCursor(chart_)) emit readoutChanged(*r);
 }
 
 void ChartWidget::mousePressEvent(QMouseEvent* event) {
   moveCursorTo(event->position());
   MousePress(chart_);
-  if (event->button() == Qt::LeftButton && DragZoomAllowed(chart_.mode)) {
+  if (event->button() == Qt::LeftButton && DragZoomAllowed(chart_.view().mode())) {
     zoomFrom_ = event->position();
     zoomTo_ = event->position();
   } else if (event->button() == Qt::RightButton) {

@@ -55,8 +55,8 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   Button26 = button("Button26", tr("Button26"));
   row->addStretch();
 
-  connect(Button42, &QPushButton::clicked, this, [this] { AppendRamp(chart_); });
-  connect(Button43, &QPushButton::clicked, this, [this] { ClearSeries16(chart_); });
+  connect(Button42, &QPushButton::clicked, this, [this] { AppendRamp(chart_.store()); });
+  connect(Button43, &QPushButton::clicked, this, [this] { ClearSeries16(chart_.store()); });
   connect(Button44, &QPushButton::clicked, this, [this] { Queue(RefilterCommand::RemLowPass); });
   connect(SpinEdit3, &QSpinBox::valueChanged, this, [this] { Queue(RefilterCommand::RemLowPass); });
   connect(Button46, &QPushButton::clicked, this, [this] { Queue(RefilterCommand::HiPassS10); });
@@ -89,7 +89,7 @@ void RefilterPanel::StartNext() {
     if (holdLive_) holdLive_(true);
     emit busyChanged(true);
   }
-  run_ = std::make_unique<RefilterRun>(chart_, filters_, command);
+  run_ = std::make_unique<RefilterRun>(chart_.store(), filters_, command);
   // A short command finishes at once; only a long one shows its progress.
   if (run_->total() <= slicePoints_) {
     run_->Step(run_->total());

@@ -31,8 +31,8 @@ class CalibrationFormTest : public ::testing::Test {
   }
   // Points of Series12 (position 14) with values 10.5, 11.5, ...; the window shows them all.
   void FillSeries12(int n) {
-    for (int i = 0; i < n; ++i) chart.editSeries(PosSeries12).append(10.5 + i);
-    chart.bottom = {0, 480};
+    for (int i = 0; i < n; ++i) chart.store().editSeries(PosSeries12).append(10.5 + i);
+    chart.view().setBottom({0, 480});
   }
   std::string FileBytes() const {
     std::ifstream in(dir / "k_linearize.txt", std::ios::binary);

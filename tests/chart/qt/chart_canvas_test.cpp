@@ -32,7 +32,7 @@ struct Filled {
       v[PosSeries15] = burst ? 65536.0 : 0.0;
       v[PosSeries12] = 4000.0 + 3000.0 * std::sin(double(k) * 0.003);
       const int64_t frame = k / 2;
-      chart.AppendSample(v, int32_t(43'200'000 + frame * 125 + frame * 37 % 11));
+      chart.store().AppendSample(v, int32_t(43'200'000 + frame * 125 + frame * 37 % 11));
       ++count.GlobalDataLen;
     }
   }
@@ -71,7 +71,7 @@ TEST(ChartCanvas, AppendedSamplesDrawnInPlaceMatchAWholeDrawing) {
     SCOPED_TRACE(c.name);
     Filled f;
     f.Append(c.before);
-    f.chart.bottom = c.window;
+    f.chart.view().setBottom(c.window);
     const QSize size(1280, 640);
     ChartCanvas canvas;
     EXPECT_EQ(canvas.sync(f.chart, size), QRegion(QRect(QPoint(0, 0), size)));
@@ -94,22 +94,22 @@ TEST(ChartCanvas, AnyOtherChangeDrawsTheWholeChart) {
   testing::TestApplication();
   Filled f;
   f.Append(300);
-  f.chart.bottom = {0, 480};
+  f.chart.view().setBottom({0, 480});
   const QSize size(900, 500);
   ChartCanvas canvas;
   canvas.sync(f.chart, size);
   const std::function<void()> changes[] = {
       [&] {
-        f.chart.bottom = {10, 490};
+        f.chart.view().setBottom({10, 490});
       },
       [&] {
-        f.chart.left = {0, 65535};
+        f.chart.view().setLeft({0, 65535});
       },
-      [&] { f.chart.visible[PosSeries5] = false; },
-      [&] { f.chart.editSeries(PosSeries8).clear(); },
-      [&] { f.chart.editSeries(PosSeries2).setY(5, 100.0); },
+      [&] { f.chart.view().setVisible(PosSeries5, false); },
+      [&] { f.chart.store().editSeries(PosSeries8).clear(); },
+      [&] { f.chart.store().editSeries(PosSeries2).setY(5, 100.0); },
       [&] {
-        f.chart.setStyle(PosSeries3, SeriesStyle{"Pulse", 1, 2, 3, 2});
+        f.chart.store().setStyle(PosSeries3, SeriesStyle{"Pulse", 1, 2, 3, 2});
       },
   };
   int full = canvas.fullRenderCount();
@@ -128,7 +128,7 @@ TEST(ChartCanvas, EveryBottomTickOfALiveWindowIsATime) {
   testing::TestApplication();
   Filled f;
   f.Append(120);
-  f.chart.bottom = {0, 480};
+  f.chart.view().setBottom({0, 480});
   const ChartGeometry g = ChartGeometry::For(QRect(0, 0, 1280, 640), f.chart);
   const std::vector<AxisTick> ticks = BottomTicks(g, f.chart);
   ASSERT_GE(ticks.size(), 5u);

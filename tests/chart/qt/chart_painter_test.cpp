@@ -29,16 +29,16 @@ Coverage Draw(int pos, const std::vector<double>& values, AxisRange left = {0, 1
   for (double v : values) {
     SampleValues sample{};
     sample[pos] = v;
-    chart.AppendSample(sample, 0);
+    chart.store().AppendSample(sample, 0);
   }
-  chart.bottom = {-1, 9};  // 20 pixels per sample, sample i at column 20 (i + 1)
-  chart.left = left;       // {0, 100}: one pixel per unit
-  chart.visible.fill(false);
+  chart.view().setBottom({-1, 9});  // 20 pixels per sample, sample i at column 20 (i + 1)
+  chart.view().setLeft(left);       // {0, 100}: one pixel per unit
+  for (int p = 0; p < kSeriesCount; ++p) chart.view().setVisible(p, false);
   const QSize size(ChartGeometry::kLeftAxisWidth + kPlotWidth,
                    ChartGeometry::kTopMargin + kPlotHeight + ChartGeometry::kBottomAxisHeight);
   QImage without(size, QImage::Format_ARGB32_Premultiplied);
   PaintChart(without, chart);
-  chart.visible[pos] = true;
+  chart.view().setVisible(pos, true);
   QImage with(size, QImage::Format_ARGB32_Premultiplied);
   PaintChart(with, chart);
   const QRect plot = ChartGeometry::For(with.rect(), chart).plot;

@@ -46,8 +46,8 @@ class ChartPanelTest : public ::testing::Test {
       SampleValues v{};
       v.fill(30000.0 + k);
       v[PosSeries16] = 1000.0 + k;
-      chart().AppendSample(v, k * 62);
-      ++chart().state().GlobalDataLen;
+      chart().store().AppendSample(v, k * 62);
+      chart().store().setSampleCount(chart().store().sampleCount() + 1);
     }
   }
   QPointF At(double x, double y) {
@@ -77,14 +77,17 @@ class ChartPanelTest : public ::testing::Test {
 
 TEST_F(ChartPanelTest, MouseMoveShowsTheReadoutAndNothingBeyondTheData) {
   Fill(1000);
-  chart().bottom = {0, 480};
+  chart().view().setBottom({0, 480});
   Mouse(QEvent::MouseMove, At(100.5, 20000), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(panel->Label20->text().startsWith(QStringLiteral("Х=100 Y=")));
   EXPECT_EQ(panel->Label21->text(), QStringLiteral("VCNL=1100"));
   EXPECT_EQ(panel->Label22->text(), QStringLiteral("ACC X=30100"));
   EXPECT_EQ(panel->Label25->text(), QStringLiteral("00:00:06.200"));
 
-  chart().editSeries(PosSeries3).clear();  // a point that does not exist: no box, labels stay
+  chart()
+      .store()
+      .editSeries(PosSeries3)
+      .clear();  // a point that does not exist: no box, labels stay
   Mouse(QEvent::MouseMove, At(200.5, 20000), Qt::NoButton, Qt::NoButton);
   EXPECT_TRUE(panel->Label20->text().startsWith(QStringLiteral("Х=200 ")));
   EXPECT_EQ(panel->Label21->text(), QStringLiteral("VCNL=1100"));
@@ -93,53 +96,54 @@ TEST_F(ChartPanelTest, MouseMoveShowsTheReadoutAndNothingBeyondTheData) {
 
 TEST_F(ChartPanelTest, WheelScrollsTwentySamples) {
   Fill(590);
-  chart().bottom = {0, 480};
+  chart().view().setBottom({0, 480});
   Wheel(120);
-  EXPECT_EQ(chart().bottom, (AxisRange{0, 460}));
-  chart().bottom = {100, 580};
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 460}));
+  chart().view().setBottom({100, 580});
   Wheel(-120);
-  EXPECT_EQ(chart().bottom, (AxisRange{120, 590}));
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{120, 590}));
   EXPECT_EQ(panel->ChartScrollBar1->value(), 120);
 }
 
 TEST_F(ChartPanelTest, LeftDragZoomsAndDragBackUndoes) {
   Fill(1000);
-  chart().bottom = {0, 480};
+  chart().view().setBottom({0, 480});
   const QPointF from = At(100, 30000), to = At(300, 10000);
   Drag(from, to, Qt::LeftButton);
   const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart());
-  EXPECT_NEAR(chart().bottom.min, 100, 0.5);
-  EXPECT_NEAR(chart().bottom.max, 300, 0.5);
-  EXPECT_EQ(chart().left, (AxisRange{0, Chart::kLeftAxisStartMax}));  // "ZoomX": X only
+  EXPECT_NEAR(chart().view().bottom().min, 100, 0.5);
+  EXPECT_NEAR(chart().view().bottom().max, 300, 0.5);
+  EXPECT_EQ(chart().view().left(),
+            (AxisRange{0, ChartView::kLeftAxisStartMax}));  // "ZoomX": X only
   Drag(g.plot.center() + QPointF(50, 0), g.plot.center() - QPointF(50, 0), Qt::LeftButton);
-  EXPECT_EQ(chart().bottom, (AxisRange{0, 480}));
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 480}));
 }
 
 TEST_F(ChartPanelTest, ZoomStopsAtThePlotEdgeWhenDraggedBeyondIt) {
   Fill(1000);
-  chart().bottom = {0, 480};
+  chart().view().setBottom({0, 480});
   panel->RadioGroup2Buttons->button(int(CursorMode::ZoomXY))->click();
   const QSize size = panel->Chart1->size();
   Drag(At(100, 30000), QPointF(size.width() + 500, size.height() + 500), Qt::LeftButton);
-  EXPECT_NEAR(chart().bottom.min, 100, 0.5);
-  EXPECT_EQ(chart().bottom.max, 480);
-  EXPECT_EQ(chart().left.min, 0);
-  EXPECT_NEAR(chart().left.max, 30000, 200);
+  EXPECT_NEAR(chart().view().bottom().min, 100, 0.5);
+  EXPECT_EQ(chart().view().bottom().max, 480);
+  EXPECT_EQ(chart().view().left().min, 0);
+  EXPECT_NEAR(chart().view().left().max, 30000, 200);
 }
 
 TEST_F(ChartPanelTest, MoveModeDragsTheSelectedSeries) {
   Fill(10);
-  chart().bottom = {0, 480};
+  chart().view().setBottom({0, 480});
   panel->RadioGroup2Buttons->button(int(CursorMode::Move))->click();
   panel->ChartListBox1->setCurrentRow(PosSeries16);
   const QPointF press = At(5, 30000);
   const QPointF release = At(5, 31000);
   Drag(press, release, Qt::LeftButton);
-  const double d = chart().state().CursorYAtPress - int32_t(chart().cursor.YValue);
+  const double d = chart().view().cursorYAtPress() - int32_t(chart().view().cursor().YValue);
   EXPECT_NEAR(d, -1000, 70);  // within a pixel of the drag
-  EXPECT_EQ(chart().series(PosSeries16).y(3), 1003.0 - d);
-  EXPECT_EQ(chart().series(PosSeries13).y(3), 30003.0);
-  EXPECT_EQ(chart().bottom, (AxisRange{0, 480}));  // no zoom in "Move"
+  EXPECT_EQ(chart().store().series(PosSeries16).y(3), 1003.0 - d);
+  EXPECT_EQ(chart().store().series(PosSeries13).y(3), 30003.0);
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 480}));  // no zoom in "Move"
 }
 
 TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
@@ -149,20 +153,20 @@ TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
   Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
   EXPECT_TRUE(panel->Chart1->PopupMenu1->isVisible());
   panel->Chart1->PopupMenu1->hide();
-  const double y = int32_t(chart().cursor.YValue);
+  const double y = int32_t(chart().view().cursor().YValue);
   panel->Chart1->N2->trigger();
-  EXPECT_EQ(chart().left, (AxisRange{0, y}));
+  EXPECT_EQ(chart().view().left(), (AxisRange{0, y}));
   panel->Chart1->Y1->trigger();
-  EXPECT_EQ(chart().left, (AxisRange{0, 65535}));
+  EXPECT_EQ(chart().view().left(), (AxisRange{0, 65535}));
 }
 
 TEST_F(ChartPanelTest, TimeWindowPagingAndPlaybackControls) {
   Fill(2000);
-  chart().bottom = {1000, 1480};
+  chart().view().setBottom({1000, 1480});
   panel->RadioGroup1Buttons->button(2)->click();  // "1м."
-  EXPECT_EQ(chart().bottom, (AxisRange{1000, 1960}));
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{1000, 1960}));
   EXPECT_EQ(panel->SpinEdit6->value(), 720);
-  EXPECT_EQ(chart().state().WindowPoints, 960);
+  EXPECT_EQ(chart().view().windowPoints(), 960);
 
   panel->N5->trigger();
   EXPECT_TRUE(panel->Label33->isVisible());
@@ -171,15 +175,15 @@ TEST_F(ChartPanelTest, TimeWindowPagingAndPlaybackControls) {
   EXPECT_EQ(panel->Label33->text(), QStringLiteral("Page 3 of 3"));
   panel->N5->trigger();
   EXPECT_FALSE(panel->Label33->isVisible());
-  EXPECT_EQ(chart().bottom, (AxisRange{1920, 2880}));
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{1920, 2880}));
 
-  chart().bottom = {0, 480};
+  chart().view().setBottom({0, 480});
   EXPECT_EQ(panel->Button45->text(), QStringLiteral("Play/Stop"));
   panel->Button45->click();
   EXPECT_TRUE(panel->Timer3.isActive());
   EXPECT_EQ(panel->Timer3.interval(), 125);
   EXPECT_EQ(panel->Button45->text(), QStringLiteral("Stop"));
-  ASSERT_TRUE(SpinUntil([&] { return chart().bottom.min >= 4; }));
+  ASSERT_TRUE(SpinUntil([&] { return chart().view().bottom().min >= 4; }));
   panel->Button45->click();
   EXPECT_FALSE(panel->Timer3.isActive());
   EXPECT_EQ(panel->Button45->text(), QStringLiteral("Play"));
@@ -191,8 +195,10 @@ TEST_F(ChartPanelTest, AFloodOfSamplesRepaintsAtDisplayPaceOnly) {
   for (int burst = 0; burst < 5; ++burst) {
     for (int k = 0; k < 2000; ++k) {
       SampleValues v{};
-      chart().AppendSample(v, 0);
-      chart().FollowNewest(chart().state().GlobalDataLen++);
+      chart().store().AppendSample(v, 0);
+      const int32_t n = chart().store().sampleCount();
+      chart().store().setSampleCount(n + 1);
+      chart().store().FollowNewest(n);
     }
     SpinUntil([] { return false; }, 40);
   }
@@ -224,15 +230,15 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
   EXPECT_FALSE(form->station().link().OpenPort());  // the replay owns the receive path
   EXPECT_EQ(form->station().link().openError(), "a capture is being replayed");
   ASSERT_TRUE(SpinUntil([&] { return !form->replay().running(); }, 20000));
-  EXPECT_EQ(chart().state().GlobalDataLen, 2 * kFrames);
+  EXPECT_EQ(chart().store().sampleCount(), 2 * kFrames);
   EXPECT_EQ(form->station().counters().RxPacketTotal, 0.0);  // not traffic on the module line
   EXPECT_EQ(form->station().counters().RxByteCount, 0);
-  EXPECT_EQ(chart().series(PosSeries16).y(0), 1000.0);
-  EXPECT_EQ(chart().series(PosSeries16).y(1), 1001.0);
+  EXPECT_EQ(chart().store().series(PosSeries16).y(0), 1000.0);
+  EXPECT_EQ(chart().store().series(PosSeries16).y(1), 1001.0);
   // Labels read as the recording's own time: 125 ms per frame from 00:00:00.000.
-  EXPECT_EQ(chart().series(PosSeries16).labelText(1), "00:00:00.000");
-  EXPECT_EQ(chart().series(PosSeries16).labelText(2 * 480), "00:01:00.000");
-  EXPECT_EQ(chart().bottom, (AxisRange{0, 2 * kFrames}));
+  EXPECT_EQ(chart().store().series(PosSeries16).labelText(1), "00:00:00.000");
+  EXPECT_EQ(chart().store().series(PosSeries16).labelText(2 * 480), "00:01:00.000");
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 2 * kFrames}));
   EXPECT_FALSE(form->ComPort1().isOpen());
   EXPECT_TRUE(form->connectionPanel()->Button1->isEnabled());
   EXPECT_FALSE(form->station().receiver().headerPending());
@@ -244,16 +250,16 @@ TEST_F(ChartPanelTest, ReplayedCaptureEndsWithTheWholeRecordingInView) {
 // During playback the read-out follows the cursor the playback places in the window's middle.
 TEST_F(ChartPanelTest, PlaybackReadoutFollowsThePlacedCursor) {
   Fill(2000);
-  chart().bottom = {0, 480};
+  chart().view().setBottom({0, 480});
   panel->Button45->click();
-  ASSERT_TRUE(SpinUntil([&] { return chart().bottom.min >= 4; }));
+  ASSERT_TRUE(SpinUntil([&] { return chart().view().bottom().min >= 4; }));
   panel->Button45->click();
   const std::optional<CursorReadout> r = ReadCursor(chart());
   ASSERT_TRUE(r);
-  EXPECT_GE(chart().cursor.XValue, 244.0);
-  EXPECT_EQ(panel->Label20->text().toStdString(), r->Label20);
-  EXPECT_EQ(panel->Label21->text().toStdString(), r->Label21.value_or("?"));
-  EXPECT_EQ(panel->Label25->text().toStdString(), r->Label25.value_or("?"));
+  EXPECT_GE(chart().view().cursor().XValue, 244.0);
+  EXPECT_EQ(panel->Label20->text().toStdString(), r->position);
+  EXPECT_EQ(panel->Label21->text().toStdString(), r->vcnl.value_or("?"));
+  EXPECT_EQ(panel->Label25->text().toStdString(), r->time.value_or("?"));
 }
 
 // Redraw's factor and shift are shown with the locale's decimal separator, as the station's
@@ -304,10 +310,10 @@ TEST_F(ChartPanelTest, RefusedAxisCommandsSayWhyInTheStatusBar) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
-    chart().left = c.left;
-    chart().cursor.YValue = c.cursorY;
+    chart().view().setLeft(c.left);
+    chart().view().moveCursor(chart().view().cursor().XValue, c.cursorY);
     (panel->Chart1->*c.item)->trigger();
-    EXPECT_EQ(chart().left, c.left);
+    EXPECT_EQ(chart().view().left(), c.left);
     EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), c.message);
   }
 }

@@ -46,24 +46,24 @@ TEST_F(RefilterPanelTest, ControlsCarryTheirCaptions) {
 
 TEST_F(RefilterPanelTest, IdleControlsChangeNothing) {
   Fill(6);
-  const uint64_t revision = chart.dataRevision();
+  const uint64_t revision = chart.store().dataRevision();
   for (QPushButton* b : {panel.Button11, panel.Button12, panel.Button17, panel.Button26})
     b->click();
   panel.CheckBox3->click();
-  EXPECT_EQ(chart.dataRevision(), revision);
+  EXPECT_EQ(chart.store().dataRevision(), revision);
   EXPECT_TRUE(holds.empty());
 }
 
 TEST_F(RefilterPanelTest, ButtonsRunTheirCommands) {
   Fill(5);
   panel.Button46->click();
-  EXPECT_EQ(chart.series(PosSeries9).count(), 4u);
+  EXPECT_EQ(chart.store().series(PosSeries9).count(), 4u);
   panel.Button47->click();
-  EXPECT_EQ(chart.series(PosSeries12).count(), 5u + 4u);
+  EXPECT_EQ(chart.store().series(PosSeries12).count(), 5u + 4u);
   panel.Button42->click();
-  EXPECT_EQ(chart.series(PosSeries11).count(), 5u + 25000u);
+  EXPECT_EQ(chart.store().series(PosSeries11).count(), 5u + 25000u);
   panel.Button43->click();
-  EXPECT_EQ(chart.series(PosSeries16).count(), 0u);
+  EXPECT_EQ(chart.store().series(PosSeries16).count(), 0u);
   EXPECT_EQ(state.GlobalDataLen, 5);
   EXPECT_TRUE(statuses.empty());
   EXPECT_EQ(holds, (std::vector<bool>{true, false, true, false}));
@@ -73,9 +73,9 @@ TEST_F(RefilterPanelTest, SpinEdit3ThereAndBackRunsFiltrTwice) {
   Fill(5);
   panel.SpinEdit3->setValue(2);
   panel.SpinEdit3->setValue(1);
-  EXPECT_EQ(chart.series(PosSeries9).count(), 5u + 4u + 4u);
-  EXPECT_EQ(chart.series(PosSeries13).count(), 0u);
-  EXPECT_EQ(chart.series(PosSeries1).count(), 0u);
+  EXPECT_EQ(chart.store().series(PosSeries9).count(), 5u + 4u + 4u);
+  EXPECT_EQ(chart.store().series(PosSeries13).count(), 0u);
+  EXPECT_EQ(chart.store().series(PosSeries1).count(), 0u);
 }
 
 // A number typed beyond the range becomes the nearest limit instead of the keystroke being lost;
@@ -91,17 +91,17 @@ TEST_F(RefilterPanelTest, SpinEdit3ClampsATypedNumberToItsRange) {
   }
   EXPECT_EQ(panel.SpinEdit3->text(), QStringLiteral("10000"));
   EXPECT_EQ(panel.SpinEdit3->value(), 10000);
-  EXPECT_EQ(chart.series(PosSeries9).count(), 5u + 5u * 4u);
+  EXPECT_EQ(chart.store().series(PosSeries9).count(), 5u + 5u * 4u);
 }
 
 TEST_F(RefilterPanelTest, AMissingSourcePointIsShownInWords) {
   Fill(5);
-  chart.editSeries(PosSeries8).clear();
-  chart.editSeries(PosSeries8).append(40000);
+  chart.store().editSeries(PosSeries8).clear();
+  chart.store().editSeries(PosSeries8).append(40000);
   panel.Button44->click();
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].toStdString(), OutOfRangeText(1, 1));
-  EXPECT_EQ(chart.series(PosSeries9).count(), 5u + 1u);
+  EXPECT_EQ(chart.store().series(PosSeries9).count(), 5u + 1u);
 }
 
 TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextCommand) {
@@ -110,8 +110,8 @@ TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextComman
   Chart other(otherCount);
   testing::CopyPoints(chart, other);
   FilterBank otherBank;
-  Refilter(other, otherBank, RefilterCommand::LinS14);
-  Refilter(other, otherBank, RefilterCommand::HiPassS10);
+  Refilter(other.store(), otherBank, RefilterCommand::LinS14);
+  Refilter(other.store(), otherBank, RefilterCommand::HiPassS10);
 
   panel.setSlicePoints(100);
   panel.show();
@@ -121,15 +121,16 @@ TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextComman
   EXPECT_TRUE(panel.RefilterProgress->isVisible());
   EXPECT_FALSE(panel.Button42->isEnabled());
   EXPECT_FALSE(panel.Button43->isEnabled()) << "Clear would empty the source under the run";
-  EXPECT_EQ(chart.series(PosSeries9).count(), 1000u) << "the second command waits its turn";
+  EXPECT_EQ(chart.store().series(PosSeries9).count(), 1000u) << "the second command waits its turn";
   ASSERT_TRUE(testing::SpinUntil([&] { return !panel.busy(); }));
   EXPECT_FALSE(panel.RefilterProgress->isVisible());
   EXPECT_TRUE(panel.Button43->isEnabled());
   EXPECT_EQ(holds, (std::vector<bool>{true, false}));
   for (int p : {int(PosSeries12), int(PosSeries9)}) {
-    ASSERT_EQ(chart.series(p).count(), other.series(p).count());
-    for (size_t i = 0; i < other.series(p).count(); ++i)
-      ASSERT_EQ(chart.series(p).y(i), other.series(p).y(i)) << kSeriesTable[p].name << " " << i;
+    ASSERT_EQ(chart.store().series(p).count(), other.store().series(p).count());
+    for (size_t i = 0; i < other.store().series(p).count(); ++i)
+      ASSERT_EQ(chart.store().series(p).y(i), other.store().series(p).y(i))
+          << kSeriesTable[p].name << " " << i;
   }
 }
 

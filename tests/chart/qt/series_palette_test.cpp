@@ -55,13 +55,13 @@ TEST(SeriesPalette, EditorRecoloursEverySeriesAndEachLineDrawsInItsOwnColour) {
   for (int k = 0; k < 10; ++k) {
     SampleValues sample{};
     for (int p = 0; p < kSeriesCount; ++p) sample[p] = 1000.0 + 3000.0 * p;
-    chart.AppendSample(sample, 0);
+    chart.store().AppendSample(sample, 0);
   }
-  chart.bottom = {0, 9};
-  chart.left = {0, 50000};
+  chart.view().setBottom({0, 9});
+  chart.view().setLeft({0, 50000});
   // The areas are translucent and would cover the lines below them.
   for (int p = 0; p < kSeriesCount; ++p)
-    chart.visible[p] = kSeriesTable[p].kind == SeriesKind::Line;
+    chart.view().setVisible(p, kSeriesTable[p].kind == SeriesKind::Line);
   ChartEditor editor(chart);
   auto* palette = editor.findChild<QComboBox*>(QStringLiteral("palette"));
   ASSERT_NE(palette, nullptr);
@@ -71,7 +71,7 @@ TEST(SeriesPalette, EditorRecoloursEverySeriesAndEachLineDrawsInItsOwnColour) {
   EXPECT_EQ(palette->currentIndex(), int(SeriesPalette::Distinct));
   std::set<QRgb> styles;
   for (int p = 0; p < kSeriesCount; ++p) {
-    const SeriesStyle& s = chart.style(p);
+    const SeriesStyle& s = chart.store().style(p);
     EXPECT_EQ((SeriesRgb{s.r, s.g, s.b}), PaletteColour(SeriesPalette::Distinct, p)) << p;
     styles.insert(qRgb(s.r, s.g, s.b));
   }
@@ -79,7 +79,7 @@ TEST(SeriesPalette, EditorRecoloursEverySeriesAndEachLineDrawsInItsOwnColour) {
   for (const ChartColours* colours : {&LightChartColours(), &DarkChartColours()}) {
     const std::set<QRgb> drawn = DrawnColours(chart, *colours);
     for (int p = 0; p < kSeriesCount; ++p) {
-      if (!chart.visible[p]) continue;
+      if (!chart.view().visible(p)) continue;
       EXPECT_TRUE(drawn.count(ToColor(PaletteColour(SeriesPalette::Distinct, p)).rgb()))
           << "series " << p << " on " << colours->background.name().toStdString();
     }
@@ -88,7 +88,8 @@ TEST(SeriesPalette, EditorRecoloursEverySeriesAndEachLineDrawsInItsOwnColour) {
   editor.setSeriesColour(PosSeries14, QColor(1, 2, 3));
   EXPECT_EQ(palette->currentIndex(), -1);
   palette->activated(int(SeriesPalette::Original));
-  for (int p = 0; p < kSeriesCount; ++p) EXPECT_EQ(chart.style(p), DefaultSeriesStyle(p)) << p;
+  for (int p = 0; p < kSeriesCount; ++p)
+    EXPECT_EQ(chart.store().style(p), DefaultSeriesStyle(p)) << p;
   EXPECT_EQ(palette->currentIndex(), int(SeriesPalette::Original));
 }
 

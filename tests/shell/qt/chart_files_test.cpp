@@ -23,11 +23,11 @@
 #include <iterator>
 #include <string>
 
-#include "chart/chart_file.h"
-#include "chart/chart_import.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_editor.h"
-#include "chart/qt/chart_file_menu.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_import.h"
+#include "chartfile/qt/chart_file_menu.h"
 #include "shell/qt/main_form.h"
 #include "signal/signal_test_support.h"
 #include "support/qt/named_child.h"
@@ -80,7 +80,7 @@ class ChartFilesWindowTest : public ::testing::Test {
     for (int k = 0; k < n; ++k) {
       SampleValues v;
       for (int p = 0; p < kSeriesCount; ++p) v[p] = Known(p, k);
-      chart().AppendSample(v, 3600000 + k * 62);
+      chart().store().AppendSample(v, 3600000 + k * 62);
       ++length();
     }
   }
@@ -107,8 +107,8 @@ class ChartFilesWindowTest : public ::testing::Test {
   }
   void ExpectKnownPoints(int n) {
     for (int p = 0; p < kSeriesCount; ++p) {
-      ASSERT_EQ(chart().series(p).count(), size_t(n)) << p;
-      for (int k = 0; k < n; ++k) ASSERT_EQ(chart().series(p).y(k), Known(p, k)) << p;
+      ASSERT_EQ(chart().store().series(p).count(), size_t(n)) << p;
+      for (int k = 0; k < n; ++k) ASSERT_EQ(chart().store().series(p).y(k), Known(p, k)) << p;
     }
   }
 
@@ -123,27 +123,27 @@ class ChartFilesWindowTest : public ::testing::Test {
 TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSteps) {
   EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
   Fill(100);
-  chart().visible[3] = false;
-  chart().setStyle(PosSeries5, {"Pulse", 10, 20, 30, 2});
+  chart().view().setVisible(3, false);
+  chart().store().setStyle(PosSeries5, {"Pulse", 10, 20, 30, 2});
   Trigger("Export1", dir / "run1");
   EXPECT_TRUE(fs::exists(dir / "run1.tee"));
   EXPECT_TRUE(StatusBarText().startsWith(QStringLiteral("Saved ")))
       << StatusBarText().toStdString();
 
   // The station goes on: other points, other looks, supervision on.
-  chart().ClearAllSeries();
+  chart().store().ClearAllSeries();
   length() = 0;
   Fill(7);
-  chart().visible[3] = true;
-  chart().setStyle(PosSeries5, DefaultSeriesStyle(PosSeries5));
+  chart().view().setVisible(3, true);
+  chart().store().setStyle(PosSeries5, DefaultSeriesStyle(PosSeries5));
   SwitchSupervisionOn();
 
   Trigger("Import1", dir / "run1");
   EXPECT_EQ(asks, (std::vector<Ask>{Ask::Export, Ask::Import}));
   ExpectKnownPoints(100);
-  EXPECT_EQ(chart().series(PosSeries16).labelText(1), "01:00:00.062");
-  EXPECT_FALSE(chart().visible[3]);
-  EXPECT_EQ(chart().style(PosSeries5), (SeriesStyle{"Pulse", 10, 20, 30, 2}));
+  EXPECT_EQ(chart().store().series(PosSeries16).labelText(1), "01:00:00.062");
+  EXPECT_FALSE(chart().view().visible(3));
+  EXPECT_EQ(chart().store().style(PosSeries5), (SeriesStyle{"Pulse", 10, 20, 30, 2}));
   ChartPanel& panel = *form->chartPanel();
   EXPECT_EQ(panel.ChartListBox1->item(PosSeries5)->text(), QStringLiteral("Pulse"));
   EXPECT_EQ(panel.ChartListBox1->item(3)->checkState(), Qt::Unchecked);
@@ -151,7 +151,7 @@ TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSte
   EXPECT_FALSE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
   EXPECT_EQ(panel.RadioGroup1Buttons->checkedId(), kTimeWindowAll);
   EXPECT_EQ(length(), 100);
-  EXPECT_EQ(chart().bottom, (AxisRange{0.0, 100.0}));
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{0.0, 100.0}));
   EXPECT_EQ(form->station().logs().status.last(), StatusBarText().toStdString());
 
   // Live data continues right behind the loaded points.
@@ -160,8 +160,8 @@ TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSte
   form->station().pipeline().ProcessSampleFrame(testing::FrameParameters(EncodeSampleFrame(frame)),
                                                 0);
   EXPECT_EQ(length(), 102);
-  EXPECT_EQ(chart().series(PosSeries16).count(), 102u);
-  EXPECT_EQ(chart().series(PosSeries16).y(99), Known(PosSeries16, 99));
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 102u);
+  EXPECT_EQ(chart().store().series(PosSeries16).y(99), Known(PosSeries16, 99));
 }
 
 // An import clears the series selection in the list too, so no row stays highlighted that "Move"
@@ -181,12 +181,12 @@ TEST_F(ChartFilesWindowTest, ImportClearsTheListHighlightWithTheSelection) {
     }
   };
   click(PosSeries2);
-  ASSERT_EQ(chart().selected, std::optional<int>(PosSeries2));
+  ASSERT_EQ(chart().view().selected(), std::optional<int>(PosSeries2));
   Trigger("Import1", dir / "run.tee");
-  EXPECT_EQ(chart().selected, std::nullopt);
+  EXPECT_EQ(chart().view().selected(), std::nullopt);
   EXPECT_TRUE(list->selectedItems().isEmpty());
   click(PosSeries2);
-  EXPECT_EQ(chart().selected, std::optional<int>(PosSeries2));
+  EXPECT_EQ(chart().view().selected(), std::optional<int>(PosSeries2));
   EXPECT_EQ(list->selectedItems(), QList<QListWidgetItem*>{list->item(PosSeries2)});
 }
 
@@ -198,7 +198,7 @@ TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
   flipped[good.size() / 2] ^= 0x40;
   std::ofstream(dir / "flipped.tee", std::ios::binary) << flipped;
   std::ofstream(dir / "cut.tee", std::ios::binary) << good.substr(0, good.size() - 9);
-  chart().bottom = {5.0, 55.0};
+  chart().view().setBottom({5.0, 55.0});
   SwitchSupervisionOn();
 
   const struct {
@@ -216,7 +216,7 @@ TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
     EXPECT_EQ(form->station().logs().status.last(), shown);
     ExpectKnownPoints(60);
     EXPECT_EQ(length(), 60);
-    EXPECT_EQ(chart().bottom, (AxisRange{5.0, 55.0}));
+    EXPECT_EQ(chart().view().bottom(), (AxisRange{5.0, 55.0}));
     EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
     EXPECT_TRUE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
   }
@@ -229,19 +229,19 @@ TEST_F(ChartFilesWindowTest, AChartFileOrCsvDroppedOntoTheWindowIsLoaded) {
   ASSERT_TRUE(files.exportCsv(QString::fromStdString((dir / "night.csv").string())));
   std::ofstream(dir / "notes.txt") << "sample,time\n";
 
-  chart().ClearAllSeries();
+  chart().store().ClearAllSeries();
   length() = 0;
   Drop(dir / "notes.txt", false);
-  EXPECT_EQ(chart().series(PosSeries1).count(), 0u);
+  EXPECT_EQ(chart().store().series(PosSeries1).count(), 0u);
   Drop(dir / "night.tee", true);
   ExpectKnownPoints(30);
   EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("16"));
 
-  chart().ClearAllSeries();
+  chart().store().ClearAllSeries();
   length() = 0;
   Drop(dir / "night.csv", true);
   ExpectKnownPoints(30);
-  EXPECT_EQ(chart().series(PosSeries16).labelText(2), "01:00:00.124");
+  EXPECT_EQ(chart().store().series(PosSeries16).labelText(2), "01:00:00.124");
   EXPECT_EQ(length(), 30);
 }
 
@@ -293,7 +293,7 @@ TEST_F(ChartFilesWindowTest, TheEditorChangesTheChartAtOnceAndPrintPreviewOpens)
   });
   Named<QAction>(*form, "EditCharts1")->trigger();
   EXPECT_TRUE(edited);
-  EXPECT_EQ(chart().style(PosSeries2), (SeriesStyle{"Pulse", 1, 2, 3, 1}));
+  EXPECT_EQ(chart().store().style(PosSeries2), (SeriesStyle{"Pulse", 1, 2, 3, 1}));
 
   bool previewed = false;
   QTimer::singleShot(0, form.get(), [&] {

@@ -64,7 +64,7 @@ class MainFormCommandsTest : public ::testing::Test {
   std::unique_ptr<OneGo> OneGoResult(RefilterCommand command) {
     auto result = std::make_unique<OneGo>();
     testing::CopyPoints(chart(), result->chart);
-    Refilter(result->chart, result->bank, command);
+    Refilter(result->chart.store(), result->bank, command);
     return result;
   }
   void Click(const char* name) { Named<QPushButton>(*form, name)->click(); }
@@ -80,7 +80,8 @@ TEST_F(MainFormCommandsTest, SimulationFillsTheChartWithoutADevice) {
   Click("Button23");
   EXPECT_EQ(samples(), 450);
   for (int p = 0; p < kSeriesCount; ++p)
-    EXPECT_EQ(chart().series(p).count(), p == PosSeries13 ? 0u : 450u) << kSeriesTable[p].name;
+    EXPECT_EQ(chart().store().series(p).count(), p == PosSeries13 ? 0u : 450u)
+        << kSeriesTable[p].name;
   form->RefreshView();
   EXPECT_EQ(Named<QLabel>(*form, "Label27")->text(), QStringLiteral("450"));
   EXPECT_TRUE(form->station().logs().out.size() == 0) << "nothing goes to the module";
@@ -91,11 +92,13 @@ TEST_F(MainFormCommandsTest, FiltrRecomputesOverThePointsWithTheLiveFilters) {
   const std::unique_ptr<OneGo> expected = OneGoResult(RefilterCommand::RemLowPass);
 
   Click("Button44");
-  ASSERT_EQ(chart().series(PosSeries9).count(), 450u + 449u);
+  ASSERT_EQ(chart().store().series(PosSeries9).count(), 450u + 449u);
   for (size_t i = 0; i < 899; ++i)
-    ASSERT_EQ(chart().series(PosSeries9).y(i), expected->chart.series(PosSeries9).y(i)) << i;
-  EXPECT_EQ(chart().series(PosSeries13).count(), 0u);
-  EXPECT_EQ(chart().series(PosSeries1).count(), 0u);
+    ASSERT_EQ(chart().store().series(PosSeries9).y(i),
+              expected->chart.store().series(PosSeries9).y(i))
+        << i;
+  EXPECT_EQ(chart().store().series(PosSeries13).count(), 0u);
+  EXPECT_EQ(chart().store().series(PosSeries1).count(), 0u);
   EXPECT_EQ(form->station().pipeline().filters().FiltrRemLowPass.Step(1.0),
             expected->bank.FiltrRemLowPass.Step(1.0))
       << "the command stepped the live chain's own filter";
@@ -126,9 +129,10 @@ TEST_F(MainFormCommandsTest, ALongRefilterHoldsLiveSamplesAndTheChartsOtherWrite
 
   ASSERT_TRUE(testing::SpinUntil([&] { return !refilter->busy(); }));
   EXPECT_EQ(samples(), 4502) << "the waiting frame came in at the end";
-  ASSERT_EQ(chart().series(PosSeries9).count(), 4499u + 2u);
+  ASSERT_EQ(chart().store().series(PosSeries9).count(), 4499u + 2u);
   for (size_t i = 0; i < 4499; ++i)
-    ASSERT_EQ(chart().series(PosSeries9).y(i), expected->chart.series(PosSeries9).y(i))
+    ASSERT_EQ(chart().store().series(PosSeries9).y(i),
+              expected->chart.store().series(PosSeries9).y(i))
         << i << ": the run took no live point";
   for (const char* writer : {"Button23", "Button7", "Button42", "Button43"})
     EXPECT_TRUE(Named<QPushButton>(*form, writer)->isEnabled()) << writer;
@@ -155,9 +159,11 @@ TEST_F(MainFormCommandsTest, AReplayWaitsForALongRefilter) {
 
   ASSERT_TRUE(testing::SpinUntil([&] { return !refilter->busy() && !form->replay().running(); }));
   EXPECT_EQ(samples(), 456);
-  ASSERT_EQ(chart().series(PosSeries9).count(), 449u + 6u) << "the run, then the replay";
+  ASSERT_EQ(chart().store().series(PosSeries9).count(), 449u + 6u) << "the run, then the replay";
   for (size_t i = 0; i < 449; ++i)
-    ASSERT_EQ(chart().series(PosSeries9).y(i), expected->chart.series(PosSeries9).y(i)) << i;
+    ASSERT_EQ(chart().store().series(PosSeries9).y(i),
+              expected->chart.store().series(PosSeries9).y(i))
+        << i;
   fs::remove_all(dir);
 }
 

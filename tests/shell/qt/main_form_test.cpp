@@ -69,7 +69,7 @@ TEST_F(MainFormTest, StartsWithCaptionReadoutsAndEmptyLogs) {
   EXPECT_EQ(station.counters().RxByteCount, 0);
   EXPECT_EQ(station.counters().RxPacketCount, 0);
   EXPECT_EQ(PointsPerMinute, 960);
-  EXPECT_EQ(station.chart().state().WindowPoints, 480);
+  EXPECT_EQ(station.chart().view().windowPoints(), 480);
   EXPECT_NE(form.throughputPanel()->throughput().rateStartTime(), 0);
 
   EXPECT_FALSE(form.Form2().isVisible());

@@ -66,14 +66,13 @@ TEST_F(ThemeTest, DarkChartReadsAgainstItsBackground) {
   for (int k = 0; k < 40; ++k) {
     SampleValues sample{};
     for (int p = 0; p < kSeriesCount; ++p) sample[p] = 2000.0 + 3500.0 * p;
-    chart.AppendSample(sample, 0);
+    chart.store().AppendSample(sample, 0);
   }
   for (int p = 0; p < kSeriesCount; ++p)
-    chart.visible[p] = kSeriesTable[p].kind == SeriesKind::Line;
-  chart.bottom = {0, 39};
-  chart.left = {0, 60000};
-  chart.cursor.XValue = 20;
-  chart.cursor.YValue = 1000;
+    chart.view().setVisible(p, kSeriesTable[p].kind == SeriesKind::Line);
+  chart.view().setBottom({0, 39});
+  chart.view().setLeft({0, 60000});
+  chart.view().moveCursor(20, 1000);
   Named<QAction>(form, "DarkTheme1")->trigger();
   ASSERT_EQ(CurrentTheme(), Theme::Dark);
   // The windows take the application's palette from the event loop.
@@ -126,7 +125,7 @@ TEST_F(ThemeTest, DarkChartReadsAgainstItsBackground) {
 
   int lines = 0;
   for (int p = 0; p < kSeriesCount; ++p) {
-    if (!chart.visible[p]) continue;
+    if (!chart.view().visible(p)) continue;
     const int y = int(std::lround(g.yToPixel(2000.0 + 3500.0 * p)));
     const QColor drawn(image.pixel(g.plot.left() + g.plot.width() / 4, y));
     EXPECT_GE(ContrastRatio(drawn, background), 3.0) << "series " << p;

@@ -17,10 +17,11 @@ TEST(SimulatorButtonTest, AClickFillsFifteenSeriesWithoutTheDevice) {
   button.click();
   EXPECT_EQ(count.GlobalDataLen, 450);
   for (int p = 0; p < kSeriesCount; ++p)
-    EXPECT_EQ(chart.series(p).count(), p == PosSeries13 ? 0u : 450u) << kSeriesTable[p].name;
-  EXPECT_EQ(chart.series(PosSeries16).y(449), 50000.0);
-  EXPECT_LT(chart.series(PosSeries1).y(0), 1000.0);
-  EXPECT_EQ(chart.bottom, (AxisRange{0, 480}));
+    EXPECT_EQ(chart.store().series(p).count(), p == PosSeries13 ? 0u : 450u)
+        << kSeriesTable[p].name;
+  EXPECT_EQ(chart.store().series(PosSeries16).y(449), 50000.0);
+  EXPECT_LT(chart.store().series(PosSeries1).y(0), 1000.0);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{0, 480}));
   button.click();
   EXPECT_EQ(count.GlobalDataLen, 900);
 }

@@ -2,12 +2,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "chart/chart_file.h"
-#include "chart/chart_file_blocks.h"
-#include "chart/chart_file_format.h"
-#include "chart/chart_file_metadata.h"
-#include "chart/crc32.h"
-#include "chart/replacing_file.h"
+#include "base/crc32.h"
+#include "base/replacing_file.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_file_blocks.h"
+#include "chartfile/chart_file_format.h"
+#include "chartfile/chart_file_metadata.h"
 
 namespace kalven6 {
 
@@ -40,12 +40,12 @@ std::string ChartFilePath(const std::string& path) {
   return name.empty() || name.has_extension() ? path : path + kChartFileExtension;
 }
 
-ChartFileResult ExportChartFile(const Chart& chart, const std::string& path,
-                                const ProgressFn& progress) {
+ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& view,
+                                const std::string& path, const ProgressFn& progress) {
   ChartFileResult result;
   result.path = ChartFilePath(path);
   for (int p = 0; p < kSeriesCount; ++p) {
-    if (chart.series(p).count() <= kMaxChartFilePoints) continue;
+    if (store.series(p).count() <= kMaxChartFilePoints) continue;
     result.message = result.path + ": " + kSeriesTable[p].name + " holds more than " +
                      std::to_string(kMaxChartFilePoints) + " points, too many for a chart file";
     return result;
@@ -60,13 +60,13 @@ ChartFileResult ExportChartFile(const Chart& chart, const std::string& path,
   std::memcpy(header, kChartFileSignature.data(), kChartFileSignature.size());
   Put32(header + 8, kChartFileVersion);
   Put32(header + 12, Crc32({header, 12}));
-  const std::string metadata = WriteJson(ChartMetadata(chart));
+  const std::string metadata = ChartMetadataText(store, view);
   bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
             WriteBlock(f, ChartBlockKind::Metadata, kMetadataSeries,
                        {reinterpret_cast<const uint8_t*>(metadata.data()), metadata.size()});
   size_t points = 0;
   for (int p = 0; p < kSeriesCount && ok; ++p) {
-    const ChartSeries& s = chart.series(p);
+    const ChartSeries& s = store.series(p);
     points += s.count();
     ok = WriteBlock(f, ChartBlockKind::Values, uint32_t(p), EncodeValues(s));
     if (ok && s.hasLabels())

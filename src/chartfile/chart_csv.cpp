@@ -1,12 +1,12 @@
-#include "chart/chart_csv.h"
+#include "chartfile/chart_csv.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
 
-#include "chart/readable_file.h"
-#include "chart/replacing_file.h"
+#include "base/readable_file.h"
+#include "base/replacing_file.h"
 #include "signal/csv_series_writer.h"
 
 namespace kalven6 {
@@ -172,7 +172,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
 
 }  // namespace
 
-ChartFileResult ExportChartCsv(const Chart& chart, const std::string& path,
+ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path,
                                const ProgressFn& progress) {
   ChartFileResult result;
   result.path = path;
@@ -182,7 +182,7 @@ ChartFileResult ExportChartCsv(const Chart& chart, const std::string& path,
     return result;
   }
   size_t rows = 0;
-  for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, chart.series(p).count());
+  for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, store.series(p).count());
   bool written = false;
   {
     CsvSeriesWriter writer(out.file());
@@ -190,12 +190,12 @@ ChartFileResult ExportChartCsv(const Chart& chart, const std::string& path,
     for (size_t i = 0; i < rows; ++i) {
       uint32_t present = 0;
       for (int p = 0; p < kSeriesCount; ++p) {
-        if (const std::optional<double> y = chart.series(p).yAt(i)) {
+        if (const std::optional<double> y = store.series(p).yAt(i)) {
           values[p] = *y;
           present |= uint32_t{1} << p;
         }
       }
-      writer.AppendRow(values, present, chart.series(PosSeries16).labelText(i));
+      writer.AppendRow(values, present, store.series(PosSeries16).labelText(i));
       if (progress && i % kProgressRows == 0) progress(double(i) / double(rows));
     }
     written = writer.Flush();

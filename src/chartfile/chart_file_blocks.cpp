@@ -1,10 +1,10 @@
-#include "chart/chart_file_blocks.h"
+#include "chartfile/chart_file_blocks.h"
 
 #include <zstd.h>
 
 #include <bit>
 
-#include "chart/chart_file_format.h"
+#include "chartfile/chart_file_format.h"
 
 namespace kalven6 {
 

@@ -1,4 +1,4 @@
-#include "chart/chart_bdf.h"
+#include "chartfile/chart_bdf.h"
 
 #include <edflib.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chart_fixture.h"
+#include "chart/chart_fixture.h"
 
 namespace kalven6::testing {
 namespace {
@@ -23,15 +23,16 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
     for (int p = 0; p < kSeriesCount; ++p)
       v[p] = 32768.0 + std::sin(k * 0.3 + p) * (p == 6 ? 5e6 : 30000.0) + 0.37 * p;
     v[PosSeries15] = 0.0;  // constant
-    chart.AppendSample(v, start + k / 2 * 125);
+    chart.store().AppendSample(v, start + k / 2 * 125);
   }
-  chart.editSeries(PosSeries14).clear();
-  for (int k = 0; k < 20; ++k) chart.editSeries(PosSeries14).append(-5.5 * k);
-  chart.gaps = {{32, "SyncError 0F 11 (14:03:29.500)"}, {100, "SyncError 40 44 (14:03:33.750)"}};
+  chart.store().editSeries(PosSeries14).clear();
+  for (int k = 0; k < 20; ++k) chart.store().editSeries(PosSeries14).append(-5.5 * k);
+  chart.store().setGaps(
+      {{32, "SyncError 0F 11 (14:03:29.500)"}, {100, "SyncError 40 44 (14:03:33.750)"}});
 
   const fs::path path =
       fs::temp_directory_path() / ("chart_bdf_" + std::to_string(::getpid()) + ".bdf");
-  const ChartFileResult r = ExportChartBdf(chart, path.string(), {2024, 3, 9});
+  const ChartFileResult r = ExportChartBdf(chart.store(), path.string(), {2024, 3, 9});
   ASSERT_TRUE(r.ok) << r.message;
 
   edf_hdr_struct hdr{};
@@ -57,7 +58,7 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
     EXPECT_EQ(sig.smp_in_datarecord, 16);
     const double step = (sig.phys_max - sig.phys_min) / double(sig.dig_max - sig.dig_min);
     EXPECT_LT(step, 1.0);
-    const ChartSeries& s = chart.series(p);
+    const ChartSeries& s = chart.store().series(p);
     std::vector<double> back(size_t(sig.smp_in_file));
     ASSERT_EQ(edfread_physical_samples(handle, p, int(back.size()), back.data()), int(back.size()));
     for (size_t i = 0; i < back.size(); ++i) {
@@ -85,7 +86,7 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
 TEST(ChartBdfTest, EmptyChartIsRefused) {
   SampleCount state;
   Chart chart(state);
-  const ChartFileResult r = ExportChartBdf(chart, "/nonexistent/x.bdf", {});
+  const ChartFileResult r = ExportChartBdf(chart.store(), "/nonexistent/x.bdf", {});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("the chart is empty"), std::string::npos);
 }

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "chart/chart.h"
-#include "chart/chart_file_result.h"
-#include "chart/chart_import.h"
+#include "chartfile/chart_file_result.h"
+#include "chartfile/chart_import.h"
 
 namespace kalven6 {
 
 // Writes one row per point of the longest series; a series without a point at a row leaves its
 // cell empty. An existing file at `path` is replaced only when the whole CSV is written.
-ChartFileResult ExportChartCsv(const Chart& chart, const std::string& path,
+ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path,
                                const ProgressFn& progress = {});
 
 struct ChartCsvRead {

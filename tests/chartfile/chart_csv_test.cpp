@@ -1,10 +1,10 @@
-#include "chart/chart_csv.h"
+#include "chartfile/chart_csv.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "chart_fixture.h"
+#include "chart/chart_fixture.h"
 
 namespace kalven6::testing {
 namespace {
@@ -33,11 +33,11 @@ std::string HeaderRow() {
 
 TEST_F(ChartCsvTest, ExportWritesTheReplayColumnsWithEmptyCellsPastASeriesEnd) {
   Fill(3);
-  chart.editSeries(PosSeries16).setY(1, 0.1);
-  chart.editSeries(PosSeries14).clear();
-  chart.editSeries(PosSeries14).append(1e21);
+  chart.store().editSeries(PosSeries16).setY(1, 0.1);
+  chart.store().editSeries(PosSeries14).clear();
+  chart.store().editSeries(PosSeries14).append(1e21);
   const std::string path = (dir / "small.csv").string();
-  const ChartFileResult r = ExportChartCsv(chart, path);
+  const ChartFileResult r = ExportChartCsv(chart.store(), path);
   ASSERT_TRUE(r.ok) << r.message;
   std::string expected = HeaderRow();
   const char* rows[] = {
@@ -53,28 +53,29 @@ TEST_F(ChartCsvTest, ExportWritesTheReplayColumnsWithEmptyCellsPastASeriesEnd) {
 
 TEST_F(ChartCsvTest, ImportBringsBackTheSeriesAndLabelsWithDefaultView) {
   Fill(40);
-  chart.editSeries(PosSeries5).setY(7, 1.0 / 3.0);
+  chart.store().editSeries(PosSeries5).setY(7, 1.0 / 3.0);
   const std::string path = (dir / "all.csv").string();
-  ASSERT_TRUE(ExportChartCsv(chart, path).ok);
+  ASSERT_TRUE(ExportChartCsv(chart.store(), path).ok);
 
   SampleCount otherState;
   Chart other(otherState);
-  other.visible[3] = false;
-  other.left = {5, 6};
-  other.setStyle(2, {"x", 1, 1, 1, 1});
+  other.view().setVisible(3, false);
+  other.view().setLeft({5, 6});
+  other.store().setStyle(2, {"x", 1, 1, 1, 1});
   const ChartFileResult r = ImportChartCsv(other, path);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.seriesCount, kSeriesCount);
   for (int p = 0; p < kSeriesCount; ++p) {
-    ASSERT_EQ(other.series(p).count(), 40u);
-    for (size_t i = 0; i < 40; ++i) EXPECT_EQ(other.series(p).y(i), chart.series(p).y(i));
+    ASSERT_EQ(other.store().series(p).count(), 40u);
+    for (size_t i = 0; i < 40; ++i)
+      EXPECT_EQ(other.store().series(p).y(i), chart.store().series(p).y(i));
   }
-  EXPECT_EQ(other.series(PosSeries16).labelText(39), "00:00:39.000");
-  EXPECT_TRUE(other.visible[3]);
-  EXPECT_EQ(other.left, (AxisRange{0.0, Chart::kLeftAxisStartMax}));
-  EXPECT_EQ(other.style(2), DefaultSeriesStyle(2));
+  EXPECT_EQ(other.store().series(PosSeries16).labelText(39), "00:00:39.000");
+  EXPECT_TRUE(other.view().visible(3));
+  EXPECT_EQ(other.view().left(), (AxisRange{0.0, ChartView::kLeftAxisStartMax}));
+  EXPECT_EQ(other.store().style(2), DefaultSeriesStyle(2));
   EXPECT_EQ(otherState.GlobalDataLen, 40);
-  EXPECT_EQ(other.bottom, (AxisRange{0.0, 40.0}));
+  EXPECT_EQ(other.view().bottom(), (AxisRange{0.0, 40.0}));
 }
 
 TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
@@ -87,9 +88,9 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.seriesCount, 2);
   EXPECT_NE(r.message.find("ignored: \"Pulse\""), std::string::npos) << r.message;
-  EXPECT_EQ(chart.series(PosSeries5).y(1), 2.5);
-  EXPECT_EQ(chart.series(PosSeries2).y(0), 7.0);
-  EXPECT_EQ(chart.series(PosSeries16).count(), 0u);  // no column: emptied
+  EXPECT_EQ(chart.store().series(PosSeries5).y(1), 2.5);
+  EXPECT_EQ(chart.store().series(PosSeries2).y(0), 7.0);
+  EXPECT_EQ(chart.store().series(PosSeries16).count(), 0u);  // no column: emptied
   EXPECT_EQ(state.GlobalDataLen, 2);
 
   struct Bad {
@@ -114,7 +115,7 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
     const ChartFileResult refused = ImportChartCsv(chart, Write("bad.csv", b.text));
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.message.find(b.message), std::string::npos) << refused.message;
-    EXPECT_EQ(chart.series(PosSeries5).y(1), 2.5);
+    EXPECT_EQ(chart.store().series(PosSeries5).y(1), 2.5);
     EXPECT_EQ(state.GlobalDataLen, 2);
   }
 }

@@ -1,4 +1,4 @@
-#include "chart/replacing_file.h"
+#include "base/replacing_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

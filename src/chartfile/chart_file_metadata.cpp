@@ -1,19 +1,35 @@
-#include "chart/chart_file_metadata.h"
+#include "chartfile/chart_file_metadata.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
-#include "chart/chart_file_format.h"
+#include "chartfile/chart_file_format.h"
 
 namespace kalven6 {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 constexpr std::array<const char*, 3> kKindNames = {"line", "area", "area-stairs"};
 constexpr std::array<const char*, 3> kLabelNames = {"none", "time-of-day", "number"};
 constexpr double kMaxIndex = 2147483647.0;  // sample indices are 32-bit
+
+// The texts that say how the file is laid out: a reader refuses any other, since it would
+// misread the blocks.
+struct FixedText {
+  const char* key;
+  const char* text;
+};
+constexpr std::array<FixedText, 4> kFixedTexts = {{
+    {"format", "KALVEN6 chart"},
+    {"compression", "zstd"},
+    {"values", "float64 little-endian byte planes"},
+    {"labelEncoding", "zigzag delta LEB128"},
+}};
 
 std::string ColourText(uint8_t r, uint8_t g, uint8_t b) {
   char text[8];
@@ -21,8 +37,8 @@ std::string ColourText(uint8_t r, uint8_t g, uint8_t b) {
   return text;
 }
 
-JsonValue Axis(const AxisRange& range, bool automatic) {
-  return JsonValue::Object{{"min", range.min}, {"max", range.max}, {"automatic", automatic}};
+Json Axis(const AxisRange& range, bool automatic) {
+  return {{"min", range.min}, {"max", range.max}, {"automatic", automatic}};
 }
 
 // Typed reads of object members; each failure leaves the reason in `error`.
@@ -30,19 +46,22 @@ class Reader {
  public:
   explicit Reader(std::string& error) : error_(error) {}
 
-  const JsonValue* member(const JsonValue& object, const char* key, const std::string& where) {
-    const JsonValue* v = object.find(key);
-    if (!v) fail(where + ": \"" + key + "\" is missing");
-    return v;
+  const Json* member(const Json& object, const char* key, const std::string& where) {
+    const auto it = object.is_object() ? object.find(key) : object.end();
+    if (it == object.end()) {
+      fail(where + ": \"" + key + "\" is missing");
+      return nullptr;
+    }
+    return &*it;
   }
-  std::optional<double> number(const JsonValue& object, const char* key, const std::string& where) {
-    const JsonValue* v = member(object, key, where);
+  std::optional<double> number(const Json& object, const char* key, const std::string& where) {
+    const Json* v = member(object, key, where);
     if (!v) return std::nullopt;
-    if (!v->asNumber() || !std::isfinite(*v->asNumber()))
+    if (!v->is_number() || !std::isfinite(v->get<double>()))
       return fail(where + ": \"" + key + "\" is not a number");
-    return *v->asNumber();
+    return v->get<double>();
   }
-  std::optional<double> whole(const JsonValue& object, const char* key, const std::string& where,
+  std::optional<double> whole(const Json& object, const char* key, const std::string& where,
                               double max) {
     const std::optional<double> d = number(object, key, where);
     if (!d) return std::nullopt;
@@ -50,19 +69,28 @@ class Reader {
       return fail(where + ": \"" + key + "\" is out of range");
     return d;
   }
-  const std::string* string(const JsonValue& object, const char* key, const std::string& where) {
-    const JsonValue* v = member(object, key, where);
-    if (v && !v->asString()) fail(where + ": \"" + key + "\" is not a text");
-    return v ? v->asString() : nullptr;
+  const std::string* string(const Json& object, const char* key, const std::string& where) {
+    const Json* v = member(object, key, where);
+    if (!v) return nullptr;
+    if (!v->is_string()) {
+      fail(where + ": \"" + key + "\" is not a text");
+      return nullptr;
+    }
+    const std::string& s = v->get_ref<const std::string&>();
+    if (s.find('\0') != std::string::npos) {
+      fail(where + ": \"" + key + "\" holds a NUL character");
+      return nullptr;
+    }
+    return &s;
   }
-  std::optional<bool> flag(const JsonValue& object, const char* key, const std::string& where) {
-    const JsonValue* v = member(object, key, where);
+  std::optional<bool> flag(const Json& object, const char* key, const std::string& where) {
+    const Json* v = member(object, key, where);
     if (!v) return std::nullopt;
-    if (!v->asBool()) return fail(where + ": \"" + key + "\" is not true or false");
-    return *v->asBool();
+    if (!v->is_boolean()) return fail(where + ": \"" + key + "\" is not true or false");
+    return v->get<bool>();
   }
   template <size_t N>
-  std::optional<int> oneOf(const JsonValue& object, const char* key, const std::string& where,
+  std::optional<int> oneOf(const Json& object, const char* key, const std::string& where,
                            const std::array<const char*, N>& names) {
     const std::string* s = string(object, key, where);
     if (!s) return std::nullopt;
@@ -70,8 +98,8 @@ class Reader {
       if (*s == names[i]) return int(i);
     return fail(where + ": unknown " + key + " \"" + *s + "\"");
   }
-  std::optional<AxisRange> axis(const JsonValue& metadata, const char* key) {
-    const JsonValue* a = member(metadata, key, "metadata");
+  std::optional<AxisRange> axis(const Json& metadata, const char* key) {
+    const Json* a = member(metadata, key, "metadata");
     if (!a) return std::nullopt;
     const std::string where = std::string("metadata: ") + key;
     const std::optional<double> lo = number(*a, "min", where);
@@ -79,6 +107,22 @@ class Reader {
     if (!hi || !flag(*a, "automatic", where)) return std::nullopt;
     if (*lo > *hi) return fail(where + ": minimum above maximum");
     return AxisRange{*lo, *hi};
+  }
+  // The format, version, compression and encodings: only what this station writes.
+  bool layout(const Json& metadata) {
+    for (const FixedText& fixed : kFixedTexts) {
+      const std::string* s = string(metadata, fixed.key, "metadata");
+      if (s && *s != fixed.text)
+        fail("metadata: unknown " + std::string(fixed.key) + " \"" + *s + "\"");
+      if (!s || *s != fixed.text) return false;
+    }
+    const std::optional<double> version = number(metadata, "version", "metadata");
+    if (version && *version != double(kChartFileVersion)) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", *version);
+      fail(std::string("metadata: unknown version ") + text);
+    }
+    return version && *version == double(kChartFileVersion);
   }
 
   std::nullopt_t fail(const std::string& what) {
@@ -101,61 +145,90 @@ std::optional<std::array<uint8_t, 3>> ParseColour(const std::string& text) {
   return rgb;
 }
 
+// The JSON document of `text`; nullopt with `error` saying what is wrong and, for text that is no
+// UTF-8, in which member (or after which, for a member name or a list item).
+std::optional<Json> ParseText(std::string_view text, std::string& error) {
+  std::string lastKey;
+  bool afterKey = false;
+  const Json::parser_callback_t track = [&](int, Json::parse_event_t event, Json& parsed) {
+    afterKey = event == Json::parse_event_t::key;
+    if (afterKey) lastKey = parsed.get<std::string>();
+    return true;
+  };
+  try {
+    return Json::parse(text.begin(), text.end(), track);
+  } catch (const Json::parse_error& e) {
+    const std::string what = e.what();
+    if (what.find("UTF-8") != std::string::npos)
+      error = afterKey          ? "metadata: \"" + lastKey + "\" is not valid UTF-8"
+              : lastKey.empty() ? "metadata: a text is not valid UTF-8"
+                                : "metadata: a text after \"" + lastKey + "\" is not valid UTF-8";
+    else
+      error = "metadata is no JSON: " + what.substr(what.find(' ') + 1);
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
-JsonValue ChartMetadata(const Chart& chart) {
-  JsonValue::Array series;
+std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view) {
+  Json series = Json::array();
   for (int p = 0; p < kSeriesCount; ++p) {
     const SeriesDef& def = kSeriesTable[p];
-    const SeriesStyle& style = chart.style(p);
-    const ChartSeries& s = chart.series(p);
-    series.push_back(JsonValue::Object{
+    const SeriesStyle& style = store.style(p);
+    const ChartSeries& s = store.series(p);
+    series.push_back({
         {"name", def.name},
         {"title", style.title},
         {"kind", kKindNames[size_t(def.kind)]},
         {"colour", ColourText(style.r, style.g, style.b)},
         {"transparency", int(def.transparencyPercent)},
         {"width", int(style.lineWidth)},
-        {"visible", bool(chart.visible[p])},
+        {"visible", bool(view.visible[p])},
         {"points", uint64_t(s.count())},
         {"labels", kLabelNames[size_t(s.labelKind())]},
     });
   }
-  JsonValue::Array gaps;
-  for (const ChartGap& gap : chart.gaps)
-    gaps.push_back(JsonValue::Object{{"sample", gap.sample}, {"text", gap.text}});
-  return JsonValue::Object{
-      {"format", "KALVEN6 chart"},
-      {"version", int(kChartFileVersion)},
+  Json gaps = Json::array();
+  for (const ChartGap& gap : store.gaps())
+    gaps.push_back({{"sample", gap.sample}, {"text", gap.text}});
+  const Json metadata = {
+      {"format", kFixedTexts[0].text},
+      {"version", kChartFileVersion},
       {"station", kStationVersionText},
-      {"compression", "zstd"},
-      {"values", "float64 little-endian byte planes"},
-      {"labelEncoding", "zigzag delta LEB128"},
+      {"compression", kFixedTexts[1].text},
+      {"values", kFixedTexts[2].text},
+      {"labelEncoding", kFixedTexts[3].text},
       {"series", std::move(series)},
-      {"bottomAxis", Axis(chart.bottom, chart.paging.on)},
-      {"leftAxis", Axis(chart.left, false)},
-      {"cursor",
-       JsonValue::Object{
-           {"x", chart.cursor.XValue}, {"y", chart.cursor.YValue}, {"series", "Series1"}}},
+      {"bottomAxis", Axis(view.bottom, view.bottomAutomatic)},
+      {"leftAxis", Axis(view.left, false)},
+      {"cursor", {{"x", view.cursorX}, {"y", view.cursorY}, {"series", "Series1"}}},
       {"gaps", std::move(gaps)},
   };
+  // A title is UTF-8 from the window; should one not be, it is stored with U+FFFD in its place
+  // rather than making the file unreadable.
+  return metadata.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<ParsedMetadata> ParseChartMetadata(const JsonValue& metadata, LoadedChart& loaded,
+std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
                                                  std::string& error) {
   Reader read(error);
-  if (!metadata.asObject()) return read.fail("metadata: not an object");
+  const std::optional<Json> json = ParseText(text, error);
+  if (!json) return std::nullopt;
+  const Json& metadata = *json;
+  if (!metadata.is_object()) return read.fail("metadata: not an object");
+  if (!read.layout(metadata)) return std::nullopt;
   ParsedMetadata parsed;
   const std::string* station = read.string(metadata, "station", "metadata");
   if (!station) return std::nullopt;
   parsed.station = *station;
 
-  const JsonValue* list = read.member(metadata, "series", "metadata");
+  const Json* list = read.member(metadata, "series", "metadata");
   if (!list) return std::nullopt;
-  if (!list->asArray() || list->asArray()->size() != kSeriesCount)
+  if (!list->is_array() || list->size() != kSeriesCount)
     return read.fail("metadata: the series set is not the sixteen series of the chart");
   std::array<bool, kSeriesCount> seen{};
-  for (const JsonValue& entry : *list->asArray()) {
+  for (const Json& entry : *list) {
     const std::string where = "metadata: series " + std::to_string(parsed.series.size() + 1);
     const std::string* name = read.string(entry, "name", where);
     if (!name) return std::nullopt;
@@ -187,14 +260,14 @@ std::optional<ParsedMetadata> ParseChartMetadata(const JsonValue& metadata, Load
 
   const std::optional<AxisRange> bottom = read.axis(metadata, "bottomAxis");
   const std::optional<AxisRange> left = bottom ? read.axis(metadata, "leftAxis") : std::nullopt;
-  const JsonValue* cursor = left ? read.member(metadata, "cursor", "metadata") : nullptr;
+  const Json* cursor = left ? read.member(metadata, "cursor", "metadata") : nullptr;
   if (!cursor) return std::nullopt;
   const std::optional<double> x = read.number(*cursor, "x", "metadata: cursor");
   const std::optional<double> y = x ? read.number(*cursor, "y", "metadata: cursor") : std::nullopt;
-  const JsonValue* gaps = y ? read.member(metadata, "gaps", "metadata") : nullptr;
+  const Json* gaps = y ? read.member(metadata, "gaps", "metadata") : nullptr;
   if (!gaps) return std::nullopt;
-  if (!gaps->asArray()) return read.fail("metadata: \"gaps\" is not a list");
-  for (const JsonValue& gap : *gaps->asArray()) {
+  if (!gaps->is_array()) return read.fail("metadata: \"gaps\" is not a list");
+  for (const Json& gap : *gaps) {
     const std::optional<double> sample = read.whole(gap, "sample", "metadata: gap", kMaxIndex);
     const std::string* text = sample ? read.string(gap, "text", "metadata: gap") : nullptr;
     if (!text) return std::nullopt;

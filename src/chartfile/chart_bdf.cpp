@@ -1,4 +1,4 @@
-#include "chart/chart_bdf.h"
+#include "chartfile/chart_bdf.h"
 
 #include <edflib.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "base/replacing_file.h"
 #include "base/stream_rate.h"
-#include "chart/replacing_file.h"
 
 namespace kalven6 {
 
@@ -75,13 +75,13 @@ int64_t StartMsOfDay(const ChartSeries& s16, int samplesPerSecond) {
 
 }  // namespace
 
-ChartFileResult ExportChartBdf(const Chart& chart, const std::string& path, CivilDate date,
+ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path, CivilDate date,
                                const ProgressFn& progress) {
   ChartFileResult result;
   result.path = path;
   const int sps = kSamplesPerSecond;
   size_t rows = 0;
-  for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, chart.series(p).count());
+  for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, store.series(p).count());
   if (rows == 0) {
     result.message = path + ": nothing to export, the chart is empty";
     return result;
@@ -89,11 +89,11 @@ ChartFileResult ExportChartBdf(const Chart& chart, const std::string& path, Civi
   const size_t records = (rows + size_t(sps) - 1) / size_t(sps);
 
   std::vector<Annotation> notes;
-  for (const ChartGap& gap : chart.gaps)
+  for (const ChartGap& gap : store.gaps())
     if (gap.sample >= 0 && size_t(gap.sample) < rows) notes.push_back({gap.sample, gap.text});
   for (int p = 0; p < kSeriesCount; ++p)
-    if (chart.series(p).count() < rows)
-      notes.push_back({int64_t(chart.series(p).count()), chart.style(p).title + " ends"});
+    if (store.series(p).count() < rows)
+      notes.push_back({int64_t(store.series(p).count()), store.style(p).title + " ends"});
   std::stable_sort(notes.begin(), notes.end(),
                    [](const Annotation& a, const Annotation& b) { return a.sample < b.sample; });
   const int annotationSignals =
@@ -116,17 +116,17 @@ ChartFileResult ExportChartBdf(const Chart& chart, const std::string& path, Civi
   bool ok = true;
   bool clipped = false;
   for (int p = 0; p < kSeriesCount && ok; ++p) {
-    scales[p] = ScaleOf(chart.series(p));
+    scales[p] = ScaleOf(store.series(p));
     clipped = clipped || scales[p].clipped;
     ok = edf_set_samplefrequency(handle, p, sps) == 0 &&
          edf_set_physical_minimum(handle, p, scales[p].min) == 0 &&
          edf_set_physical_maximum(handle, p, scales[p].max) == 0 &&
          edf_set_digital_minimum(handle, p, kDigitalMin) == 0 &&
          edf_set_digital_maximum(handle, p, kDigitalMax) == 0 &&
-         edf_set_label(handle, p, AsciiLabel(chart.style(p).title, kEdfLabelLength).c_str()) == 0 &&
+         edf_set_label(handle, p, AsciiLabel(store.style(p).title, kEdfLabelLength).c_str()) == 0 &&
          edf_set_physical_dimension(handle, p, "count") == 0;
   }
-  const int64_t startMs = StartMsOfDay(chart.series(PosSeries16), sps) % 86400000;
+  const int64_t startMs = StartMsOfDay(store.series(PosSeries16), sps) % 86400000;
   const int64_t startSecond = startMs / 1000;
   ok = ok &&
        edf_set_startdatetime(handle, date.year, date.month, date.day, int(startSecond / 3600),
@@ -138,7 +138,7 @@ ChartFileResult ExportChartBdf(const Chart& chart, const std::string& path, Civi
   std::vector<int> record(size_t(sps) * kSeriesCount);
   for (size_t r = 0; r < records && ok; ++r) {
     for (int p = 0; p < kSeriesCount; ++p) {
-      const ChartSeries& s = chart.series(p);
+      const ChartSeries& s = store.series(p);
       for (int k = 0; k < sps; ++k) {
         const size_t i = std::min(r * size_t(sps) + size_t(k), s.count() - 1);
         record[size_t(p * sps + k)] = s.count() ? scales[p].digital(s.y(i)) : kDigitalMin;

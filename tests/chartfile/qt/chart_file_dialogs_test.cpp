@@ -16,10 +16,10 @@
 #include <filesystem>
 #include <set>
 
-#include "chart/chart_file.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/qt/chart_print.h"
+#include "chartfile/chart_file.h"
 
 namespace kalven6 {
 namespace {
@@ -39,10 +39,10 @@ class ChartDialogsTest : public ::testing::Test {
     for (int k = 0; k < 2000; ++k) {
       SampleValues v;
       for (int p = 0; p < kSeriesCount; ++p) v[p] = 30000 + 10000 * std::sin(k * 0.01 + p);
-      chart.AppendSample(v, 3600000 + k * 62);
+      chart.store().AppendSample(v, 3600000 + k * 62);
     }
     state.GlobalDataLen = 2000;
-    chart.bottom = {100, 1900};
+    chart.view().setBottom({100, 1900});
   }
   fs::path Temp(const char* name) {
     return fs::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
@@ -88,10 +88,10 @@ TEST_F(ChartDialogsTest, PrintRendersAPdfPage) {
 // The heading names the station and gives the window's ends as samples and as the times the
 // axis shows there, past the newest point too; without times on the axis only the samples.
 TEST_F(ChartDialogsTest, PrintHeadingNamesTheStationAndBothEndsAsTimes) {
-  chart.bottom = {100, 2100};
+  chart.view().setBottom({100, 2100});
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
             "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100 (01:00:06.200 .. 01:02:10.313)");
-  chart.visible[PosSeries16] = false;
+  chart.view().setVisible(PosSeries16, false);
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
             "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100");
 }
@@ -104,9 +104,9 @@ TEST_F(ChartDialogsTest, PrintedLegendDrawsEachSeriesAsItIsDrawn) {
     std::set<int> columnHeights;  // rows of the series' colour in each column of its picture
   } cases[] = {{PosSeries3, {1}}, {PosSeries7, {3}}, {PosSeries12, {9}}, {PosSeries15, {7, 13}}};
   for (const auto& c : cases) {
-    const SeriesDef def = chart.seriesDef(c.position);
+    const SeriesDef def = chart.store().seriesDef(c.position);
     SCOPED_TRACE(def.title);
-    for (int p = 0; p < kSeriesCount; ++p) chart.visible[p] = p == c.position;
+    for (int p = 0; p < kSeriesCount; ++p) chart.view().setVisible(p, p == c.position);
     QImage page(1400, 990, QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::white);
     QPainter painter(&page);
@@ -146,17 +146,17 @@ TEST_F(ChartDialogsTest, EditorChangesTakeEffectAtOnceAndAreSaved) {
   editor.findChild<QDoubleSpinBox*>(QStringLiteral("leftMax"))->setValue(50000);
   editor.findChild<QDoubleSpinBox*>(QStringLiteral("bottomMin"))->setValue(5000);  // above max
 
-  EXPECT_EQ(chart.style(PosSeries5).title, "Близость");
-  EXPECT_FALSE(chart.visible[PosSeries9]);
-  EXPECT_EQ(chart.style(PosSeries2).lineWidth, 4);
-  EXPECT_EQ(chart.style(PosSeries14), (SeriesStyle{"S14", 1, 2, 3, 1}));
-  EXPECT_EQ(chart.left, (AxisRange{0, 50000}));
-  EXPECT_EQ(chart.bottom, (AxisRange{100, 1900}));
-  EXPECT_EQ(chart.seriesDef(PosSeries5).title, chart.style(PosSeries5).title);
+  EXPECT_EQ(chart.store().style(PosSeries5).title, "Близость");
+  EXPECT_FALSE(chart.view().visible(PosSeries9));
+  EXPECT_EQ(chart.store().style(PosSeries2).lineWidth, 4);
+  EXPECT_EQ(chart.store().style(PosSeries14), (SeriesStyle{"S14", 1, 2, 3, 1}));
+  EXPECT_EQ(chart.view().left(), (AxisRange{0, 50000}));
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{100, 1900}));
+  EXPECT_EQ(chart.store().seriesDef(PosSeries5).title, chart.store().style(PosSeries5).title);
   EXPECT_GE(changed, 5);
 
   const fs::path tee = Temp("edited.tee");
-  ASSERT_TRUE(ExportChartFile(chart, tee.string()).ok);
+  ASSERT_TRUE(ExportChartFile(chart.store(), chart.view().snapshot(), tee.string()).ok);
   const ChartFileRead read = ReadChartFile(tee.string());
   fs::remove(tee);
   ASSERT_TRUE(read.chart) << read.error;

@@ -12,7 +12,7 @@
 
 #include "base/qt/status_reporter.h"
 #include "chart/chart.h"
-#include "chart/chart_file_result.h"
+#include "chartfile/chart_file_result.h"
 #include "link/log_store.h"
 
 class QAction;

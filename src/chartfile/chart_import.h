@@ -24,7 +24,7 @@ struct LoadedChart {
   LoadedChart();  // sixteen empty series in their table styles, view settings at their defaults
   std::array<LoadedSeries, kSeriesCount> series;  // list order
   AxisRange bottom{0.0, 10.0};
-  AxisRange left{0.0, Chart::kLeftAxisStartMax};
+  AxisRange left{0.0, ChartView::kLeftAxisStartMax};
   double cursorX = 0.0;  // `ChartTool1`
   double cursorY = 0.0;
   std::vector<ChartGap> gaps;

@@ -6,12 +6,12 @@
 #include <new>
 #include <vector>
 
-#include "chart/chart_file.h"
-#include "chart/chart_file_blocks.h"
-#include "chart/chart_file_format.h"
-#include "chart/chart_file_metadata.h"
-#include "chart/crc32.h"
-#include "chart/readable_file.h"
+#include "base/crc32.h"
+#include "base/readable_file.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_file_blocks.h"
+#include "chartfile/chart_file_format.h"
+#include "chartfile/chart_file_metadata.h"
 
 namespace kalven6 {
 
@@ -97,12 +97,15 @@ class BlockReader {
   const ProgressFn& progress_;
 };
 
-// The whole reading, with the reason of the first fault in `error`.
-std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& info,
+// The file header and the metadata block, checked, with the reason of the first fault in
+// `error`; the series styles and view settings go into `loaded`.
+std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& info,
+                                       std::unique_ptr<std::FILE, FileCloser>& f,
+                                       std::optional<BlockReader>& blocks, LoadedChart& loaded,
                                        const ProgressFn& progress, std::string& error) {
   const std::optional<uint64_t> size = ReadableFileSize(path, "chart file", error);
   if (!size) return std::nullopt;
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
+  f.reset(std::fopen(path.c_str(), "rb"));
   if (!f) {
     error = CannotOpenText();
     return std::nullopt;
@@ -112,10 +115,10 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     error = "the file is empty";
     return std::nullopt;
   }
-  BlockReader blocks(f.get(), info.bytes, progress);
+  blocks.emplace(f.get(), info.bytes, progress);
   uint8_t header[kChartFileHeaderSize];
   const size_t head = size_t(std::min<uint64_t>(info.bytes, sizeof header));
-  if (!blocks.read(head, header)) {
+  if (!blocks->read(head, header)) {
     error = std::string("reading failed: ") + std::strerror(errno);
     return std::nullopt;
   }
@@ -143,28 +146,39 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
   }
 
   std::optional<std::vector<uint8_t>> meta =
-      blocks.block(ChartBlockKind::Metadata, kMetadataSeries, "the metadata", error);
+      blocks->block(ChartBlockKind::Metadata, kMetadataSeries, "the metadata", error);
   if (!meta) return std::nullopt;
-  const JsonParse json = ParseJson({reinterpret_cast<const char*>(meta->data()), meta->size()});
-  if (!json.value) {
-    error = "the file is damaged: metadata " + json.error;
-    return std::nullopt;
-  }
-  LoadedChart loaded;
   std::string why;
-  const std::optional<ParsedMetadata> parsed = ParseChartMetadata(*json.value, loaded, why);
+  std::optional<ParsedMetadata> parsed =
+      ParseChartMetadata({reinterpret_cast<const char*>(meta->data()), meta->size()}, loaded, why);
   if (!parsed) {
     error = "the file is damaged: " + why;
     return std::nullopt;
   }
   info.station = parsed->station;
+  for (const StoredSeries& stored : parsed->series) {
+    info.points[stored.position] = stored.points;
+    loaded.series[stored.position].labelKind = stored.labels;
+  }
+  return parsed;
+}
 
+// The whole reading, with the reason of the first fault in `error`.
+std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& info,
+                                       const ProgressFn& progress, std::string& error) {
+  std::unique_ptr<std::FILE, FileCloser> f;
+  std::optional<BlockReader> blocks;
+  LoadedChart loaded;
+  const std::optional<ParsedMetadata> parsed =
+      ReadHead(path, info, f, blocks, loaded, progress, error);
+  if (!parsed) return std::nullopt;
+  std::string why;
   for (uint32_t index = 0; index < parsed->series.size(); ++index) {
     const StoredSeries& stored = parsed->series[index];
     LoadedSeries& s = loaded.series[stored.position];
     const std::string name = kSeriesTable[stored.position].name;
     std::optional<std::vector<uint8_t>> payload =
-        blocks.block(ChartBlockKind::Values, index, "the values of " + name, error);
+        blocks->block(ChartBlockKind::Values, index, "the values of " + name, error);
     if (!payload) return std::nullopt;
     std::optional<std::vector<double>> y = DecodeValues(*payload, stored.points, why);
     if (!y) {
@@ -173,7 +187,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     }
     s.y = std::move(*y);
     if (stored.labels == LabelKind::None) continue;
-    payload = blocks.block(ChartBlockKind::Labels, index, "the labels of " + name, error);
+    payload = blocks->block(ChartBlockKind::Labels, index, "the labels of " + name, error);
     if (!payload) return std::nullopt;
     std::optional<std::vector<int32_t>> labels = DecodeLabels(*payload, stored.points, why);
     if (!labels) {
@@ -183,8 +197,8 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     s.labelKind = stored.labels;
     s.labels = std::move(*labels);
   }
-  if (blocks.offset() != info.bytes) {
-    error = "the file is damaged: " + std::to_string(info.bytes - blocks.offset()) +
+  if (blocks->offset() != info.bytes) {
+    error = "the file is damaged: " + std::to_string(info.bytes - blocks->offset()) +
             " unexpected bytes follow the last block";
     return std::nullopt;
   }
@@ -204,6 +218,20 @@ ChartFileRead ReadChartFile(const std::string& path, const ProgressFn& progress)
     info.chart.reset();
   }
   if (!info.chart) info.error = info.path + ": " + error;
+  return info;
+}
+
+ChartFileRead ReadChartFileInfo(const std::string& path) {
+  ChartFileRead info;
+  info.path = ChartFilePath(path);
+  std::string error;
+  std::unique_ptr<std::FILE, FileCloser> f;
+  std::optional<BlockReader> blocks;
+  LoadedChart loaded;
+  if (ReadHead(info.path, info, f, blocks, loaded, {}, error))
+    info.chart = std::move(loaded);
+  else
+    info.error = info.path + ": " + error;
   return info;
 }
 

@@ -1,4 +1,4 @@
-#include "chart/readable_file.h"
+#include "base/readable_file.h"
 
 #include <sys/stat.h>
 

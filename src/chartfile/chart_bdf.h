@@ -6,7 +6,7 @@
 #include <string>
 
 #include "chart/chart.h"
-#include "chart/chart_file_result.h"
+#include "chartfile/chart_file_result.h"
 
 namespace kalven6 {
 
@@ -22,7 +22,7 @@ struct CivilDate {
 // at the time of the first Series16 label; each gap in the frame sequence becomes an annotation
 // with its "SyncError" text, and a series that ends before the others gets "<title> ends".
 // Series shorter than the recording, and the last second, are filled with their last value.
-ChartFileResult ExportChartBdf(const Chart& chart, const std::string& path, CivilDate date,
+ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path, CivilDate date,
                                const ProgressFn& progress = {});
 
 }  // namespace kalven6

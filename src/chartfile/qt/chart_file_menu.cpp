@@ -1,4 +1,4 @@
-#include "chart/qt/chart_file_menu.h"
+#include "chartfile/qt/chart_file_menu.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -14,11 +14,11 @@
 #include <QProgressDialog>
 #include <QUrl>
 
-#include "chart/chart_bdf.h"
-#include "chart/chart_csv.h"
-#include "chart/chart_file.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
+#include "chartfile/chart_bdf.h"
+#include "chartfile/chart_csv.h"
+#include "chartfile/chart_file.h"
 
 namespace kalven6 {
 
@@ -122,20 +122,26 @@ void ChartFileMenu::askAndImport() {
 bool ChartFileMenu::exportChart(const QString& path) {
   return run(
       tr("Saving the chart..."),
-      [&](const ProgressFn& p) { return ExportChartFile(chart_, LocalPath(path), p); }, false);
+      [&](const ProgressFn& p) {
+        return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
+      },
+      false);
 }
 
 bool ChartFileMenu::exportCsv(const QString& path) {
   return run(
       tr("Writing CSV..."),
-      [&](const ProgressFn& p) { return ExportChartCsv(chart_, LocalPath(path), p); }, false);
+      [&](const ProgressFn& p) { return ExportChartCsv(chart_.store(), LocalPath(path), p); },
+      false);
 }
 
 bool ChartFileMenu::exportBdf(const QString& path) {
   const QDate day = recordingDate_.isValid() ? recordingDate_ : QDate::currentDate();
   return run(
       tr("Writing BDF+..."),
-      [&](const ProgressFn& p) { return ExportChartBdf(chart_, LocalPath(path), ToCivil(day), p); },
+      [&](const ProgressFn& p) {
+        return ExportChartBdf(chart_.store(), LocalPath(path), ToCivil(day), p);
+      },
       false);
 }
 

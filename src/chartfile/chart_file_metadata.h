@@ -1,0 +1,40 @@
+// The chart file's metadata block (UTF-8 JSON): every series' name, title, kind, colour, width,
+// visibility, point count and label kind; both axis ranges with their automatic flags; the cursor;
+// the gaps in the frame sequence; the station that wrote it, the format and how the data blocks
+// are encoded.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart.h"
+#include "chartfile/chart_import.h"
+
+namespace kalven6 {
+
+// The metadata text of the chart with data `store` shown as `view`.
+std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view);
+
+// One series as the metadata lists it, in file order.
+struct StoredSeries {
+  int position = 0;  // list position of the series of that name
+  size_t points = 0;
+  LabelKind labels = LabelKind::None;
+};
+
+struct ParsedMetadata {
+  std::vector<StoredSeries> series;
+  std::string station;
+};
+
+// Parses and checks the metadata text: valid UTF-8 JSON naming a format, version, compression and
+// encodings this station reads; the series set must be the sixteen series, each once; no text may
+// hold a NUL. Fills the series styles and view settings of `loaded`; nullopt with `error` naming
+// the first fault (and the field it is in).
+std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
+                                                 std::string& error);
+
+}  // namespace kalven6
