@@ -9,8 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/stop_signals.h"
+#include "shell/qt/theme.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ int StartFailed(const QString& text) {
 struct CommandLine {
   LaunchOptions launch;
   bool noRecord = false;
+  QString language = QStringLiteral("ru");
+  kalven6::Theme theme = kalven6::Theme::Light;
 };
 
 // Puts an option's value into the command line; a value it cannot take gives the reason.
@@ -75,6 +79,18 @@ std::optional<QString> ReplayStart(CommandLine& line, const QString& value) {
   line.launch.replayStart = kalven6::ParseLocalInstant(value.toStdString());
   if (!line.launch.replayStart)
     return QStringLiteral("wants a date, time and UTC offset like 2026-12-16T22:30:00+01:00");
+  return std::nullopt;
+}
+
+std::optional<QString> Language(CommandLine& line, const QString& value) {
+  line.language = value;
+  return std::nullopt;
+}
+
+std::optional<QString> ThemeChoice(CommandLine& line, const QString& value) {
+  const std::optional<kalven6::Theme> theme = kalven6::ParseTheme(value);
+  if (!theme) return QStringLiteral("wants light or dark");
+  line.theme = *theme;
   return std::nullopt;
 }
 
@@ -129,6 +145,9 @@ const std::vector<StationOption>& StationOptions() {
        withDefault("Serial port of the calibration's positioning device (default %1).",
                    defaults.calibrationPort),
        Text(&LaunchOptions::calibrationPort)},
+      {"language", "ru|en", "Language of the window: ru (the station's own, the default) or en.",
+       Language},
+      {"theme", "light|dark", "Look of the window: light (the default) or dark.", ThemeChoice},
   };
   return rows;
 }
@@ -159,6 +178,9 @@ int main(int argc, char** argv) {
           QStringLiteral("--%1 %2").arg(QString::fromUtf8(StationOptions()[i].name), *refused));
   }
   LaunchOptions& options = line.launch;
+  if (!kalven6::InstallLanguage(line.language))
+    return StartFailed(QStringLiteral("--language wants ru or en"));
+  if (line.theme != kalven6::Theme::Light) kalven6::ApplyTheme(line.theme);
   if (!options.record.empty() && !options.recordDir.empty())
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
   if (line.noRecord && (!options.record.empty() || !options.recordDir.empty()))
