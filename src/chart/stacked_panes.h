@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "base/caption.h"
 #include "chart/chart.h"
 
 namespace kalven6 {
@@ -38,12 +39,13 @@ struct PaneDef {
 
 // The panes from top to bottom; every series belongs to exactly one.
 inline constexpr std::array<PaneDef, 4> kPaneTable = {{
-    {"Близость",
+    {KALVEN6_CAPTION("Caption", "Близость"),
      SeriesBits({PosSeries16, PosSeries13, PosSeries1, PosSeries5, PosSeries9, PosSeries14})},
-    {"Близость ВЧ и REM", SeriesBits({PosSeries10, PosSeries11, PosSeries12})},
-    {"Ускорение",
+    {KALVEN6_CAPTION("Caption", "Близость ВЧ и REM"),
+     SeriesBits({PosSeries10, PosSeries11, PosSeries12})},
+    {KALVEN6_CAPTION("Caption", "Ускорение"),
      SeriesBits({PosSeries2, PosSeries3, PosSeries4, PosSeries6, PosSeries7, PosSeries8})},
-    {"Движение", SeriesBits({PosSeries15})},
+    {KALVEN6_CAPTION("Caption", "Движение"), SeriesBits({PosSeries15})},
 }};
 inline constexpr int kPaneCount = int(kPaneTable.size());
 

@@ -36,6 +36,12 @@ void ChartCanvas::remember(const Chart& chart, const View& view, std::vector<Axi
   ++renders_;
 }
 
+void ChartCanvas::setColours(const ChartColours& colours) {
+  if (&colours == colours_) return;
+  colours_ = &colours;
+  view_.reset();
+}
+
 QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
   return sync(chart, size, WholeChart(chart));
 }
@@ -47,7 +53,7 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size, const PaneView& pane) 
   if (!view_ || !(*view_ == view)) {
     // Opaque: the window copies it to the screen without blending.
     if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
-    PaintChart(image_, chart, pane);
+    PaintChart(image_, chart, pane, {}, *colours_);
     remember(chart, view, BottomTicks(g, chart));
     ++fullRenders_;
     return area;
@@ -58,7 +64,7 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size, const PaneView& pane) 
   if (ticks != ticks_)
     changed +=
         QRect(area.left(), g.plot.bottom() + 1, area.width(), area.bottom() - g.plot.bottom());
-  for (const QRect& r : changed) PaintChart(image_, chart, pane, r);
+  for (const QRect& r : changed) PaintChart(image_, chart, pane, r, *colours_);
   remember(chart, view, std::move(ticks));
   return changed;
 }

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
@@ -38,16 +39,22 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   buildPopupMenu();
 }
 
+void ChartWidget::changeEvent(QEvent* event) {
+  // The application's theme changed: the next drawing takes the colours that suit it.
+  if (event->type() == QEvent::PaletteChange) update();
+  QWidget::changeEvent(event);
+}
+
 void ChartWidget::buildPopupMenu() {
   PopupMenu1 = NewNamed<QMenu>("PopupMenu1", this);
   QAction** items[] = {&N2, &N3, &Y1, &Y2, &Y3};
   const char* names[] = {"N2", "N3", "Y1", "Y2", "Y3"};
   for (int i = 0; i < 5; ++i) {
-    *items[i] = PopupMenu1->addAction(QString::fromUtf8(kYRangeCaptions[i]));
+    *items[i] = PopupMenu1->addAction(Caption(kYRangeCaptions[i]));
     (*items[i])->setObjectName(QString::fromLatin1(names[i]));
     connect(*items[i], &QAction::triggered, this, [this, i] { applyRange(i); });
   }
-  FullScreen1 = PopupMenu1->addAction(QStringLiteral("Full Screen"));
+  FullScreen1 = PopupMenu1->addAction(tr("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
 }
@@ -55,7 +62,7 @@ void ChartWidget::buildPopupMenu() {
 void ChartWidget::setPane(int pane) {
   pane_ = pane;
   setObjectName(QStringLiteral("Pane%1").arg(pane + 1));
-  setAccessibleName(QString::fromUtf8(kPaneTable[pane].title));
+  setAccessibleName(Caption(kPaneTable[pane].title));
 }
 
 PaneView ChartWidget::shown() const {
@@ -79,6 +86,7 @@ void ChartWidget::applyRange(int command) {
 }
 
 void ChartWidget::refresh() {
+  canvas_.setColours(ChartColoursFor(palette()));
   const QRegion changed = canvas_.sync(chart_, size(), shown());
   if (!changed.isEmpty()) update(changed);
 }
@@ -86,13 +94,14 @@ void ChartWidget::refresh() {
 void ChartWidget::paintEvent(QPaintEvent* event) {
   // A change the last refresh did not see yet (a resize, an operator's command) is drawn now;
   // what of it lies outside this repaint gets one of its own.
+  canvas_.setColours(ChartColoursFor(palette()));
   const QRegion late = canvas_.sync(chart_, size(), shown()).subtracted(event->region());
   if (!late.isEmpty()) update(late);
   QPainter p(this);
   p.drawImage(0, 0, canvas_.image());
   const ChartGeometry g = plotGeometry();
   p.setClipRect(g.plot);
-  p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+  p.setPen(QPen(canvas_.colours().cursor, 1, Qt::DotLine));
   const double cx = g.xToPixel(chart_.view().cursor().XValue);
   const double cy = g.yToPixel(chart_.view().cursor().YValue);
   p.drawLine(QPointF(cx, g.plot.top()), QPointF(cx, g.plot.bottom()));
@@ -104,14 +113,14 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
                             .boundingRect(g.plot.adjusted(6, 2, -6, -2),
                                           Qt::AlignLeft | Qt::AlignTop, accessibleName())
                             .adjusted(-3, 0, 3, 0);
-    QColor veil = palette().color(QPalette::Base);
+    QColor veil = canvas_.colours().background;
     veil.setAlpha(200);
     p.fillRect(title, veil);
-    p.setPen(palette().color(QPalette::Text));
+    p.setPen(canvas_.colours().text);
     p.drawText(title, Qt::AlignCenter, accessibleName());
   }
   if (zoomFrom_) {
-    p.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
+    p.setPen(QPen(canvas_.colours().zoom, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     QRectF r(*zoomFrom_, zoomTo_);
     if (!DragZoomsY(chart_.view().mode()) || pane_)
