@@ -1,6 +1,7 @@
 #include "chartfile/chart_csv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -200,8 +201,12 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
     }
     written = writer.Flush();
   }
-  if (!written || !out.commit()) {
-    result.message = out.error().empty() ? "writing " + path + " failed" : out.error();
+  if (!written) {
+    result.message = "writing " + path + " failed: " + std::strerror(errno);
+    return result;
+  }
+  if (!out.commit()) {
+    result.message = out.error();
     return result;
   }
   result.ok = true;
