@@ -163,6 +163,14 @@ std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& i
   return parsed;
 }
 
+// The first time-of-day label that is not a millisecond of one day; nullopt if none.
+std::optional<size_t> FirstOutsideADay(const std::vector<int32_t>& labels) {
+  constexpr int32_t kMsPerDay = 86400000;
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (labels[i] != ChartSeries::kNoLabel && (labels[i] < 0 || labels[i] >= kMsPerDay)) return i;
+  return std::nullopt;
+}
+
 // The whole reading, with the reason of the first fault in `error`.
 std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& info,
                                        const ProgressFn& progress, std::string& error) {
@@ -193,6 +201,14 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     if (!labels) {
       error = "the file is damaged: the labels of " + name + ": " + why;
       return std::nullopt;
+    }
+    if (stored.labels == LabelKind::TimeOfDay) {
+      if (const std::optional<size_t> at = FirstOutsideADay(*labels)) {
+        error = "the file is damaged: the labels of " + name + ": the time of point " +
+                std::to_string(*at) + " (" + std::to_string((*labels)[*at]) +
+                " ms) is not within a day";
+        return std::nullopt;
+      }
     }
     s.labelKind = stored.labels;
     s.labels = std::move(*labels);

@@ -391,6 +391,24 @@ TEST_F(ChartFileTest, InfoReadsTheHeaderAndMetadataOnly) {
       << bad.error;
 }
 
+// A time label is a millisecond of one day; one before midnight or past the day (written by a
+// faulty station, or crafted) is refused rather than shown as a garbled time.
+TEST_F(ChartFileTest, ATimeLabelOutsideADayIsRefused) {
+  for (const int32_t label : {-125, 86400000}) {
+    SampleCount badState;
+    Chart bad(badState);
+    for (int k = 0; k < 4; ++k) bad.store().AppendSample(SampleValues{}, k == 2 ? label : k * 125);
+    const fs::path path = dir / "outside.tee";
+    ASSERT_TRUE(ExportChartFile(bad.store(), bad.view().snapshot(), path.string()).ok);
+    const ChartFileResult r = ImportChartFile(chart, path.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("the labels of Series16: the time of point 2 (" +
+                             std::to_string(label) + " ms) is not within a day"),
+              std::string::npos)
+        << r.message;
+  }
+}
+
 TEST_F(ChartFileTest, FailedSaveLeavesTheOldFile) {
   Fill(20);
   const fs::path path = dir / "keep.tee";
