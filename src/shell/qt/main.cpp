@@ -9,6 +9,7 @@
 
 #include "shell/qt/main_form.h"
 #include "shell/qt/stop_signals.h"
+#include "shell/unfinished_run.h"
 
 namespace {
 
@@ -77,6 +78,11 @@ int main(int argc, char** argv) {
       QStringLiteral("Replay a recorded module capture through the station into the chart."),
       QStringLiteral("CAPTURE"));
   parser.addOption(replayOption);
+  const QCommandLineOption restoreOption(
+      QStringLiteral("restore"),
+      QStringLiteral("Restore the chart of the run that ended without its closing steps (a crash, "
+                     "a kill, a power cut) by replaying its capture."));
+  parser.addOption(restoreOption);
   const QCommandLineOption startOption(
       QStringLiteral("start"),
       QStringLiteral("When the replayed capture was recorded, for a capture without a header "
@@ -114,6 +120,11 @@ int main(int argc, char** argv) {
         kalven6::DefaultCaptureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     options.makeRecordDir = true;
   }
+  options.runMarker =
+      kalven6::DefaultRunMarkerPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  options.restore = parser.isSet(restoreOption);
+  if (options.restore && !options.replay.empty())
+    return StartFailed(QStringLiteral("--restore and --replay exclude each other"));
   if (parser.isSet(startOption)) {
     if (options.replay.empty()) return StartFailed(QStringLiteral("--start belongs to --replay"));
     options.replayStart = kalven6::ParseLocalInstant(parser.value(startOption).toStdString());
