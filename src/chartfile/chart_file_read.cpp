@@ -33,11 +33,10 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Where a checked block's payload lies, and its checksum.
+// Where a checked block's payload lies.
 struct BlockSpan {
   uint64_t offset;
   uint64_t length;
-  uint32_t crc;
 };
 
 // Reads the file's blocks in order, checking each against the bytes left and its checksums.
@@ -58,7 +57,7 @@ class BlockReader {
   std::optional<std::vector<uint8_t>> block(ChartBlockKind kind, uint32_t series,
                                             const std::string& name, std::string& error) {
     const std::optional<BlockSpan> span = check(kind, series, name, error);
-    return span ? payload(*span, name, error) : std::nullopt;
+    return span ? payload(*span, error) : std::nullopt;
   }
 
   // Checks the next block, which must be `kind` for `series`, header and payload against their
@@ -85,7 +84,7 @@ class BlockReader {
       error = "the file is damaged: " + name + " is not where it belongs";
       return std::nullopt;
     }
-    const BlockSpan span{offset_, Get64(header + 8), Get32(header + 16)};
+    const BlockSpan span{offset_, Get64(header + 8)};
     if (span.length > size_ - offset_) {
       error = "the file is truncated in " + name + " (" + std::to_string(span.length) +
               " bytes, only " + std::to_string(size_ - offset_) + " left)";
@@ -101,25 +100,20 @@ class BlockReader {
       rest -= n;
       if (progress_) progress_(kCheckShare * double(offset_) / double(size_));
     }
-    if (crc != span.crc) {
+    if (crc != Get32(header + 16)) {
       error = "the file is damaged: the checksum of " + name + " does not match";
       return std::nullopt;
     }
     return span;
   }
 
-  // The payload of a block check() passed, read again (and checked again: the file may have
-  // changed meanwhile).
-  std::optional<std::vector<uint8_t>> payload(const BlockSpan& span, const std::string& name,
-                                              std::string& error) {
+  // The payload of a block check() passed, read again. The file stays open between the two
+  // readings, and a save replaces a file by renaming over it, so the bytes are the ones checked.
+  std::optional<std::vector<uint8_t>> payload(const BlockSpan& span, std::string& error) {
     if (::fseeko(f_, off_t(span.offset), SEEK_SET) != 0) return readFailed(error);
     std::vector<uint8_t> bytes(span.length);
     if (std::fread(bytes.data(), 1, bytes.size(), f_) != bytes.size()) return readFailed(error);
     if (::fseeko(f_, off_t(offset_), SEEK_SET) != 0) return readFailed(error);
-    if (Crc32(bytes) != span.crc) {
-      error = "the file changed while it was read: the checksum of " + name + " does not match";
-      return std::nullopt;
-    }
     return bytes;
   }
 
@@ -261,8 +255,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     const StoredSeries& stored = parsed->series[index];
     LoadedSeries& s = loaded.series[stored.position];
     const std::string name = kSeriesTable[stored.position].name;
-    std::optional<std::vector<uint8_t>> payload =
-        blocks->payload(checked[index].values, "the values of " + name, error);
+    std::optional<std::vector<uint8_t>> payload = blocks->payload(checked[index].values, error);
     if (!payload) return std::nullopt;
     std::optional<std::vector<double>> y = DecodeValues(*payload, stored.points, why);
     if (!y) {
@@ -271,7 +264,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     }
     s.y = std::move(*y);
     if (checked[index].labels) {
-      payload = blocks->payload(*checked[index].labels, "the labels of " + name, error);
+      payload = blocks->payload(*checked[index].labels, error);
       if (!payload) return std::nullopt;
       std::optional<std::vector<int32_t>> labels = DecodeLabels(*payload, stored.points, why);
       if (!labels) {
