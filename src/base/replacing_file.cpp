@@ -71,7 +71,10 @@ bool ReplacingFile::open() {
       return fail("cannot write " + target_, errno);
     }
     if (S_ISDIR(st.st_mode)) return fail("cannot write " + target_, EISDIR);
-    if (S_ISREG(st.st_mode)) break;
+    if (S_ISREG(st.st_mode)) {
+      mode_ = st.st_mode & 07777;
+      break;
+    }
     if (!S_ISLNK(st.st_mode)) {
       into_ = true;
       break;
@@ -111,6 +114,8 @@ bool ReplacingFile::open() {
       temp_.clear();
       return fail("cannot write " + target_, err);
     }
+    // The new file takes the old one's permissions (a file made private stays private).
+    if (mode_) ::fchmod(fd, *mode_);
   }
   file_ = ::fdopen(fd, "w+b");
   if (!file_) {

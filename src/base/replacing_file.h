@@ -3,15 +3,18 @@
 // never pretends to be saved.
 //
 // The content always goes into a new file first. For a regular file (or a new name) that file is
-// made beside the target, flushed to the disk and renamed over the target (the directory entry is
-// flushed too); a symbolic link is followed and the file it names is replaced, the link stays.
-// A target that exists and is not a regular file (a character device such as /dev/null, a named
-// pipe, /dev/stdout) is never replaced: the content is written into it when it is complete. "-"
-// is standard output. Without commit() (a failed write, a read error of the input, a cancel) the
-// target is left exactly as it was.
+// made beside the target (with the old file's permissions), flushed to the disk and renamed over
+// the target (the directory entry is flushed too); a symbolic link is followed and the file it
+// names is replaced, the link stays. A target that exists and is not a regular file (a character
+// device such as /dev/null, a named pipe, /dev/stdout) is never replaced: the content is written
+// into it when it is complete. "-" is standard output. Without commit() (a failed write, a read
+// error of the input, a cancel) the target is left exactly as it was.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace kalven6 {
@@ -47,9 +50,10 @@ class ReplacingFile {
   bool copyIntoTarget();
 
   std::string target_;
-  std::string place_;      // the regular file replaced (the target or where its link leads)
-  bool into_ = false;      // written into the target rather than replacing it
-  bool truncate_ = false;  // the target written into is a regular file behind /proc (stdout)
+  std::string place_;           // the regular file replaced (the target or where its link leads)
+  bool into_ = false;           // written into the target rather than replacing it
+  bool truncate_ = false;       // the target written into is a regular file behind /proc (stdout)
+  std::optional<mode_t> mode_;  // the permissions of the file replaced
   std::string temp_;
   std::FILE* file_ = nullptr;
   bool committed_ = false;

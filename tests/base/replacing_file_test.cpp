@@ -39,9 +39,12 @@ TEST(ReplacingFile, EachKindOfTargetGetsTheWholeContentOrStaysAsItWas) {
   EXPECT_EQ(ReadAll(dir / "old.txt"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
 
-  // Committed: replaced whole.
+  // Committed: replaced whole, keeping the old file's permissions.
+  fs::permissions(dir / "old.txt", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(Write((dir / "old.txt").string(), "new", true, error)) << error;
   EXPECT_EQ(ReadAll(dir / "old.txt"), "new");
+  EXPECT_EQ(fs::status(dir / "old.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 
   // A link is followed and kept; a dangling one gets its file made where it points.
   fs::create_symlink("old.txt", dir / "link.txt");
