@@ -1,7 +1,5 @@
-// The stacked view in a real main window, offscreen: panes fitted to what they show, folding, and
-// the mouse in a pane acting on the one shared time window.
-#include "chart/qt/stacked_chart.h"
-
+// The chart's stacked view in a real main window, offscreen: panes fitted to what they show,
+// folding, and the mouse in a pane acting on the one shared time window.
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
@@ -9,6 +7,7 @@
 
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_painter.h"
+#include "chart/qt/stacked_chart.h"
 #include "shell/qt/main_form.h"
 #include "support/qt/test_application.h"
 
