@@ -153,11 +153,17 @@ void ChartPanel::buildTopRow() {
     TogglePlayback(chart_);
     showPlayback();
   });
+  PlaybackSpeed = NewNamed<QComboBox>("PlaybackSpeed", this);
+  PlaybackSpeed->setAccessibleName(tr("Playback speed"));
+  for (const int32_t speed : kPlaybackSpeeds) PlaybackSpeed->addItem(tr("%1×").arg(speed), speed);
+  connect(PlaybackSpeed, &QComboBox::currentIndexChanged, this, [this](int index) {
+    chart_.view().setPlaybackSpeed(PlaybackSpeed->itemData(index).toInt());
+  });
 
   // Two rows: the window and playback controls beside the cursor mode, the series commands below
   // across the whole column, so the chart column stays narrow enough for a laptop screen.
   auto* commandRow = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button45})
+  for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button45, PlaybackSpeed})
     row->addWidget(w, 0, Qt::AlignTop);
   row->addStretch();
   for (QWidget* w : std::initializer_list<QWidget*>{Button7, Button25, Button8, Button27, SpinEdit8,

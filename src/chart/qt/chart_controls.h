@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +71,7 @@ class ChartPanel : public QWidget {
   QPushButton* Button25 = nullptr;
   QPushButton* Button27 = nullptr;
   QPushButton* Button45 = nullptr;
+  QComboBox* PlaybackSpeed = nullptr;  // beside "Play/Stop": 1x (default) .. 120x
   QWidget* ChartPageNavigator1 = nullptr;
   QToolButton* PageFirst = nullptr;
   QToolButton* PagePrevious = nullptr;

@@ -187,6 +187,17 @@ TEST_F(ChartPanelTest, TimeWindowPagingAndPlaybackControls) {
   panel->Button45->click();
   EXPECT_FALSE(panel->Timer3.isActive());
   EXPECT_EQ(panel->Button45->text(), QStringLiteral("Play"));
+
+  // The speed beside it: 1x at start, 120x slides 240 samples per tick.
+  EXPECT_EQ(panel->PlaybackSpeed->currentText(), QStringLiteral("1×"));
+  EXPECT_EQ(panel->PlaybackSpeed->count(), 7);
+  panel->PlaybackSpeed->setCurrentIndex(panel->PlaybackSpeed->count() - 1);
+  EXPECT_EQ(chart().view().playbackSpeed(), 120);
+  chart().view().setBottom({0, 480});
+  panel->Button45->click();
+  ASSERT_TRUE(SpinUntil([&] { return chart().view().bottom().min >= 240; }));
+  panel->Button45->click();
+  EXPECT_EQ(std::fmod(chart().view().bottom().min, 240.0), 0.0);
 }
 
 TEST_F(ChartPanelTest, AFloodOfSamplesRepaintsAtDisplayPaceOnly) {
