@@ -34,6 +34,8 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   // The kept image covers every pixel: nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);
+  // A click on the chart gives it the keyboard, for its keys.
+  setFocusPolicy(Qt::ClickFocus);
   buildPopupMenu();
 }
 
@@ -46,6 +48,12 @@ void ChartWidget::buildPopupMenu() {
     (*items[i])->setObjectName(QString::fromLatin1(names[i]));
     connect(*items[i], &QAction::triggered, this, [this, i] { applyRange(i); });
   }
+  FitToView1 = PopupMenu1->addAction(tr("Fit to view"));
+  FitToView1->setObjectName(QStringLiteral("FitToView1"));
+  FitToView1->setShortcut(QKeySequence(Qt::Key_F));
+  FitToView1->setShortcutContext(Qt::WidgetShortcut);
+  addAction(FitToView1);
+  connect(FitToView1, &QAction::triggered, this, &ChartWidget::fitToView);
   FullScreen1 = PopupMenu1->addAction(QStringLiteral("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
@@ -53,6 +61,15 @@ void ChartWidget::buildPopupMenu() {
 
 void ChartWidget::applyRange(int command) {
   if (const std::optional<std::string> refused = ApplyYRange(chart_, YRangeCommand(command))) {
+    emit refusedCommand(QString::fromStdString(*refused));
+    return;
+  }
+  emit viewChanged();
+  update();
+}
+
+void ChartWidget::fitToView() {
+  if (const std::optional<std::string> refused = FitLeftToView(chart_)) {
     emit refusedCommand(QString::fromStdString(*refused));
     return;
   }

@@ -30,6 +30,7 @@ class ChartWidget : public QWidget {
   QAction* Y1 = nullptr;
   QAction* Y2 = nullptr;
   QAction* Y3 = nullptr;
+  QAction* FitToView1 = nullptr;  // also the key F while the chart has the focus
   QAction* FullScreen1 = nullptr;
 
   // Brings the kept image up to date and repaints what changed; call at display pace.
@@ -56,6 +57,7 @@ class ChartWidget : public QWidget {
   void moveCursorTo(const QPointF& pos);
   void buildPopupMenu();
   void applyRange(int command);
+  void fitToView();
 
   Chart& chart_;
   ChartCanvas canvas_;

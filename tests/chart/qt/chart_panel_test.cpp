@@ -11,12 +11,14 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "chart/interaction.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/qt/legend_icon.h"
 #include "connection/qt/connection_panel.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
+#include "support/qt/key_press.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -158,6 +160,22 @@ TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
   EXPECT_EQ(chart().view().left(), (AxisRange{0, y}));
   panel->Chart1->Y1->trigger();
   EXPECT_EQ(chart().view().left(), (AxisRange{0, 65535}));
+}
+
+// "Fit to view" in the popup menu and the key F on the chart fit the left axis to what is in view.
+TEST_F(ChartPanelTest, FitToViewFromTheMenuAndTheKey) {
+  Fill(10);
+  chart().view().setBottom({0, 480});
+  for (int p = 0; p < kSeriesCount; ++p) chart().view().setVisible(p, p == PosSeries2);
+  panel->Chart1->FitToView1->trigger();
+  EXPECT_EQ(chart().view().left(), (AxisRange{30000 - 9 * kFitMargin, 30009 + 9 * kFitMargin}));
+
+  panel->Chart1->Y1->trigger();
+  panel->Chart1->activateWindow();
+  panel->Chart1->setFocus();
+  ASSERT_TRUE(SpinUntil([&] { return panel->Chart1->hasFocus(); }));
+  testing::PressKey(panel->Chart1, Qt::Key_F);
+  EXPECT_EQ(chart().view().left(), (AxisRange{30000 - 9 * kFitMargin, 30009 + 9 * kFitMargin}));
 }
 
 TEST_F(ChartPanelTest, TimeWindowPagingAndPlaybackControls) {
