@@ -20,6 +20,16 @@ void UndoHistory::begin(std::string name) {
   open_ = std::move(step);
 }
 
+void UndoHistory::record(std::string name, const std::function<void()>& command) {
+  if (open_) {
+    command();
+    return;
+  }
+  begin(std::move(name));
+  command();
+  end();
+}
+
 void UndoHistory::noteLoss(int position, size_t first) {
   if (!open_) return;
   // Points at and beyond keptFrom were kept already or did not exist before the step; those below

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class UndoHistory {
   // that could have been redone.
   void end();
   bool recording() const { return open_.has_value(); }
+  // begin(name), command(), end(); while a step is open (a re-filter command running in slices)
+  // the command's changes join that step.
+  void record(std::string name, const std::function<void()>& command);
 
   bool canUndo() const { return current() && !done_.empty(); }
   bool canRedo() const { return current() && !undone_.empty(); }

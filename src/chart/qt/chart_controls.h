@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "base/qt/status_reporter.h"
@@ -78,6 +79,10 @@ class ChartPanel : public QWidget {
   QToolButton* PageNext = nullptr;
   QToolButton* PageLast = nullptr;
   QAction* N5 = nullptr;  // "разбить на страницы" in "Настройка"
+  // Undo and redo of the commands that change series (Ctrl+Z, Ctrl+Shift+Z); the window puts them
+  // in its menu.
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
   QTimer Timer3;
 
  protected:
@@ -95,6 +100,10 @@ class ChartPanel : public QWidget {
   void showSeriesList();
   void showSelection();
   void showError(const std::string& text);
+  void showHistory();
+  // Runs a command of `button` as one step of the undo history, named by its caption.
+  void record(const QAbstractButton* button, const std::function<void()>& command);
+  void undoOrRedo(bool undo);
   void setFullScreen(bool on);
   QWidget* clientArea() const;
 

@@ -152,7 +152,9 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
   const bool rightClick = event->button() == Qt::RightButton &&
                           (event->position() - rightPressAt_).manhattanLength() < kClickSlopPixels;
   if (event->button() == Qt::RightButton) panFromX_.reset();
-  MouseRelease(chart_);
+  // "Move" and "Scale" are steps of the undo history; other modes change no points.
+  chart_.history().record(kCursorModeCaptions[size_t(chart_.view().mode())],
+                          [this] { MouseRelease(chart_); });
   update();
   if (rightClick) PopupMenu1->popup(event->globalPosition().toPoint());
 }

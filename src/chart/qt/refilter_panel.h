@@ -67,6 +67,8 @@ class RefilterPanel : public QWidget {
   void StartNext();
   void RunSlice();
   void Finish();
+  // The caption of the button that gives `command`: the name of its undo step.
+  QString captionOf(RefilterCommand command) const;
 
   Chart& chart_;
   FilterBank& filters_;

@@ -159,6 +159,9 @@ void TForm1::buildLayout() {
       station_.chart(), station_.logs(), N4, [this](const QString& text) { report(text); },
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
+  Edit1 = menuBar()->addMenu(tr("Edit"));
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->addActions({chartPanel_->Undo1, chartPanel_->Redo1});
   buildChartCommands(chartSide);
 
   // Controls above, logs below; the controls scroll so the window fits a laptop screen.

@@ -148,6 +148,46 @@ TEST_F(ChartPanelTest, MoveModeDragsTheSelectedSeries) {
   EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 480}));  // no zoom in "Move"
 }
 
+// A "Move" drag and a click on "Симуляция" are taken back by Ctrl+Z and done again by
+// Ctrl+Shift+Z, step by step, and the Edit menu names the step.
+TEST_F(ChartPanelTest, UndoAndRedoFromTheKeysAndTheEditMenu) {
+  Fill(10);
+  chart().view().setBottom({0, 480});
+  const SeriesPart before = chart().store().series(PosSeries16).part(0, 10);
+  panel->RadioGroup2Buttons->button(int(CursorMode::Move))->click();
+  panel->ChartListBox1->setCurrentRow(PosSeries16);
+  Drag(At(5, 30000), At(5, 31000), Qt::LeftButton);
+  const SeriesPart moved = chart().store().series(PosSeries16).part(0, 10);
+  ASSERT_NE(moved, before);
+  auto* simulator = form->findChild<QAbstractButton*>(QStringLiteral("Button23"));
+  ASSERT_TRUE(simulator);
+  simulator->click();
+  ASSERT_EQ(chart().store().series(PosSeries16).count(), 460u);
+  panel->refresh();
+  auto* edit = form->findChild<QMenu*>(QStringLiteral("Edit1"));
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(edit->actions().contains(panel->Undo1));
+  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Undo Симуляция"));
+  EXPECT_FALSE(panel->Redo1->isEnabled());
+
+  form->activateWindow();
+  panel->Chart1->setFocus();
+  ASSERT_TRUE(SpinUntil([&] { return panel->Chart1->hasFocus(); }));
+  testing::PressKey(panel->Chart1, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 10u);
+  EXPECT_EQ(chart().store().sampleCount(), 10);
+  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Undo Move"));
+  panel->Undo1->trigger();
+  EXPECT_EQ(chart().store().series(PosSeries16).part(0, 10), before);
+  EXPECT_FALSE(panel->Undo1->isEnabled());
+  EXPECT_EQ(panel->Redo1->text(), QStringLiteral("Redo Move"));
+
+  testing::PressKey(panel->Chart1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(chart().store().series(PosSeries16).part(0, 10), moved);
+  panel->Redo1->trigger();
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 460u);
+}
+
 TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
   Fill(10);
   const QPointF at = At(5, 40000);
