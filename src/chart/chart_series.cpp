@@ -107,8 +107,11 @@ SeriesPart ChartSeries::part(size_t first, size_t last) const {
 void ChartSeries::replaceFrom(size_t first, const SeriesPart& tail) {
   beforeLoss(first);
   y_.truncate(first);
-  for (const double y : tail.ys) y_.push_back(y);
-  pyramid_.rebuild(y_);
+  pyramid_.truncate(first);
+  for (const double y : tail.ys) {
+    y_.push_back(y);
+    pyramid_.onAppend(y_);
+  }
   labelKind_ = tail.kind;
   if (labelKind_ == LabelKind::None) {
     labels_.clear();

@@ -83,7 +83,8 @@ class ChartSeries {
   // Points [first, last) with the series' label kind.
   SeriesPart part(size_t first, size_t last) const;
   // Keeps points [0, first) (first <= count()) and puts `tail`'s points after them; the series
-  // takes tail's label kind. The decimation is rebuilt once.
+  // takes tail's label kind. The decimation below `first` stays, so this costs what tail's length
+  // does.
   void replaceFrom(size_t first, const SeriesPart& tail);
 
   // Told before every change that loses stored points, with the first point that changes or goes

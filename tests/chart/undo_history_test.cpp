@@ -91,6 +91,18 @@ TEST_P(UndoEachCommandTest, UndoAndRedoGiveBackTheChartPointForPoint) {
   EXPECT_TRUE(chart.history().undo());
   EXPECT_EQ(CopyOf(chart), before);
   EXPECT_FALSE(chart.history().undo());
+
+  // The decimation answers as that of a series built afresh from the same points.
+  for (int p = 0; p < kSeriesCount; ++p) {
+    ChartSeries fresh;
+    fresh.assign(before.series[p].ys, LabelKind::None, {});
+    const size_t n = fresh.count();
+    for (const auto& [first, last] : {std::pair{size_t(0), n}, {n / 3, n - n / 5}, {n / 2, n}}) {
+      const MinMax want = fresh.range(first, last);
+      const MinMax got = chart.store().series(p).range(first, last);
+      EXPECT_TRUE(want.lo == got.lo && want.hi == got.hi) << "series " << p << " " << first;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
