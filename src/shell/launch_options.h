@@ -14,15 +14,21 @@ namespace kalven6 {
 struct LaunchOptions {
   std::string port = "COM3";  // module port: a COM name or a serial device path
   DeviceAddresses addresses = DefaultDeviceAddresses();  // ConnectAddress and ActionAddress
-  bool connect = false;   // open the port, connect to ConnectAddress, switch supervision on
-  std::string record;     // capture file of every byte read from the module port (empty: none)
-  std::string recordDir;  // directory of one dated capture per opening of the port (empty: none)
+  bool connect = false;    // open the port, connect to ConnectAddress, switch supervision on
+  std::string record;      // capture file of every byte read from the module port (empty: none)
+  bool overwrite = false;  // `record` may replace an existing file
+  std::string recordDir;   // directory of one dated capture per opening of the port (empty: none)
   bool makeRecordDir = false;  // create recordDir when it is missing (the default folder)
   uint64_t recordBudget = kDefaultRecordBudget;  // bytes recordDir's captures may take together
   std::string replay;  // capture file replayed into the chart at start (empty: none)
   std::optional<LocalInstant> replayStart;  // when the replayed capture was recorded (none: its
                                             // header's start, if it has one)
   std::string calibrationPort = "COM4";     // ComPort2, the positioning device of the calibration
+  // The mark of the run under way (shell/unfinished_run.h; empty: none): written when a
+  // recording starts, removed by the closing steps, and read at start for a run that ended
+  // without them.
+  std::string runMarker;
+  bool restore = false;  // replay the capture of the run that ended without its closing steps
 };
 
 }  // namespace kalven6

@@ -47,8 +47,8 @@ QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
   using Ask = ChartFileMenu::Ask;
   const bool save = ask != Ask::Import;
   QString caption;
-  if (ask == Ask::ExportCsv) caption = QStringLiteral("Экспорт CSV");
-  if (ask == Ask::ExportBdf) caption = QStringLiteral("Экспорт BDF+");
+  if (ask == Ask::ExportCsv) caption = ChartFileMenu::tr("Экспорт CSV");
+  if (ask == Ask::ExportBdf) caption = ChartFileMenu::tr("Экспорт BDF+");
   QFileDialog dialog(window, caption);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name to be completed with ".tee" need not exist as typed.
@@ -60,7 +60,7 @@ QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
 bool AskReplace(QWidget* window, const QString& path) {
   return QMessageBox::question(
              window, QString(),
-             QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path)) ==
+             ChartFileMenu::tr("%1 already exists.\nDo you want to replace it?").arg(path)) ==
          QMessageBox::Yes;
 }
 
@@ -80,9 +80,9 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
       window_(window),
       askPath_([window](Ask ask) { return AskWithDialog(window, ask); }),
       askReplace_([window](const QString& path) { return AskReplace(window, path); }) {
-  auto* csv = new QAction(QStringLiteral("Экспорт CSV..."), menu);
+  auto* csv = new QAction(tr("Экспорт CSV..."), menu);
   csv->setObjectName(QStringLiteral("ExportCsv1"));
-  auto* bdf = new QAction(QStringLiteral("Экспорт BDF+..."), menu);
+  auto* bdf = new QAction(tr("Экспорт BDF+..."), menu);
   bdf->setObjectName(QStringLiteral("ExportBdf1"));
   menu->insertActions(items.importChart, {csv, bdf});
   for (QAction* a : {items.print, items.edit, items.exportChart, items.importChart})
@@ -121,7 +121,7 @@ void ChartFileMenu::askAndImport() {
 
 bool ChartFileMenu::exportChart(const QString& path) {
   return run(
-      QStringLiteral("Saving the chart..."),
+      tr("Saving the chart..."),
       [&](const ProgressFn& p) {
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
       },
@@ -130,7 +130,7 @@ bool ChartFileMenu::exportChart(const QString& path) {
 
 bool ChartFileMenu::exportCsv(const QString& path) {
   return run(
-      QStringLiteral("Writing CSV..."),
+      tr("Writing CSV..."),
       [&](const ProgressFn& p) { return ExportChartCsv(chart_.store(), LocalPath(path), p); },
       false);
 }
@@ -138,7 +138,7 @@ bool ChartFileMenu::exportCsv(const QString& path) {
 bool ChartFileMenu::exportBdf(const QString& path) {
   const QDate day = recordingDate_.isValid() ? recordingDate_ : QDate::currentDate();
   return run(
-      QStringLiteral("Writing BDF+..."),
+      tr("Writing BDF+..."),
       [&](const ProgressFn& p) {
         return ExportChartBdf(chart_.store(), LocalPath(path), ToCivil(day), p);
       },
@@ -148,7 +148,7 @@ bool ChartFileMenu::exportBdf(const QString& path) {
 bool ChartFileMenu::importChart(const QString& path) {
   const bool csv = IsCsv(path);
   return run(
-      QStringLiteral("Loading the chart..."),
+      tr("Loading the chart..."),
       [&](const ProgressFn& p) {
         return csv ? ImportChartCsv(chart_, LocalPath(path), p)
                    : ImportChartFile(chart_, LocalPath(path), p);
@@ -169,16 +169,28 @@ bool ChartFileMenu::run(const QString& what,
                         bool importing) {
   if (refusedWhileBusy()) return false;
   // Shown only when the work lasts. Meanwhile the window repaints and its timers run, but no
-  // input and no module bytes are taken: nothing appends to the chart while it is being written.
-  QProgressDialog progress(what, QString(), 0, kProgressSteps, window_);
+  // module bytes are taken: nothing appends to the chart while it is being written or read. A
+  // load can be cancelled (the readers change nothing before the whole file is read): the dialog
+  // then takes the clicks, window-modal, so the rest of the window waits.
+  QProgressDialog progress(what, importing ? tr("Cancel") : QString(), 0, kProgressSteps, window_);
+  progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kProgressShowAfterMs);
   progress.setAutoClose(false);
   progress.setValue(0);
-  const ChartFileResult r = command([&](double fraction) {
-    progress.setValue(int(fraction * kProgressSteps));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::ExcludeSocketNotifiers);
-  });
+  const QEventLoop::ProcessEventsFlags events =
+      importing ? QEventLoop::ExcludeSocketNotifiers
+                : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+  struct Cancelled {};
+  ChartFileResult r;
+  try {
+    r = command([&](double fraction) {
+      progress.setValue(int(fraction * kProgressSteps));
+      QCoreApplication::processEvents(events);
+      if (progress.wasCanceled()) throw Cancelled{};
+    });
+  } catch (const Cancelled&) {
+    r.message = tr("Loading cancelled; the chart is as it was").toStdString();
+  }
   progress.close();
 
   logs_.LogEvent(r.message);

@@ -75,6 +75,13 @@ class TForm1 : public QMainWindow {
   void buildLayout();
   void buildChartCommands(QWidget* chartSide);
   void buildRecording();
+  // Starts recording into `path`, the capture's header made `now`, and marks the run as
+  // recording into it; the reason when the recording could not start.
+  std::optional<std::string> startRecordingInto(const std::string& path, const QDateTime& now,
+                                                CaptureRecorder::Existing existing);
+  // A run that ended without its closing steps: a button in the status bar replays its capture
+  // (at once with --restore).
+  void offerRestore();
   void report(const QString& text);
   void openReplayDialog();
   void openRecordDialog();
@@ -98,6 +105,8 @@ class TForm1 : public QMainWindow {
                      [this](int64_t nowMs) { station_.RunDue(nowMs); }};
   TForm2* Form2_ = nullptr;
   QString startError_;
+  std::optional<std::string> unfinishedCapture_;  // the capture of a run that ended badly
+  bool restoring_ = false;                        // the replay under way restores that run
 
   QLabel* Label1 = nullptr;       // series count after an import
   QLabel* Label27 = nullptr;      // "GLOBAL_DATA_LEN"
@@ -110,6 +119,7 @@ class TForm1 : public QMainWindow {
   QMenu* N1 = nullptr;     // "Графики"
   QMenu* Edit1 = nullptr;  // undo and redo of the chart commands
   QAction* N6 = nullptr;
+  QAction* DarkTheme1 = nullptr;  // the dark look for the run
   QAction* PrintCharts1 = nullptr;
   QAction* EditCharts1 = nullptr;
   QAction* Export1 = nullptr;
