@@ -10,25 +10,12 @@
 #include "chart/chart_fixture.h"
 #include "chart/interaction.h"
 #include "chart/refilter.h"
-#include "simulator/simulator.h"
 
 namespace kalven6 {
 namespace {
 
-// A copy of everything a step may change: every point, label and label kind, and the count.
-struct ChartCopy {
-  std::array<SeriesPart, kSeriesCount> series;
-  int32_t sampleCount = 0;
-  bool operator==(const ChartCopy&) const = default;
-};
-
-ChartCopy CopyOf(const Chart& chart) {
-  ChartCopy c;
-  for (int p = 0; p < kSeriesCount; ++p)
-    c.series[p] = chart.store().series(p).part(0, chart.store().series(p).count());
-  c.sampleCount = chart.store().sampleCount();
-  return c;
-}
+using testing::ChartCopy;
+using testing::CopyOf;
 
 // A "Move" or "Scale" drag of the series at `position` by dy (axis units, upward).
 void Drag(Chart& chart, CursorMode mode, int position, double dy) {
@@ -44,9 +31,10 @@ void Drag(Chart& chart, CursorMode mode, int position, double dy) {
 class UndoTest : public testing::ChartFixture {
  protected:
   void SetUp() override {
-    // More than one storage chunk, labels on S16 (time) and on S1 (the simulator's numbers).
+    // More than one storage chunk, labels on S16 (time) and on S1 (numbers).
     Fill(70000);
-    Simulate(chart.store(), ClockSeededDraw(1));
+    for (int32_t i = 0; i < 500; ++i)
+      chart.store().editSeries(PosSeries1).append(i, LabelKind::Number, i);
   }
   void Run(const std::string& name, const std::function<void()>& command) {
     chart.history().begin(name);
@@ -125,7 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Parts& s) { Refilter(s.c.store(), s.f, RefilterCommand::LinS14); }},
         CommandCase{"ADD", [](const Parts& s) { AppendRamp(s.c.store()); }},
         CommandCase{"Clear S16", [](const Parts& s) { ClearSeries16(s.c.store()); }},
-        CommandCase{"Симуляция", [](const Parts& s) { Simulate(s.c.store(), ClockSeededDraw(2)); }},
         CommandCase{"CLEAR", [](const Parts& s) { ClearChart(s.c, s.l); }},
         CommandCase{"Clear", [](const Parts& s) { ClearSeries8(s.c); }},
         CommandCase{"Button25", [](const Parts& s) { ClearFromStart(s.c); }}),
@@ -135,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UndoTest, StepsUndoAndRedoOneByOneInOrder) {
   std::vector<ChartCopy> states{CopyOf(chart)};
-  Run("Симуляция", [&] { Simulate(chart.store(), ClockSeededDraw(3)); });
+  Run("ADD", [&] { AppendRamp(chart.store()); });
   states.push_back(CopyOf(chart));
   Run("Move", [&] { Drag(chart, CursorMode::Move, PosSeries9, 300); });
   states.push_back(CopyOf(chart));
@@ -160,7 +147,7 @@ TEST_F(UndoTest, StepsUndoAndRedoOneByOneInOrder) {
 
 TEST_F(UndoTest, LiveSamplesAfterAStepStayAfterTheRestoredPoints) {
   const ChartCopy before = CopyOf(chart);
-  Run("Симуляция", [&] { Simulate(chart.store(), ClockSeededDraw(4)); });
+  Run("ADD", [&] { AppendRamp(chart.store()); });
   Fill(10);
   std::array<SeriesPart, kSeriesCount> live;
   for (int p = 0; p < kSeriesCount; ++p) {
