@@ -340,12 +340,40 @@ Do you want to replace it?</translation>
         <source>Панели</source>
         <translation>Panes</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation>Playback speed</translation>
+    </message>
+    <message>
+        <source>%1×</source>
+        <translation>%1×</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ChartWidget</name>
     <message>
         <source>Full Screen</source>
         <translation>Full Screen</translation>
+    </message>
+    <message>
+        <source>Fit to view</source>
+        <translation>Fit to view</translation>
     </message>
 </context>
 <context>
@@ -626,6 +654,10 @@ Do you want to replace it?</translation>
     <message>
         <source>A re-filter is running; wait for its end</source>
         <translation>A re-filter is running; wait for its end</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
     </message>
 </context>
 <context>

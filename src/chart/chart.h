@@ -10,6 +10,7 @@
 #include "base/sample_count.h"
 #include "chart/chart_view.h"
 #include "chart/series_store.h"
+#include "chart/undo_history.h"
 
 namespace kalven6 {
 
@@ -25,6 +26,9 @@ class Chart {
   const SeriesStore& store() const { return store_; }
   ChartView& view() { return view_; }
   const ChartView& view() const { return view_; }
+  // Undo and redo of the commands that change series.
+  UndoHistory& history() { return history_; }
+  const UndoHistory& history() const { return history_; }
 
   // Longest point count among the visible series (0 when none is visible).
   size_t longestVisibleCount() const;
@@ -36,6 +40,7 @@ class Chart {
  private:
   SeriesStore store_;
   ChartView view_;
+  UndoHistory history_{store_};
   OrientationSink* orientation_ = nullptr;
 };
 

@@ -23,6 +23,7 @@ void ChartSeries::append(double y, LabelKind kind, int32_t label) {
 }
 
 void ChartSeries::clear() {
+  beforeLoss(0);
   y_.clear();
   pyramid_.clear();
   labels_.clear();
@@ -42,6 +43,7 @@ void ChartSeries::assign(std::span<const double> ys, LabelKind kind,
 
 bool ChartSeries::setY(size_t i, double v) {
   if (i >= y_.size()) return false;
+  beforeLoss(i);
   y_[i] = v;
   pyramid_.onRewrite(y_, i);
   return true;
@@ -77,6 +79,48 @@ std::string ChartSeries::labelText(size_t i) const {
   if (!label) return {};
   if (labelKind_ == LabelKind::TimeOfDay) return FormatTimeOfDay(*label);
   return std::to_string(*label);
+}
+
+SeriesPart Joined(SeriesPart head, const SeriesPart& tail) {
+  if (tail.ys.empty()) return head;
+  const size_t headPoints = head.ys.size();
+  head.ys.insert(head.ys.end(), tail.ys.begin(), tail.ys.end());
+  if (head.kind == LabelKind::None) head.kind = tail.kind;
+  if (head.kind == LabelKind::None) return head;
+  head.labels.resize(headPoints, ChartSeries::kNoLabel);
+  if (tail.labels.empty())
+    head.labels.resize(head.ys.size(), ChartSeries::kNoLabel);
+  else
+    head.labels.insert(head.labels.end(), tail.labels.begin(), tail.labels.end());
+  return head;
+}
+
+SeriesPart ChartSeries::part(size_t first, size_t last) const {
+  SeriesPart p{labelKind_, {}, {}};
+  p.ys.reserve(last - first);
+  for (size_t i = first; i < last; ++i) p.ys.push_back(y_[i]);
+  if (labelKind_ != LabelKind::None)
+    for (size_t i = first; i < last; ++i) p.labels.push_back(label(i));
+  return p;
+}
+
+void ChartSeries::replaceFrom(size_t first, const SeriesPart& tail) {
+  beforeLoss(first);
+  y_.truncate(first);
+  pyramid_.truncate(first);
+  for (const double y : tail.ys) {
+    y_.push_back(y);
+    pyramid_.onAppend(y_);
+  }
+  labelKind_ = tail.kind;
+  if (labelKind_ == LabelKind::None) {
+    labels_.clear();
+    return;
+  }
+  if (labels_.size() > first) labels_.truncate(first);
+  while (labels_.size() < first) labels_.push_back(kNoLabel);
+  for (size_t i = 0; i < tail.ys.size(); ++i)
+    labels_.push_back(i < tail.labels.size() ? tail.labels[i] : kNoLabel);
 }
 
 size_t ChartSeries::bytesReserved() const {

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "chart/chunked_column.h"
 #include "chart/decimation.h"
@@ -14,6 +16,17 @@ namespace kalven6 {
 
 // What a series' label numbers mean: milliseconds of the day ("hh:nn:ss.zzz") or a plain number.
 enum class LabelKind : uint8_t { None, TimeOfDay, Number };
+
+// A copy of a stretch of a series' points with the series' label kind (labels one per point when
+// the kind is not None, none otherwise).
+struct SeriesPart {
+  LabelKind kind = LabelKind::None;
+  std::vector<double> ys;
+  std::vector<int32_t> labels;
+  bool operator==(const SeriesPart&) const = default;
+};
+// `tail` after `head`; the kind is head's unless it has none and tail has points.
+SeriesPart Joined(SeriesPart head, const SeriesPart& tail);
 
 class ChartSeries {
  public:
@@ -40,6 +53,7 @@ class ChartSeries {
   // Rewrites every point as fn(y) and rebuilds the decimation once.
   template <typename Fn>
   void transform(Fn fn) {
+    beforeLoss(0);
     for (size_t i = 0; i < y_.size(); ++i) y_[i] = fn(y_[i]);
     pyramid_.rebuild(y_);
   }
@@ -66,11 +80,29 @@ class ChartSeries {
 
   size_t bytesReserved() const;
 
+  // Points [first, last) with the series' label kind.
+  SeriesPart part(size_t first, size_t last) const;
+  // Keeps points [0, first) (first <= count()) and puts `tail`'s points after them; the series
+  // takes tail's label kind. The decimation below `first` stays, so this costs what tail's length
+  // does.
+  void replaceFrom(size_t first, const SeriesPart& tail);
+
+  // Told before every change that loses stored points, with the first point that changes or goes
+  // (appends lose nothing and are not told).
+  void setLossObserver(std::function<void(size_t first)> observer) {
+    lossObserver_ = std::move(observer);
+  }
+
  private:
   ChunkedColumn<double> y_;
   MinMaxPyramid pyramid_;
   LabelKind labelKind_ = LabelKind::None;
   ChunkedColumn<int32_t> labels_;  // empty until the first labelled point
+  std::function<void(size_t)> lossObserver_;
+
+  void beforeLoss(size_t first) const {
+    if (lossObserver_ && first < y_.size()) lossObserver_(first);
+  }
 };
 
 }  // namespace kalven6

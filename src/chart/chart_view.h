@@ -110,6 +110,9 @@ class ChartView {
   // `Timer3` runs.
   bool playing() const { return playing_; }
   void setPlaying(bool playing) { playing_ = playing; }
+  // Playback speed as a multiple of the recording rate (1 at start).
+  int32_t playbackSpeed() const { return playbackSpeed_; }
+  void setPlaybackSpeed(int32_t speed) { playbackSpeed_ = speed; }
 
   const std::vector<ZoomStep>& zoomHistory() const { return zoomHistory_; }
   void pushZoom(const ZoomStep& step) { zoomHistory_.push_back(step); }
@@ -135,6 +138,7 @@ class ChartView {
   int32_t cursorYAtPress_ = 0;
   PagingState paging_;
   bool playing_ = false;
+  int32_t playbackSpeed_ = 1;
   std::vector<ZoomStep> zoomHistory_;
 };
 

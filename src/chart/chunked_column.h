@@ -41,6 +41,12 @@ class ChunkedColumn {
     size_ = 0;
   }
 
+  // Keeps the first n values (n <= size()) and frees the chunks beyond them.
+  void truncate(size_t n) {
+    size_ = n;
+    chunks_.resize((n + kChunkSize - 1) >> kChunkBits);
+  }
+
   // Bytes held, including the unused tail of the last chunk.
   size_t bytesReserved() const {
     return chunks_.size() * kChunkSize * sizeof(T) + chunks_.capacity() * sizeof(void*);

@@ -78,6 +78,11 @@ void MinMaxPyramid::clear() {
   for (std::vector<Entry>& entries : levels_) std::vector<Entry>().swap(entries);
 }
 
+void MinMaxPyramid::truncate(size_t n) {
+  for (int level = 0; level < kLevels; ++level)
+    levels_[level].resize(std::min(levels_[level].size(), n / blockSize(level)));
+}
+
 MinMax MinMaxPyramid::range(const ChunkedColumn<double>& points, size_t first, size_t last) const {
   last = std::min(last, points.size());
   if (first >= last) return {};

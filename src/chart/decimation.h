@@ -49,6 +49,9 @@ class MinMaxPyramid {
   // Recomputes everything (after a whole series was rewritten).
   void rebuild(const ChunkedColumn<double>& points);
   void clear();
+  // Keeps the entries of blocks wholly within the first n points (after the points were cut to n);
+  // appends then complete the others again.
+  void truncate(size_t n);
 
   // Extremes of points [first, last) (clamped to the stored points).
   MinMax range(const ChunkedColumn<double>& points, size_t first, size_t last) const;

@@ -102,4 +102,22 @@ std::optional<std::string> ApplyYRange(Chart& chart, YRangeCommand command) {
   return std::nullopt;
 }
 
+std::optional<std::string> FitLeftToView(Chart& chart) {
+  const AxisRange bottom = chart.view().bottom();
+  MinMax extremes;
+  for (int p = 0; p < kSeriesCount; ++p) {
+    if (!chart.view().visible(p)) continue;
+    const ChartSeries& s = chart.store().series(p);
+    const double first = std::max(0.0, std::ceil(bottom.min));
+    const double last = std::min(double(s.count()), std::floor(bottom.max) + 1);
+    if (first < last) extremes.add(s.range(size_t(first), size_t(last)));
+  }
+  if (extremes.empty()) return "No visible series has a point in the window; the axis stays";
+  const double span = extremes.hi - extremes.lo;
+  const double margin = span > 0 ? span * kFitMargin : kFitFlatMargin;
+  chart.view().pushZoom({bottom, chart.view().left()});
+  chart.view().setLeft({extremes.lo - margin, extremes.hi + margin});
+  return std::nullopt;
+}
+
 }  // namespace kalven6

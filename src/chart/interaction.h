@@ -56,4 +56,15 @@ inline constexpr double kLeftAxisResetMax = 65535.0;
 // or a minimum above its maximum: the range then stays and the reason comes back in words.
 std::optional<std::string> ApplyYRange(Chart& chart, YRangeCommand command);
 
+// Room left above and below the data by a fit, as a fraction of the data's span; a flat line gets
+// kFitFlatMargin either side.
+inline constexpr double kFitMargin = 0.05;
+inline constexpr double kFitFlatMargin = 1.0;
+
+// "Fit to view": left axis := the extremes of the visible series' points inside the window, with
+// kFitMargin of room. The extremes come from the decimation, so a week costs what a minute does.
+// The axes before go to the zoom history (a right-to-left drag returns to them). Without a visible
+// point in the window the axis stays and the reason comes back in words.
+std::optional<std::string> FitLeftToView(Chart& chart);
+
 }  // namespace kalven6

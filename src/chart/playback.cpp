@@ -1,8 +1,17 @@
 #include "chart/playback.h"
 
+#include <algorithm>
+
 #include "base/orientation_sink.h"
 
 namespace kalven6 {
+
+double PlaybackStepSamples(const Chart& chart) {
+  const double step = double(kPlaybackStep) * chart.view().playbackSpeed();
+  const double room = chart.store().sampleCount() - chart.view().bottom().max;
+  if (step > kPlaybackStep && room < step) return std::max(double(kPlaybackStep), room);
+  return step;
+}
 
 void TogglePlayback(Chart& chart) {
   chart.view().setPlaying(!chart.view().playing());
@@ -20,8 +29,8 @@ PlaybackStepResult PlaybackStep(Chart& chart) {
     result.stopped = true;
     return result;
   }
-  chart.view().setBottom(
-      {chart.view().bottom().min + kPlaybackStep, chart.view().bottom().max + kPlaybackStep});
+  const double step = PlaybackStepSamples(chart);
+  chart.view().setBottom({chart.view().bottom().min + step, chart.view().bottom().max + step});
   chart.view().moveCursor(chart.view().bottom().min + chart.view().windowPoints() / 2,
                           kPlaybackCursorY);
   const int64_t x = int64_t(chart.view().cursor().XValue);

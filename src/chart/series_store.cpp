@@ -4,6 +4,13 @@
 
 namespace kalven6 {
 
+SeriesStore::SeriesStore(SampleCount& count) : count_(count) {
+  for (int p = 0; p < kSeriesCount; ++p)
+    series_[p].setLossObserver([this, p](size_t first) {
+      if (lossObserver_) lossObserver_(p, first);
+    });
+}
+
 void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
   series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
   for (int p = 1; p < kSeriesCount; ++p) series_[p].append(values[p]);

@@ -37,7 +37,7 @@ struct ChartGap {
 class SeriesStore : public SeriesSink {
  public:
   // `count` is shared with whoever else appends samples (the sample pipeline moves it).
-  explicit SeriesStore(SampleCount& count) : count_(count) {}
+  explicit SeriesStore(SampleCount& count);
   SeriesStore(const SeriesStore&) = delete;
   SeriesStore& operator=(const SeriesStore&) = delete;
 
@@ -82,6 +82,12 @@ class SeriesStore : public SeriesSink {
   void addGap(ChartGap gap) { gaps_.push_back(std::move(gap)); }
   void setGaps(std::vector<ChartGap> gaps) { gaps_ = std::move(gaps); }
 
+  // Told before any change that loses stored points of a series (see ChartSeries), with the
+  // series' position; the undo history keeps what such a change takes away.
+  void setLossObserver(std::function<void(int position, size_t first)> observer) {
+    lossObserver_ = std::move(observer);
+  }
+
  private:
   static std::array<SeriesStyle, kSeriesCount> DefaultStyles();
 
@@ -92,6 +98,7 @@ class SeriesStore : public SeriesSink {
   uint64_t dataRevision_ = 0;
   uint64_t editRevision_ = 0;
   std::function<void(int32_t)> follow_;
+  std::function<void(int, size_t)> lossObserver_;
 };
 
 // Bounds-tested read of point i of the series at `position`: nullopt when 0 <= i < count fails.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,22 @@ inline void CopyPoints(const Chart& from, Chart& to) {
   for (int p = 0; p < kSeriesCount; ++p)
     for (size_t i = 0; i < from.store().series(p).count(); ++i)
       to.store().editSeries(p).append(from.store().series(p).y(i));
+}
+
+// A copy of everything a command may change in the store: every point, label and label kind of
+// every series, and `GlobalDataLen`.
+struct ChartCopy {
+  std::array<SeriesPart, kSeriesCount> series;
+  int32_t sampleCount = 0;
+  bool operator==(const ChartCopy&) const = default;
+};
+
+inline ChartCopy CopyOf(const Chart& chart) {
+  ChartCopy c;
+  for (int p = 0; p < kSeriesCount; ++p)
+    c.series[p] = chart.store().series(p).part(0, chart.store().series(p).count());
+  c.sampleCount = chart.store().sampleCount();
+  return c;
 }
 
 class ChartFixture : public ::testing::Test {

@@ -215,5 +215,42 @@ TEST_F(InteractionTest, ReadoutShowsNothingForPointsThatDoNotExist) {
   EXPECT_EQ(arrow.calls, 0);
 }
 
+TEST_F(InteractionTest, FitToViewTakesTheVisibleSeriesInsideTheWindowOnly) {
+  Fill(200000);
+  for (int p = 0; p < kSeriesCount; ++p) chart.view().setVisible(p, p == 3 || p == 7);
+  // Outside the window, and in a hidden series: neither may widen the fit.
+  chart.store().editSeries(7).setY(160000, 1e9);
+  chart.store().editSeries(9).setY(5000, -1e9);
+  chart.view().setBottom({1000.5, 150000});
+  const AxisRange before = chart.view().left();
+
+  EXPECT_FALSE(FitLeftToView(chart));
+  const double lo = testing::KnownValue(3, 1001);
+  const double hi = testing::KnownValue(7, 150000);
+  const double margin = (hi - lo) * kFitMargin;
+  EXPECT_EQ(chart.view().left(), (AxisRange{lo - margin, hi + margin}));
+
+  // A right-to-left drag returns to the axes before the fit.
+  DragZoom(chart, 200, 0, 100, 0, -40);
+  EXPECT_EQ(chart.view().left(), before);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{1000.5, 150000}));
+}
+
+TEST_F(InteractionTest, FitToViewOfAFlatLineOrOfNothingInView) {
+  Fill(100);
+  for (int p = 0; p < kSeriesCount; ++p) chart.view().setVisible(p, p == 2);
+  chart.view().setBottom({40, 40});
+  EXPECT_FALSE(FitLeftToView(chart));
+  const double v = testing::KnownValue(2, 40);
+  EXPECT_EQ(chart.view().left(), (AxisRange{v - kFitFlatMargin, v + kFitFlatMargin}));
+
+  chart.view().setBottom({500, 980});
+  EXPECT_TRUE(FitLeftToView(chart));
+  EXPECT_EQ(chart.view().left(), (AxisRange{v - kFitFlatMargin, v + kFitFlatMargin}));
+  chart.view().setBottom({0, 480});
+  chart.view().setVisible(2, false);
+  EXPECT_TRUE(FitLeftToView(chart));
+}
+
 }  // namespace
 }  // namespace kalven6

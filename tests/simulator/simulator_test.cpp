@@ -115,6 +115,21 @@ TEST_F(SimulatorTest, WindowStaysPinnedThenJumpsEvery121Points) {
   EXPECT_EQ(state.GlobalDataLen, 900);
 }
 
+// A run is one step of the chart's undo history: undo gives back the chart point for point
+// (Series1's labels and `GlobalDataLen` too), redo the run's points.
+TEST_F(SimulatorTest, ARunIsUndoneAndRedonePointForPoint) {
+  Fill(100);
+  const testing::ChartCopy before = testing::CopyOf(chart);
+  chart.history().record("Симуляция", [this] { Run(); });
+  const testing::ChartCopy after = testing::CopyOf(chart);
+  ASSERT_NE(after, before);
+  ASSERT_TRUE(chart.history().undo());
+  EXPECT_EQ(testing::CopyOf(chart), before);
+  ASSERT_TRUE(chart.history().redo());
+  EXPECT_EQ(testing::CopyOf(chart), after);
+  EXPECT_EQ(chart.history().bytesHeld(), 0u);  // appends keep only the counts
+}
+
 TEST(ClockSeededDrawTest, TheSameSecondDrawsTheSameTerms) {
   RandomDraw a = ClockSeededDraw(1700000000);
   RandomDraw b = ClockSeededDraw(1700000000);

@@ -133,14 +133,18 @@ void ChartPanel::buildTopRow() {
   Label13->setObjectName(QStringLiteral("Label13"));
   Label36->setObjectName(QStringLiteral("Label36"));
   Label37->setObjectName(QStringLiteral("Label37"));
-  connect(Button7, &QPushButton::clicked, this, [this] { ClearChart(chart_, logs_); });
-  connect(Button8, &QPushButton::clicked, this, [this] { ClearSeries8(chart_); });
-  connect(Button25, &QPushButton::clicked, this,
-          [this] { Label13->setText(QString::number(ClearFromStart(chart_))); });
+  connect(Button7, &QPushButton::clicked, this,
+          [this] { record(Button7, [this] { ClearChart(chart_, logs_); }); });
+  connect(Button8, &QPushButton::clicked, this,
+          [this] { record(Button8, [this] { ClearSeries8(chart_); }); });
+  connect(Button25, &QPushButton::clicked, this, [this] {
+    record(Button25, [this] { Label13->setText(QString::number(ClearFromStart(chart_))); });
+  });
   const auto redraw = [this] {
     chart_.view().setRedrawFactor(SpinEdit8->value());
     chart_.view().setRedrawOffset(SpinEdit12->value());
-    const RedrawResult r = Redraw(chart_);
+    RedrawResult r;
+    record(Button27, [this, &r] { r = Redraw(chart_); });
     const std::string separator = QLocale().decimalPoint().toStdString();
     Label36->setText(QString::fromStdString(GeneralNumber(r.k, separator)));
     Label37->setText(QString::fromStdString(GeneralNumber(r.c, separator)));
@@ -155,11 +159,17 @@ void ChartPanel::buildTopRow() {
     TogglePlayback(chart_);
     showPlayback();
   });
+  PlaybackSpeed = NewNamed<QComboBox>("PlaybackSpeed", this);
+  PlaybackSpeed->setAccessibleName(tr("Playback speed"));
+  for (const int32_t speed : kPlaybackSpeeds) PlaybackSpeed->addItem(tr("%1×").arg(speed), speed);
+  connect(PlaybackSpeed, &QComboBox::currentIndexChanged, this, [this](int index) {
+    chart_.view().setPlaybackSpeed(PlaybackSpeed->itemData(index).toInt());
+  });
 
   // Two rows: the window and playback controls beside the cursor mode, the series commands below
   // across the whole column, so the chart column stays narrow enough for a laptop screen.
   auto* commandRow = new QHBoxLayout;
-  for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button45})
+  for (QWidget* w : std::initializer_list<QWidget*>{SpinEdit6, SpinEdit7, Button45, PlaybackSpeed})
     row->addWidget(w, 0, Qt::AlignTop);
   row->addStretch();
   for (QWidget* w : std::initializer_list<QWidget*>{Button7, Button25, Button8, Button27, SpinEdit8,
@@ -266,7 +276,35 @@ void ChartPanel::buildBottomRows() {
   v->addLayout(row);
 }
 
+void ChartPanel::record(const QAbstractButton* button, const std::function<void()>& command) {
+  chart_.history().record(button->text().toStdString(), command);
+}
+
+void ChartPanel::undoOrRedo(bool undo) {
+  if (undo ? chart_.history().undo() : chart_.history().redo()) refresh();
+}
+
+void ChartPanel::showHistory() {
+  const UndoHistory& h = chart_.history();
+  const auto show = [](QAction* action, bool enabled, const QString& text) {
+    if (action->isEnabled() != enabled) action->setEnabled(enabled);
+    if (action->text() != text) action->setText(text);
+  };
+  const auto name = [](const std::string& n) { return QString::fromStdString(n); };
+  show(Undo1, h.canUndo(), h.canUndo() ? tr("Undo %1").arg(name(h.undoName())) : tr("Undo"));
+  show(Redo1, h.canRedo(), h.canRedo() ? tr("Redo %1").arg(name(h.redoName())) : tr("Redo"));
+}
+
 void ChartPanel::wireMenus() {
+  Undo1 = new QAction(tr("Undo"), this);
+  Undo1->setObjectName(QStringLiteral("Undo1"));
+  Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Redo1 = new QAction(tr("Redo"), this);
+  Redo1->setObjectName(QStringLiteral("Redo1"));
+  Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  connect(Undo1, &QAction::triggered, this, [this] { undoOrRedo(true); });
+  connect(Redo1, &QAction::triggered, this, [this] { undoOrRedo(false); });
+
   N5 = settingsMenu_->addAction(tr("разбить на страницы"));
   N5->setObjectName(QStringLiteral("N5"));
   N5->setCheckable(true);
@@ -312,6 +350,7 @@ void ChartPanel::refresh() {
     listShown_ = list;
   }
   showSelection();
+  showHistory();
 }
 
 void ChartPanel::showSelection() {

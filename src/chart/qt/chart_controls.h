@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "base/qt/status_reporter.h"
@@ -72,6 +74,7 @@ class ChartPanel : public QWidget {
   QPushButton* Button25 = nullptr;
   QPushButton* Button27 = nullptr;
   QPushButton* Button45 = nullptr;
+  QComboBox* PlaybackSpeed = nullptr;  // beside "Play/Stop": 1x (default) .. 120x
   QWidget* ChartPageNavigator1 = nullptr;
   QToolButton* PageFirst = nullptr;
   QToolButton* PagePrevious = nullptr;
@@ -79,6 +82,10 @@ class ChartPanel : public QWidget {
   QToolButton* PageLast = nullptr;
   QAction* N5 = nullptr;           // "разбить на страницы" in "Настройка"
   QAction* StackedView = nullptr;  // "Панели" in "Настройка"
+  // Undo and redo of the commands that change series (Ctrl+Z, Ctrl+Shift+Z); the window puts them
+  // in its menu.
+  QAction* Undo1 = nullptr;
+  QAction* Redo1 = nullptr;
   QTimer Timer3;
 
  protected:
@@ -98,6 +105,10 @@ class ChartPanel : public QWidget {
   void showSeriesList();
   void showSelection();
   void showError(const std::string& text);
+  void showHistory();
+  // Runs a command of `button` as one step of the undo history, named by its caption.
+  void record(const QAbstractButton* button, const std::function<void()>& command);
+  void undoOrRedo(bool undo);
   void setFullScreen(bool on);
   void setStacked(bool on);
   QWidget* clientArea() const;

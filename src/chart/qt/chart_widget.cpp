@@ -36,6 +36,8 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   // The kept image covers every pixel: nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);
+  // A click on the chart gives it the keyboard, for its keys.
+  setFocusPolicy(Qt::ClickFocus);
   buildPopupMenu();
 }
 
@@ -54,6 +56,12 @@ void ChartWidget::buildPopupMenu() {
     (*items[i])->setObjectName(QString::fromLatin1(names[i]));
     connect(*items[i], &QAction::triggered, this, [this, i] { applyRange(i); });
   }
+  FitToView1 = PopupMenu1->addAction(tr("Fit to view"));
+  FitToView1->setObjectName(QStringLiteral("FitToView1"));
+  FitToView1->setShortcut(QKeySequence(Qt::Key_F));
+  FitToView1->setShortcutContext(Qt::WidgetShortcut);
+  addAction(FitToView1);
+  connect(FitToView1, &QAction::triggered, this, &ChartWidget::fitToView);
   FullScreen1 = PopupMenu1->addAction(tr("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
@@ -78,6 +86,15 @@ ChartGeometry ChartWidget::plotGeometry() const {
 
 void ChartWidget::applyRange(int command) {
   if (const std::optional<std::string> refused = ApplyYRange(chart_, YRangeCommand(command))) {
+    emit refusedCommand(QString::fromStdString(*refused));
+    return;
+  }
+  emit viewChanged();
+  update();
+}
+
+void ChartWidget::fitToView() {
+  if (const std::optional<std::string> refused = FitLeftToView(chart_)) {
     emit refusedCommand(QString::fromStdString(*refused));
     return;
   }
@@ -177,7 +194,9 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
   const bool rightClick = event->button() == Qt::RightButton &&
                           (event->position() - rightPressAt_).manhattanLength() < kClickSlopPixels;
   if (event->button() == Qt::RightButton) panFromX_.reset();
-  MouseRelease(chart_, g.left);
+  // "Move" and "Scale" are steps of the undo history; other modes change no points.
+  chart_.history().record(kCursorModeCaptions[size_t(chart_.view().mode())],
+                          [this, &g] { MouseRelease(chart_, g.left); });
   update();
   if (rightClick && !pane_) PopupMenu1->popup(event->globalPosition().toPoint());
 }

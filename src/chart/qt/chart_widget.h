@@ -30,6 +30,7 @@ class ChartWidget : public QWidget {
   QAction* Y1 = nullptr;
   QAction* Y2 = nullptr;
   QAction* Y3 = nullptr;
+  QAction* FitToView1 = nullptr;  // also the key F while the chart has the focus
   QAction* FullScreen1 = nullptr;
 
   // Makes this widget pane `pane` of the stacked view (kPaneTable): its left axis fits the
@@ -67,6 +68,7 @@ class ChartWidget : public QWidget {
   void buildPopupMenu();
   void applyRange(int command);
   ChartGeometry plotGeometry() const;
+  void fitToView();
 
   Chart& chart_;
   ChartCanvas canvas_;

@@ -55,8 +55,13 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   Button26 = button("Button26", tr("Button26"));
   row->addStretch();
 
-  connect(Button42, &QPushButton::clicked, this, [this] { AppendRamp(chart_.store()); });
-  connect(Button43, &QPushButton::clicked, this, [this] { ClearSeries16(chart_.store()); });
+  connect(Button42, &QPushButton::clicked, this, [this] {
+    chart_.history().record(Button42->text().toStdString(), [this] { AppendRamp(chart_.store()); });
+  });
+  connect(Button43, &QPushButton::clicked, this, [this] {
+    chart_.history().record(Button43->accessibleName().toStdString(),
+                            [this] { ClearSeries16(chart_.store()); });
+  });
   connect(Button44, &QPushButton::clicked, this, [this] { Queue(RefilterCommand::RemLowPass); });
   connect(SpinEdit3, &QSpinBox::valueChanged, this, [this] { Queue(RefilterCommand::RemLowPass); });
   connect(Button46, &QPushButton::clicked, this, [this] { Queue(RefilterCommand::HiPassS10); });
@@ -77,6 +82,18 @@ RefilterPanel::~RefilterPanel() {
   if (run_ && holdLive_) holdLive_(false);
 }
 
+QString RefilterPanel::captionOf(RefilterCommand command) const {
+  switch (command) {
+    case RefilterCommand::RemLowPass:
+      return Button44->text();
+    case RefilterCommand::HiPassS10:
+      return Button46->text();
+    case RefilterCommand::LinS14:
+      break;
+  }
+  return Button47->text();
+}
+
 void RefilterPanel::Queue(RefilterCommand command) {
   waiting_.push_back(command);
   if (!run_) StartNext();
@@ -89,6 +106,8 @@ void RefilterPanel::StartNext() {
     if (holdLive_) holdLive_(true);
     emit busyChanged(true);
   }
+  // Each command is one step of the undo history, from emptying its targets to its last point.
+  chart_.history().begin(captionOf(command).toStdString());
   run_ = std::make_unique<RefilterRun>(chart_.store(), filters_, command);
   // A short command finishes at once; only a long one shows its progress.
   if (run_->total() <= slicePoints_) {
@@ -113,6 +132,7 @@ void RefilterPanel::RunSlice() {
 }
 
 void RefilterPanel::Finish() {
+  chart_.history().end();
   if (run_->error() && report_) report_(QString::fromStdString(*run_->error()));
   if (!waiting_.empty()) {
     StartNext();

@@ -3,7 +3,8 @@
 // buttons `Button12`, `Button17`, `Button26` and any chart command the window adds. A re-filter
 // command over a long recording runs in slices between window events, with its progress shown, and
 // comes out as one uninterrupted run would: live samples are held back meanwhile, and commands
-// given during a run follow it in order.
+// given during a run follow it in order. Each command (and "ADD", "Clear") is one step of the
+// chart's undo history, named by its button.
 #pragma once
 
 #include <QAbstractButton>
@@ -67,6 +68,8 @@ class RefilterPanel : public QWidget {
   void StartNext();
   void RunSlice();
   void Finish();
+  // The caption of the button that gives `command`: the name of its undo step.
+  QString captionOf(RefilterCommand command) const;
 
   Chart& chart_;
   FilterBank& filters_;

@@ -181,6 +181,9 @@ void TForm1::buildLayout() {
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
   if (options_.stacked) chartPanel_->StackedView->setChecked(true);
+  Edit1 = menuBar()->addMenu(tr("Edit"));
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->addActions({chartPanel_->Undo1, chartPanel_->Redo1});
   buildChartCommands(chartSide);
 
   // Controls above, logs below; the controls scroll so the window fits a laptop screen.

@@ -115,8 +115,9 @@ class TForm1 : public QMainWindow {
   LogView* ListBox1 = nullptr;
   LogView* ListBox3 = nullptr;
   LogView* ListBox4 = nullptr;
-  QMenu* N4 = nullptr;  // "Настройка"
-  QMenu* N1 = nullptr;  // "Графики"
+  QMenu* N4 = nullptr;     // "Настройка"
+  QMenu* N1 = nullptr;     // "Графики"
+  QMenu* Edit1 = nullptr;  // undo and redo of the chart commands
   QAction* N6 = nullptr;
   QAction* DarkTheme1 = nullptr;  // the dark look for the run
   QAction* PrintCharts1 = nullptr;

@@ -10,7 +10,9 @@ SimulatorButton::SimulatorButton(Chart& chart, QWidget* parent)
     : QPushButton(tr("Симуляция"), parent), chart_(chart) {
   setObjectName(QStringLiteral("Button23"));
   connect(this, &QPushButton::clicked, this, [this] {
-    Simulate(chart_.store(), ClockSeededDraw(QDateTime::currentSecsSinceEpoch()));
+    chart_.history().record(text().toStdString(), [this] {
+      Simulate(chart_.store(), ClockSeededDraw(QDateTime::currentSecsSinceEpoch()));
+    });
   });
 }
 

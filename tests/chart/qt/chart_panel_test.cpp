@@ -11,12 +11,14 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "chart/interaction.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_painter.h"
 #include "chart/qt/legend_icon.h"
 #include "connection/qt/connection_panel.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
+#include "support/qt/key_press.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -146,6 +148,46 @@ TEST_F(ChartPanelTest, MoveModeDragsTheSelectedSeries) {
   EXPECT_EQ(chart().view().bottom(), (AxisRange{0, 480}));  // no zoom in "Move"
 }
 
+// A "Move" drag and a click on "Симуляция" are taken back by Ctrl+Z and done again by
+// Ctrl+Shift+Z, step by step, and the Edit menu names the step.
+TEST_F(ChartPanelTest, UndoAndRedoFromTheKeysAndTheEditMenu) {
+  Fill(10);
+  chart().view().setBottom({0, 480});
+  const SeriesPart before = chart().store().series(PosSeries16).part(0, 10);
+  panel->RadioGroup2Buttons->button(int(CursorMode::Move))->click();
+  panel->ChartListBox1->setCurrentRow(PosSeries16);
+  Drag(At(5, 30000), At(5, 31000), Qt::LeftButton);
+  const SeriesPart moved = chart().store().series(PosSeries16).part(0, 10);
+  ASSERT_NE(moved, before);
+  auto* simulator = form->findChild<QAbstractButton*>(QStringLiteral("Button23"));
+  ASSERT_TRUE(simulator);
+  simulator->click();
+  ASSERT_EQ(chart().store().series(PosSeries16).count(), 460u);
+  panel->refresh();
+  auto* edit = form->findChild<QMenu*>(QStringLiteral("Edit1"));
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(edit->actions().contains(panel->Undo1));
+  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Undo Симуляция"));
+  EXPECT_FALSE(panel->Redo1->isEnabled());
+
+  form->activateWindow();
+  panel->Chart1->setFocus();
+  ASSERT_TRUE(SpinUntil([&] { return panel->Chart1->hasFocus(); }));
+  testing::PressKey(panel->Chart1, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 10u);
+  EXPECT_EQ(chart().store().sampleCount(), 10);
+  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Undo Move"));
+  panel->Undo1->trigger();
+  EXPECT_EQ(chart().store().series(PosSeries16).part(0, 10), before);
+  EXPECT_FALSE(panel->Undo1->isEnabled());
+  EXPECT_EQ(panel->Redo1->text(), QStringLiteral("Redo Move"));
+
+  testing::PressKey(panel->Chart1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(chart().store().series(PosSeries16).part(0, 10), moved);
+  panel->Redo1->trigger();
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 460u);
+}
+
 TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
   Fill(10);
   const QPointF at = At(5, 40000);
@@ -158,6 +200,22 @@ TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
   EXPECT_EQ(chart().view().left(), (AxisRange{0, y}));
   panel->Chart1->Y1->trigger();
   EXPECT_EQ(chart().view().left(), (AxisRange{0, 65535}));
+}
+
+// "Fit to view" in the popup menu and the key F on the chart fit the left axis to what is in view.
+TEST_F(ChartPanelTest, FitToViewFromTheMenuAndTheKey) {
+  Fill(10);
+  chart().view().setBottom({0, 480});
+  for (int p = 0; p < kSeriesCount; ++p) chart().view().setVisible(p, p == PosSeries2);
+  panel->Chart1->FitToView1->trigger();
+  EXPECT_EQ(chart().view().left(), (AxisRange{30000 - 9 * kFitMargin, 30009 + 9 * kFitMargin}));
+
+  panel->Chart1->Y1->trigger();
+  panel->Chart1->activateWindow();
+  panel->Chart1->setFocus();
+  ASSERT_TRUE(SpinUntil([&] { return panel->Chart1->hasFocus(); }));
+  testing::PressKey(panel->Chart1, Qt::Key_F);
+  EXPECT_EQ(chart().view().left(), (AxisRange{30000 - 9 * kFitMargin, 30009 + 9 * kFitMargin}));
 }
 
 TEST_F(ChartPanelTest, TimeWindowPagingAndPlaybackControls) {
@@ -187,6 +245,17 @@ TEST_F(ChartPanelTest, TimeWindowPagingAndPlaybackControls) {
   panel->Button45->click();
   EXPECT_FALSE(panel->Timer3.isActive());
   EXPECT_EQ(panel->Button45->text(), QStringLiteral("Play"));
+
+  // The speed beside it: 1x at start, 120x slides 240 samples per tick.
+  EXPECT_EQ(panel->PlaybackSpeed->currentText(), QStringLiteral("1×"));
+  EXPECT_EQ(panel->PlaybackSpeed->count(), 7);
+  panel->PlaybackSpeed->setCurrentIndex(panel->PlaybackSpeed->count() - 1);
+  EXPECT_EQ(chart().view().playbackSpeed(), 120);
+  chart().view().setBottom({0, 480});
+  panel->Button45->click();
+  ASSERT_TRUE(SpinUntil([&] { return chart().view().bottom().min >= 240; }));
+  panel->Button45->click();
+  EXPECT_EQ(std::fmod(chart().view().bottom().min, 240.0), 0.0);
 }
 
 TEST_F(ChartPanelTest, AFloodOfSamplesRepaintsAtDisplayPaceOnly) {

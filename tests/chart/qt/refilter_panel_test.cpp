@@ -134,5 +134,38 @@ TEST_F(RefilterPanelTest, ALongRunGoesInSlicesWithProgressAndQueuesTheNextComman
   }
 }
 
+// Each queued command run in slices is one step of the undo history, named by its button.
+TEST_F(RefilterPanelTest, EachSlicedCommandIsOneUndoStep) {
+  Fill(1000);
+  SampleCount beforeCount, afterFirstCount;
+  Chart before(beforeCount), afterFirst(afterFirstCount);
+  testing::CopyPoints(chart, before);
+  panel.setSlicePoints(100);
+  panel.Button47->click();
+  ASSERT_TRUE(testing::SpinUntil([&] { return !panel.busy(); }));
+  testing::CopyPoints(chart, afterFirst);
+  panel.Button46->click();
+  ASSERT_TRUE(testing::SpinUntil([&] { return !panel.busy(); }));
+  panel.Button42->click();
+
+  const auto same = [this](const Chart& copy) {
+    for (int p = 0; p < kSeriesCount; ++p) {
+      const ChartSeries& s = chart.store().series(p);
+      if (s.count() != copy.store().series(p).count()) return false;
+      for (size_t i = 0; i < s.count(); ++i)
+        if (s.y(i) != copy.store().series(p).y(i)) return false;
+    }
+    return true;
+  };
+  EXPECT_EQ(chart.history().undoName(), "ADD");
+  ASSERT_TRUE(chart.history().undo());
+  EXPECT_EQ(chart.history().undoName(), "S10 (from S16)");
+  ASSERT_TRUE(chart.history().undo());
+  EXPECT_TRUE(same(afterFirst));
+  EXPECT_EQ(chart.history().undoName(), "Filtr_lin S14");
+  ASSERT_TRUE(chart.history().undo());
+  EXPECT_TRUE(same(before));
+}
+
 }  // namespace
 }  // namespace kalven6
