@@ -256,10 +256,12 @@ TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
   ASSERT_EQ(gaps.size(), 2u);
   // Each gap lies before the first sample of the frame that followed the lost ones.
   EXPECT_EQ(gaps[0].sample, 4);
-  EXPECT_EQ(gaps[0].text.rfind("SyncError 02 05 (", 0), 0u) << gaps[0].text;
+  EXPECT_EQ(gaps[0].text, "Gap: 2 frames lost (0.250 s)");
+  // The replay's first frame follows no frame of its own stream: no gap there.
   EXPECT_EQ(gaps[1].sample, 8);
-  EXPECT_EQ(gaps[1].text.rfind("SyncError 06 09 (", 0), 0u) << gaps[1].text;
-  EXPECT_EQ(station.logs().status.last(), gaps[1].text);  // the status list still shows it
+  EXPECT_EQ(gaps[1].text, "Gap: 2 frames lost (0.250 s)");
+  // The status list keeps its own line.
+  EXPECT_EQ(station.logs().status.last().rfind("SyncError 06 09 (", 0), 0u);
 }
 
 // The timed machines need no window: one caller of RunDue at nextDueMs() runs each machine when it

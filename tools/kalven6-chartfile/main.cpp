@@ -2,7 +2,8 @@
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
 // file without a window, with the station's own reader and writers: a damaged file is refused with
 // the station's message and exit status 1. The output never replaces the input. The BDF+ recording
-// starts on --date, by default the day the input file was last written.
+// starts at the chart's own date and time; a chart that does not know its date starts on --date,
+// by default the day the input file was last written.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
   } else {
     const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
     if (!day) return Fail("--date " + date + ": not a date like 2024-03-09");
-    written = ExportChartBdf(chart.store(), out, *day);
+    written = ExportChartBdf(chart.store(), out, day);
   }
   if (!written.ok) return Fail(written.message);
   std::printf("%s\n", written.message.c_str());

@@ -4,8 +4,9 @@
 // output), or with --tee the whole chart as the station's chart file (with the sequence gaps),
 // and the CSV from that chart when --csv is given too. Status lines go to standard error, the
 // capture's start first when it is known (from its header, or from --start, which gives a capture
-// without a header its start and takes precedence over a header's). Time labels start at
-// 00:00:00.000 and advance 125 ms per frame. A capture that cannot be read (a damaged header too),
+// without a header its start and takes precedence over a header's). Time labels start at the
+// capture's start (00:00:00.000 when unknown) and advance 125 ms per frame; the CSV's "datetime"
+// and the chart file carry the start. A capture that cannot be read (a damaged header too),
 // or an output that is the capture itself, ends with a message and exit 1.
 #include <cstdio>
 #include <cstring>
@@ -60,10 +61,12 @@ void PrintStart(const std::optional<kalven6::CaptureHeader>& header,
 
 // The replay into a chart, saved as a chart file (and as CSV when asked).
 int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
-                      const std::string& teePath, const std::string& csvPath) {
+                      const std::string& teePath, const std::string& csvPath,
+                      const std::optional<kalven6::LocalInstant>& start) {
   kalven6::SampleCount count;
   kalven6::Chart chart(count);
-  kalven6::CaptureReplay replay(chart.store(), PrintStatus);
+  chart.store().BeginSegment(start);
+  kalven6::CaptureReplay replay(chart.store(), PrintStatus, start);
   if (const std::optional<std::string> readError = replay.Run(capture))
     return Fail(capturePath + ": " + *readError);
   count.GlobalDataLen = replay.sampleCount().GlobalDataLen;
@@ -112,7 +115,8 @@ int main(int argc, char** argv) {
       return Fail(*output + " is the capture itself; write to another file");
   }
   PrintStart(header, start);
-  if (!teePath.empty()) return ReplayToChartFile(capture, capturePath, teePath, csvPath);
+  if (!start && header) start = header->start;
+  if (!teePath.empty()) return ReplayToChartFile(capture, capturePath, teePath, csvPath, start);
   std::FILE* out = stdout;
   if (!csvPath.empty()) {
     out = std::fopen(csvPath.c_str(), "wb");
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> readError;
   {
     kalven6::CsvSeriesWriter writer(out);
-    kalven6::CaptureReplay replay(writer, PrintStatus);
+    writer.setStart(start);
+    kalven6::CaptureReplay replay(writer, PrintStatus, start);
     readError = replay.Run(capture);
     written = writer.Flush();
   }

@@ -136,12 +136,13 @@ bool ChartFileMenu::exportCsv(const QString& path) {
 }
 
 bool ChartFileMenu::exportBdf(const QString& path) {
-  const QDate day = recordingDate_.isValid() ? recordingDate_ : QDate::currentDate();
+  // A chart that knows when it was recorded says so itself; for one that does not, the day its
+  // file was written is the best guess, never today.
+  const std::optional<CivilDate> day =
+      recordingDate_.isValid() ? std::optional<CivilDate>(ToCivil(recordingDate_)) : std::nullopt;
   return run(
       QStringLiteral("Writing BDF+..."),
-      [&](const ProgressFn& p) {
-        return ExportChartBdf(chart_.store(), LocalPath(path), ToCivil(day), p);
-      },
+      [&](const ProgressFn& p) { return ExportChartBdf(chart_.store(), LocalPath(path), day, p); },
       false);
 }
 

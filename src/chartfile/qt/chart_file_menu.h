@@ -87,7 +87,7 @@ class ChartFileMenu : public QObject {
   QWidget* window_;
   PathAsker askPath_;
   ReplaceAsker askReplace_;
-  QDate recordingDate_;  // the day the chart's labels belong to (BDF+ start date)
+  QDate recordingDate_;  // BDF+ start date of an imported chart that does not know its own
 };
 
 }  // namespace kalven6
