@@ -74,8 +74,8 @@ std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
   if (!k || !segments_[*k].start || i < 0) return std::nullopt;
   const RecordingSegment& segment = segments_[*k];
   const auto byGapSample = [](const ChartGap& g, int64_t at) { return g.sample < at; };
-  const auto from = std::lower_bound(gaps_.begin(), gaps_.end(), segment.firstSample + 1,
-                                     byGapSample);
+  const auto from =
+      std::lower_bound(gaps_.begin(), gaps_.end(), segment.firstSample + 1, byGapSample);
   const auto to = std::lower_bound(from, gaps_.end(), i + 1, byGapSample);
   if (lostBefore_.size() != gaps_.size() + 1) {
     lostBefore_.assign(1, 0);

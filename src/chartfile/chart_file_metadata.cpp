@@ -16,8 +16,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::array<const char*, 3> kKindNames = {"line", "area", "area-stairs"};
 constexpr std::array<const char*, 3> kLabelNames = {"none", "time-of-day", "number"};
-constexpr double kMaxIndex = 2147483647.0;  // sample indices are 32-bit
-constexpr double kMaxSpanMs = 1e15;         // lost time of one gap: far beyond any recording
+constexpr double kMaxIndex = 2147483647.0;       // sample indices are 32-bit
+constexpr double kMaxSpanMs = 1e15;              // lost time of one gap: far beyond any recording
 constexpr double kMaxUtcMs = 253402300799999.0;  // 9999-12-31T23:59:59.999Z
 
 // The texts that say how the file is laid out: a reader refuses any other, since it would

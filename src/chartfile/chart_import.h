@@ -29,7 +29,7 @@ struct LoadedChart {
   double cursorY = 0.0;
   std::vector<ChartGap> gaps;
   std::vector<RecordingSegment> segments;  // none: the file does not say when it was recorded
-  int seriesLoaded = kSeriesCount;  // series the file carried
+  int seriesLoaded = kSeriesCount;         // series the file carried
 };
 
 // Replaces the chart's series, styles, visibility, axes, cursor position, gaps and segments by

@@ -17,9 +17,7 @@ class RecordingClock : public Clock {
 
   int64_t monotonicMs() const override { return frames_ * kFramePeriodMs; }
   int64_t wallMs() const override { return start_.utcMs + monotonicMs(); }
-  int32_t timeOfDayMs() const override {
-    return LocalMsOfDay({wallMs(), start_.utcOffsetS});
-  }
+  int32_t timeOfDayMs() const override { return LocalMsOfDay({wallMs(), start_.utcOffsetS}); }
 
   // One frame of the recording has gone by.
   void NextFrame() { ++frames_; }

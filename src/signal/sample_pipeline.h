@@ -2,8 +2,8 @@
 // runs each of its two samples through the chain (linearization, 16-sample delay, filter bank,
 // movement detector, REM indicator), writing one value per series into the series sink; then it
 // turns the orientation arrow and checks the frame sequence (a break goes to the series sink before
-// the frame's samples and is reported as an event after them) and counts the samples in GlobalDataLen.
-// All its state lives for the whole run and is never reset.
+// the frame's samples and is reported as an event after them) and counts the samples in
+// GlobalDataLen. All its state lives for the whole run and is never reset.
 #pragma once
 
 #include <cstdint>

@@ -28,8 +28,8 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
   }
   chart.store().editSeries(PosSeries14).clear();
   for (int k = 0; k < 20; ++k) chart.store().editSeries(PosSeries14).append(-5.5 * k);
-  chart.store().setGaps({{32, "Gap: 1 frame lost (0.125 s)", 125},
-                          {100, "Gap: 3 frames lost (0.375 s)", 375}});
+  chart.store().setGaps(
+      {{32, "Gap: 1 frame lost (0.125 s)", 125}, {100, "Gap: 3 frames lost (0.375 s)", 375}});
 
   const fs::path path =
       fs::temp_directory_path() / ("chart_bdf_" + std::to_string(::getpid()) + ".bdf");

@@ -147,6 +147,9 @@ TEST_F(ChartFileTest, ReadsAFileWrittenByTheFirstFormat) {
   EXPECT_EQ(other.view().cursor().YValue, chart.view().cursor().YValue);
   EXPECT_EQ(other.store().gaps(), chart.store().gaps());
   EXPECT_EQ(otherState.GlobalDataLen, 40);
+  // It does not say when it was recorded: one segment whose date is unknown.
+  EXPECT_EQ(other.store().segments(), (std::vector<RecordingSegment>{{0, std::nullopt}}));
+  EXPECT_FALSE(other.store().timeAt(0));
 }
 
 TEST_F(ChartFileTest, EmptyChartRoundTrips) {
