@@ -240,6 +240,33 @@ TEST_F(StationTest, KeepsTheStartOfTheCaptureReplayedLast) {
   }
 }
 
+// A replayed capture is labelled and dated from its start; live data behind it is a segment of
+// its own, dated by the station's clock.
+TEST_F(StationTest, AReplayIsDatedFromItsStartAndLiveDataBehindItFromTheClock) {
+  std::istringstream capture(FrameEvents(2));
+  ASSERT_EQ(station.BeginReplay(capture, "", kHeader.start), std::nullopt);
+  while (station.ReplayNextPacket()) {
+  }
+  station.EndReplay();
+  const SeriesStore& store = station.chart().store();
+  EXPECT_EQ(store.timeAt(0), kHeader.start);
+  EXPECT_EQ(FormatLocalInstant(*store.timeAt(2)), "2026-12-16T22:30:00.125+01:00");
+  EXPECT_EQ(store.series(PosSeries16).labelText(2), "22:30:00.125");
+
+  ManualClock clock;
+  clock.setWall(kHeader.start.utcMs + 3'600'000, 3600);
+  station.setClock(&clock);
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(1, 77);
+  port.push({reinterpret_cast<const uint8_t*>(live.data()), live.size()});
+  station.OnRxChar(live.size());
+  ASSERT_EQ(store.segments().size(), 2u);
+  EXPECT_EQ(store.segments()[1].firstSample, 4);
+  EXPECT_EQ(FormatLocalInstant(*store.timeAt(4)), "2026-12-16T23:30:00.000+01:00");
+  EXPECT_TRUE(store.gaps().empty());  // the first live frame follows no frame
+  station.setClock(nullptr);
+}
+
 TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
   ASSERT_TRUE(port.open());
   const std::string live = FrameEvents(2) + FrameEvents(1, 5);
