@@ -93,7 +93,7 @@ std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
 }
 
 int64_t SeriesStore::sampleAtOrAfter(int64_t utcMs) const {
-  int64_t lo = 0, hi = sampleCount();
+  int64_t lo = 0, hi = int64_t(series_[PosSeries16].count());
   while (lo < hi) {
     const int64_t mid = lo + (hi - lo) / 2;
     const std::optional<LocalInstant> t = timeAt(mid);

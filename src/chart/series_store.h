@@ -101,8 +101,9 @@ class SeriesStore : public SeriesSink {
   // (so a label after a daylight-saving change shows the new one), else the segment's. None
   // when the segment's date is unknown or no segment holds i.
   std::optional<LocalInstant> timeAt(int64_t i) const;
-  // The index of the first sample whose UTC time is not before `utcMs` (the sample count when
-  // none is), for an axis that places clock times.
+  // The index of the first Series16 point whose UTC time is not before `utcMs` (its point count
+  // when none is), for an axis that places clock times; the segments must follow each other in
+  // time.
   int64_t sampleAtOrAfter(int64_t utcMs) const;
 
   const SeriesStyle& style(int position) const { return styles_[position]; }
