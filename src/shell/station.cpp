@@ -74,9 +74,14 @@ bool Station::ResetModuleOnClose() {
 }
 
 std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path,
-                                                std::optional<LocalInstant> start) {
+                                                std::optional<LocalInstant> start,
+                                                bool replaceChart) {
   if (replay_) return std::string("A capture is already being replayed");
   if (port().isOpen()) return std::string("Close the module port before replaying a capture");
+  if (replaceChart) {
+    chart_.store().ClearAllSeries();
+    count_.GlobalDataLen = 0;
+  }
   replay_ = std::make_unique<Replay>(capture, path);
   road_.BeginRecording(start);
   chart_.store().BeginSegment(start);
