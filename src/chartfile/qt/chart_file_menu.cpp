@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QUrl>
 
 #include "chart/qt/chart_editor.h"

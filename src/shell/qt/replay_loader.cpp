@@ -37,7 +37,8 @@ bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenS
     return false;
   }
   if (!givenStart && header) givenStart = header->start;
-  if (const std::optional<std::string> refused = station_.BeginReplay(file_, file, givenStart, replaceChart)) {
+  if (const std::optional<std::string> refused =
+          station_.BeginReplay(file_, file, givenStart, replaceChart)) {
     file_.close();
     error_ = QString::fromStdString(*refused);
     return false;

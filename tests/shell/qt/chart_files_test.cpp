@@ -29,6 +29,7 @@
 #include "chartfile/chart_import.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/replay_loader.h"
 #include "signal/signal_test_support.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
