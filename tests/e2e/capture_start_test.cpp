@@ -106,7 +106,9 @@ TEST(CaptureStart, TheEmulatorsHeaderAndReplayStartGiveACaptureItsStart) {
       EXPECT_EQ(Cell(csv, 0, 18), "2026-12-16T23:59:40.000+01:00");
       EXPECT_EQ(Cell(csv, 479, 18), "2026-12-17T00:00:09.937+01:00");
     }
-    if (run.capture == plain && run.start.empty()) EXPECT_EQ(Cell(csv, 0, 18), "");
+    if (run.capture == plain && run.start.empty()) {
+      EXPECT_EQ(Cell(csv, 0, 18), "");
+    }
   }
   EXPECT_EQ(std::count(firstCsv.begin(), firstCsv.end(), '\n'), 1 + 2 * 240);
   fs::remove_all(dir);
