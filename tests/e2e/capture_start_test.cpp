@@ -23,6 +23,7 @@ using testing::RunProcess;
 
 const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
 const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
+const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -111,6 +112,15 @@ TEST(CaptureStart, TheEmulatorsHeaderAndReplayStartGiveACaptureItsStart) {
     }
   }
   EXPECT_EQ(std::count(firstCsv.begin(), firstCsv.end(), '\n'), 1 + 2 * 240);
+
+  // A chart file from --tee carries the capture's start.
+  const std::string tee = (dir / "night.tee").string();
+  ASSERT_EQ(RunProcess(kReplay, {dated, "--tee", tee}).exitCode, 0);
+  const testing::ProcessResult info = RunProcess(kChartfile, {tee, "--info"});
+  ASSERT_EQ(info.exitCode, 0) << info.errors;
+  EXPECT_NE(info.output.find("recorded from sample 0: 2026-12-16T23:59:40.000+01:00"),
+            std::string::npos)
+      << info.output;
   fs::remove_all(dir);
 }
 

@@ -55,6 +55,10 @@ int PrintInfo(const std::string& path) {
   std::printf("bottom axis: %g .. %g; left axis: %g .. %g; cursor: %g, %g; gaps: %zu\n",
               c.bottom.min, c.bottom.max, c.left.min, c.left.max, c.cursorX, c.cursorY,
               c.gaps.size());
+  if (c.segments.empty()) std::printf("recorded: date unknown\n");
+  for (const RecordingSegment& segment : c.segments)
+    std::printf("recorded from sample %lld: %s\n", static_cast<long long>(segment.firstSample),
+                segment.start ? FormatLocalInstant(*segment.start).c_str() : "date unknown");
   std::printf("%-3s %-9s %-20s %10s %-12s %-7s %-7s %s\n", "pos", "name", "title", "points",
               "labels", "visible", "colour", "width");
   for (int p = 0; p < kSeriesCount; ++p) {
