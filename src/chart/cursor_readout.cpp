@@ -21,8 +21,8 @@ std::optional<CursorReadout> ReadCursor(const Chart& chart) {
   const int64_t x = int64_t(chart.view().cursor().XValue);
   if (x <= 0) return std::nullopt;
   CursorReadout out;
-  out.position =
-      "Х=" + std::to_string(x) + " Y=" + std::to_string(int64_t(chart.view().cursor().YValue));
+  out.position = {KALVEN6_CAPTION("Caption", "Х=%1 Y=%2"),
+                  {std::to_string(x), std::to_string(int64_t(chart.view().cursor().YValue))}};
   if (x >= chart.store().sampleCount()) return out;
   const std::optional<double> ax = YValueAt(chart.store(), PosSeries2, x);
   const std::optional<double> ay = YValueAt(chart.store(), PosSeries3, x);

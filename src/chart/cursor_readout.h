@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/caption.h"
 #include "chart/chart.h"
 
 namespace kalven6 {
 
 // Texts for the labels above the chart; a field left empty keeps its label as it was.
 struct CursorReadout {
-  std::string position;             // `Label20`: "Х=x Y=y" (Cyrillic Ха)
+  CaptionText position;             // `Label20`: "Х=x Y=y" (Cyrillic Ха)
   std::optional<std::string> vcnl;  // `Label21`: "VCNL=..."
   std::optional<std::string> accX;  // `Label22`: "ACC X=..."
   std::optional<std::string> accY;  // `Label23`: "ACC Y=..."

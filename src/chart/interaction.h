@@ -7,13 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "base/caption.h"
 #include "chart/chart.h"
 
 namespace kalven6 {
 
 // `RadioGroup2` "CursorMode" items in order.
-inline constexpr std::array<const char*, 4> kCursorModeCaptions = {"ZoomX", "ZoomXY", "Move",
-                                                                   "Scale"};
+inline constexpr std::array<const char*, 4> kCursorModeCaptions = {
+    KALVEN6_CAPTION("Caption", "ZoomX"), KALVEN6_CAPTION("Caption", "ZoomXY"),
+    KALVEN6_CAPTION("Caption", "Move"), KALVEN6_CAPTION("Caption", "Scale")};
 
 // Whether a drag zooms in this mode, and whether it zooms Y too.
 bool DragZoomAllowed(CursorMode mode);
@@ -39,8 +41,12 @@ void Pan(Chart& chart, double dx);
 // `PopupMenu1` range items in order.
 enum class YRangeCommand { N2, N3, Y1, Y2, Y3 };
 inline constexpr std::array<const char*, 5> kYRangeCaptions = {
-    "Установить максимум оси Y", "Установить минимум оси Y", "Сброс оси Y", "Сброс максимума оси Y",
-    "Сброс минимума оси Y"};
+    KALVEN6_CAPTION("Caption", "Установить максимум оси Y"),
+    KALVEN6_CAPTION("Caption", "Установить минимум оси Y"),
+    KALVEN6_CAPTION("Caption", "Сброс оси Y"),
+    KALVEN6_CAPTION("Caption", "Сброс максимума оси Y"),
+    KALVEN6_CAPTION("Caption", "Сброс минимума оси Y"),
+};
 inline constexpr double kLeftAxisResetMax = 65535.0;
 
 // Applies a range command at the cursor's height. The axis refuses a maximum below its minimum

@@ -5,14 +5,22 @@
 #include <array>
 #include <cstdint>
 
+#include "base/caption.h"
 #include "chart/chart.h"
 
 namespace kalven6 {
 
 // `RadioGroup1` captions in order ("c" in the first two is the Latin letter).
 inline constexpr std::array<const char*, 15> kTimeWindowCaptions = {
-    "15c.", "30c.", "1м.", "2м.", "3м.", "5м.",  "10м.", "20м.",
-    "30м.", "60м.", "2ч.", "4ч.", "8ч.", "12ч.", "Мах."};
+    KALVEN6_CAPTION("Caption", "15c."), KALVEN6_CAPTION("Caption", "30c."),
+    KALVEN6_CAPTION("Caption", "1м."),  KALVEN6_CAPTION("Caption", "2м."),
+    KALVEN6_CAPTION("Caption", "3м."),  KALVEN6_CAPTION("Caption", "5м."),
+    KALVEN6_CAPTION("Caption", "10м."), KALVEN6_CAPTION("Caption", "20м."),
+    KALVEN6_CAPTION("Caption", "30м."), KALVEN6_CAPTION("Caption", "60м."),
+    KALVEN6_CAPTION("Caption", "2ч."),  KALVEN6_CAPTION("Caption", "4ч."),
+    KALVEN6_CAPTION("Caption", "8ч."),  KALVEN6_CAPTION("Caption", "12ч."),
+    KALVEN6_CAPTION("Caption", "Мах."),
+};
 
 // Window length in samples of preset `index`; "Мах." (and any unknown index) is all data so far.
 int32_t TimeWindowLength(int index, int32_t pointsPerMinute, int32_t globalDataLen);

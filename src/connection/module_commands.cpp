@@ -1,6 +1,6 @@
 #include "connection/module_commands.h"
 
-#include "device/device_interface.h"
+#include "base/device_interface.h"
 #include "device/reported_send.h"
 #include "link/message_table.h"
 

@@ -1,9 +1,9 @@
 #include "connection/response_handlers.h"
 
+#include "base/device_interface.h"
 #include "base/hex.h"
 #include "connection/module_commands.h"
 #include "device/device_address.h"
-#include "device/device_interface.h"
 #include "link/message_table.h"
 
 namespace kalven6 {

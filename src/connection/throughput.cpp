@@ -53,7 +53,7 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
     for (int64_t slot : ByteRing_) sum += double(slot);
     const double average = sum / kRingSlots;
     ByteRingPos_ = (ByteRingPos_ + 1) % kRingSlots;
-    texts.byteRate = "Скорость: " + FormatByteRate(average) + " байт/сек.";
+    texts.byteRate = {kByteRateCaption, {FormatByteRate(average)}};
     // While a lost link waits for its reconnection the supervision keeps the rate it saw.
     if (status_.LinkLost != 1) status_.ByteRate = average;
   } else {
@@ -64,14 +64,14 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
       std::fill(ByteRing_.begin() + first, ByteRing_.begin() + last, bytes);
       --RateWarmup_;
     }
-    texts.byteRate = kZeroByteRateText;
+    texts.byteRate = {kByteRateCaption, {FormatByteRate(0.0)}};
     status_.ByteRate = 0.0;
   }
   counters_.RxByteCount = 0;
 
-  texts.packetRate = "Скорость: ";
-  AppendDecimal(texts.packetRate, uint64_t(std::max<int64_t>(counters_.RxPacketCount, 0)), 3);
-  texts.packetRate += " пакетов/сек.";
+  std::string packets;
+  AppendDecimal(packets, uint64_t(std::max<int64_t>(counters_.RxPacketCount, 0)), 3);
+  texts.packetRate = {kPacketRateCaption, {packets}};
   counters_.RxPacketCount = 0;
 
   const int64_t elapsed = (wallMs - RateStartTime) / 1000;
@@ -80,7 +80,7 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
                    : FormatFixed6(counters_.RxPacketTotal / double(elapsed), separator_);
   const std::string counts = FormatGeneral(counters_.RxPacketTotal, separator_) + "/" +
                              FormatGeneral(double(elapsed), separator_);
-  texts.averageRate = "Средняя: " + average + " пак/сек " + counts;
+  texts.averageRate = {kAverageRateCaption, {average, counts}};
   if (elapsed == kReportAfterS) logs_.status.add(average + " " + counts);
   texts_ = texts;
   return texts;

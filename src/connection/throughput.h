@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/caption.h"
 #include "base/periodic.h"
 #include "connection/link_status.h"
 #include "link/log_store.h"
@@ -15,14 +16,22 @@
 
 namespace kalven6 {
 
-// The byte rate's text before the first average.
-inline constexpr const char* kZeroByteRateText = "Скорость: 0000.0 байт/сек.";
+// The texts' captions; %1 and %2 are the numbers (the window shows the captions translated).
+inline constexpr const char* kByteRateCaption =
+    KALVEN6_CAPTION("Caption", "Скорость: %1 байт/сек.");
+inline constexpr const char* kPacketRateCaption =
+    KALVEN6_CAPTION("Caption", "Скорость: %1 пакетов/сек.");
+inline constexpr const char* kAverageRateCaption =
+    KALVEN6_CAPTION("Caption", "Средняя: %1 пак/сек %2");
+// The average's text at start-up, before any count.
+inline constexpr const char* kStartAverageCaption =
+    KALVEN6_CAPTION("Caption", "Средняя: %1 пак/сек");
 
 // The three display texts of one tick (Label4, Label11, Label39).
 struct ThroughputTexts {
-  std::string byteRate;     // "Скорость: 0320.0 байт/сек."
-  std::string packetRate;   // "Скорость: 007 пакетов/сек."
-  std::string averageRate;  // "Средняя: 16.000000 пак/сек 2880/180"
+  CaptionText byteRate;     // "Скорость: 0320.0 байт/сек."
+  CaptionText packetRate;   // "Скорость: 007 пакетов/сек."
+  CaptionText averageRate;  // "Средняя: 16.000000 пак/сек 2880/180"
 };
 
 class Throughput {
@@ -77,8 +86,9 @@ class Throughput {
   int ByteRingPos_ = 0;
   int RateWarmup_ = kWarmupStart;
   Periodic ticks_{kPeriodMs};
-  ThroughputTexts texts_{kZeroByteRateText, "Скорость: 000 пакетов/сек.",
-                         "Средняя: 0.000000 пак/сек"};
+  ThroughputTexts texts_{{kByteRateCaption, {"0000.0"}},
+                         {kPacketRateCaption, {"000"}},
+                         {kStartAverageCaption, {"0.000000"}}};
 };
 
 // "%06.01f" with a point whatever the locale: 320 gives "0320.0".

@@ -1,25 +1,29 @@
 #include "device/device_commands.h"
 
-#include "device/device_interface.h"
+#include "base/caption.h"
+#include "base/device_interface.h"
 #include "device/reported_send.h"
 #include "link/message_table.h"
 
 namespace kalven6 {
 
 const std::array<DeviceSpinDef, 5> kDeviceSpins = {{
-    {"SpinEdit13", "", "LED current, mA", 0, 200, 10, 200},  // sent in tens
-    {"SpinEdit14", "", "Proximity rate code (me/s)", 0, 7, 1, 3},
-    {"SpinEdit15", "", "Frequency code (Frq)", 0, 3, 1, 0},
-    {"SpinEdit5", "TIMER Tune", "Timer tune", 0, 255, 1, 96},
-    {"SpinEdit1", "", "Raw byte to the device", 0, 255, 1, 100},  // beside "LED ON"
+    {"SpinEdit13", "", KALVEN6_CAPTION("Caption", "LED current, mA"), 0, 200, 10,
+     200},  // sent in tens
+    {"SpinEdit14", "", KALVEN6_CAPTION("Caption", "Proximity rate code (me/s)"), 0, 7, 1, 3},
+    {"SpinEdit15", "", KALVEN6_CAPTION("Caption", "Frequency code (Frq)"), 0, 3, 1, 0},
+    {"SpinEdit5", KALVEN6_CAPTION("Caption", "TIMER Tune"),
+     KALVEN6_CAPTION("Caption", "Timer tune"), 0, 255, 1, 96},
+    {"SpinEdit1", "", KALVEN6_CAPTION("Caption", "Raw byte to the device"), 0, 255, 1,
+     100},  // beside "LED ON"
 }};
 
 const std::array<DeviceCommandDef, 16> kDeviceCommands = {{
     {"Button28", "LED ON", "CmdLedOn", 1, 0, nullptr, 1},
     {"Button29", "LED OFF", "CmdLedOff", 2, 0, nullptr, 1},
-    {"Button18", "Вспышка0", "CmdFlash", 21, 0, nullptr, 1},
-    {"Button35", "Вспышка1", "CmdFlash", 21, 1, nullptr, 1},
-    {"Button36", "Вспышка3", "CmdFlash", 21, 3, nullptr, 1},
+    {"Button18", KALVEN6_CAPTION("Caption", "Вспышка0"), "CmdFlash", 21, 0, nullptr, 1},
+    {"Button35", KALVEN6_CAPTION("Caption", "Вспышка1"), "CmdFlash", 21, 1, nullptr, 1},
+    {"Button36", KALVEN6_CAPTION("Caption", "Вспышка3"), "CmdFlash", 21, 3, nullptr, 1},
     {"Button30", "mA", "CmdLedCurrent", 200, 0, "SpinEdit13", 10},
     {"Button31", "me/s", "CmdProxRate", 211, 0, "SpinEdit14", 1},
     {"Button34", "Frq", "CmdFrq", 223, 0, "SpinEdit15", 1},

@@ -14,9 +14,10 @@ namespace kalven6 {
 struct LaunchOptions {
   std::string port = "COM3";  // module port: a COM name or a serial device path
   DeviceAddresses addresses = DefaultDeviceAddresses();  // ConnectAddress and ActionAddress
-  bool connect = false;   // open the port, connect to ConnectAddress, switch supervision on
-  std::string record;     // capture file of every byte read from the module port (empty: none)
-  std::string recordDir;  // directory of one dated capture per opening of the port (empty: none)
+  bool connect = false;    // open the port, connect to ConnectAddress, switch supervision on
+  std::string record;      // capture file of every byte read from the module port (empty: none)
+  bool overwrite = false;  // `record` may replace an existing file
+  std::string recordDir;   // directory of one dated capture per opening of the port (empty: none)
   bool makeRecordDir = false;  // create recordDir when it is missing (the default folder)
   uint64_t recordBudget = kDefaultRecordBudget;  // bytes recordDir's captures may take together
   std::string replay;  // capture file replayed into the chart at start (empty: none)

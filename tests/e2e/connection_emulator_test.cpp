@@ -10,6 +10,7 @@
 #include "connection/qt/connection_panel.h"
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
+#include "support/fresh_directory.h"
 #include "support/qt/test_application.h"
 #include "support/time_budget.h"
 
@@ -127,7 +128,7 @@ TEST_F(ConnectionEndToEnd, AConnectionLateInTheSequenceStillStreams) {
 // logged at once with its reason, and the first supervision tick after the port is back brings
 // the stream back.
 TEST_F(ConnectionEndToEnd, ALostPortIsReportedAndRecoveredAtTheNextTick) {
-  const std::string link = ::testing::TempDir() + "kalven6-lost-port-link";
+  const std::string link = testing::FreshDirectory("lost_port") / "line";
   Start({}, link);
   ASSERT_TRUE(StreamGrows(16, 5000));
   const StationLogs& logs = station().logs();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
 #include "support/fake_serial_port.h"
+#include "support/fresh_directory.h"
 
 namespace kalven6 {
 namespace {
@@ -91,7 +93,10 @@ class StationSide {
       if (::poll(&p, 1, 10) <= 0) continue;
       uint8_t buf[4096];
       const ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n <= 0) continue;
+      if (n <= 0) {
+        hungUp_ = hungUp_ || (p.revents & POLLHUP) != 0;
+        continue;
+      }
       port.push(std::span(buf, size_t(n)));
       receiver.OnRxChar(port, port.bytesWaiting());
     }
@@ -100,6 +105,13 @@ class StationSide {
   void Pump(int ms) {
     PumpUntil([] { return false; }, ms);
   }
+  // Bytes on the line that nobody has read yet.
+  size_t Unread() const {
+    int n = 0;
+    return ::ioctl(fd_, FIONREAD, &n) == 0 ? size_t(n) : 0;
+  }
+  // The other end closed the line (after everything on it was read).
+  bool hungUp() const { return hungUp_; }
   size_t Count(uint8_t row) const {
     return size_t(
         std::count_if(got.begin(), got.end(), [row](const Received& r) { return r.row == row; }));
@@ -142,7 +154,28 @@ class StationSide {
 
  private:
   int fd_ = -1;
+  bool hungUp_ = false;
 };
+
+// Polls `done` until it holds; false after `timeoutMs`.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Whether `signo` was sent to process `pid` and waits there, not handled yet.
+bool SignalPending(pid_t pid, int signo) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("ShdPnd:"))
+      return (std::stoull(line.substr(7), nullptr, 16) >> (signo - 1)) & 1;
+  }
+  return false;
+}
 
 TEST(EmulatorE2e, AnswersCommandsAndStreamsFramesOfARestingWearer) {
   EmulatorProcess emulator(kEmulator, {"--quiet", "--seed", "11", "--rate-multiplier", "8"});
@@ -234,7 +267,7 @@ TEST(EmulatorE2e, SplitWritesLostFramesAndUnknownMessagesKeepTheFraming) {
 }
 
 TEST(EmulatorE2e, LinkLossStopsTheStreamAndResetReconnectsOverAReopenedPort) {
-  const std::string link = ::testing::TempDir() + "kalven6-emulator-link";
+  const std::string link = testing::FreshDirectory("emulator_link") / "line";
   EmulatorProcess emulator(
       kEmulator, {"--quiet", "--rate-multiplier", "8", "--disconnect-at", "0.3", "--link", link});
   ASSERT_TRUE(emulator.ok());
@@ -287,18 +320,20 @@ TEST(EmulatorE2e, SilentModuleAnswersNothingUntilReset) {
 // The count the emulator tells on exit is what the station can compare its own count with: every
 // frame it made has reached the reader, however full the line was when it was told to stop.
 TEST(EmulatorE2e, StoppedModuleHasDeliveredEveryFrameItCounts) {
-  const std::string log = ::testing::TempDir() + "kalven6-emulator-stop.log";
+  const std::string log = testing::FreshDirectory("emulator_stop") / "emulator.log";
   EmulatorProcess emulator(kEmulator, {"--flood"}, log);
   ASSERT_TRUE(emulator.ok());
   StationSide station(emulator.ptyPath());
   station.ConnectAndStream();
   ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 300; }, 3000));
 
-  // A station busy elsewhere: the line fills up, and the stop request comes while nobody reads.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A station busy elsewhere: frames pile up on the line, and the stop request is handled while
+  // nobody reads.
+  constexpr size_t kBacklog = 40 * 26;
+  ASSERT_TRUE(WaitUntil([&] { return station.Unread() >= kBacklog; }, 10000));
   ::kill(emulator.pid(), SIGTERM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  station.Pump(1000);
+  ASSERT_TRUE(WaitUntil([&] { return !SignalPending(emulator.pid(), SIGTERM); }, 10000));
+  EXPECT_TRUE(station.PumpUntil([&] { return station.hungUp(); }, 20000));
   EXPECT_EQ(emulator.Stop(), 0);
   std::ifstream in(log);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -314,7 +349,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
-  const std::string path = ::testing::TempDir() + "kalven6-emulator-capture.bin";
+  const std::string path = testing::FreshDirectory("emulator_capture") / "capture.bin";
   auto capture = [&](const char* seed) {
     const auto result = RunProcess(kEmulator, {"--write-capture", path, "--duration", "12.5",
                                                "--drop-frame-every", "10", "--seed", seed});
@@ -343,6 +378,12 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
 
   EXPECT_EQ(capture("4"), bytes) << "one seed, one stream";
   EXPECT_NE(capture("5"), bytes);
+
+  // The shortest capture is one frame.
+  const auto shortest =
+      RunProcess(kEmulator, {"--write-capture", path, "--duration", "0.125", "--quiet"});
+  EXPECT_EQ(shortest.exitCode, 0) << shortest.errors;
+  EXPECT_EQ(ReadFile(path).size(), 26u);
 }
 
 struct LineFaultCase {
@@ -357,8 +398,7 @@ class CaptureLineFaults : public ::testing::TestWithParam<LineFaultCase> {};
 // shared line model makes of the clean stream, and each fault costs less than a frame.
 TEST_P(CaptureLineFaults, CostLessThanAFrameEach) {
   const LineFaultCase& c = GetParam();
-  // Cases run in parallel: each has files of its own.
-  const std::string stem = ::testing::TempDir() + "kalven6" + c.option;
+  const std::string stem = testing::FreshDirectory("emulator_line_faults") / "capture";
   const std::string clean = stem + "-clean.bin", damaged = stem + "-damaged.bin";
   ASSERT_EQ(
       RunProcess(kEmulator, {"--write-capture", clean, "--duration", "60", "--quiet"}).exitCode, 0);
@@ -402,9 +442,16 @@ TEST(EmulatorE2e, BadOptionsAreRefusedInWords) {
       {{"--silence-at", "-0.5"}, "--silence-at expects seconds from 0 to 1e9"},
       {{"--disconnect-at", "1e300"}, "--disconnect-at expects seconds from 0 to 1e9"},
       {{"--disconnect-at", "inf"}, "--disconnect-at expects seconds from 0 to 1e9"},
-      {{"--write-capture", "/tmp/x", "--duration", "1e19"}, "--duration expects seconds > 0"},
-      {{"--write-capture", "/tmp/x", "--duration", "-1"}, "--duration expects seconds > 0"},
-      {{"--write-capture", "/tmp/x", "--duration", "0"}, "--duration expects seconds > 0"},
+      {{"--write-capture", "/tmp/x", "--duration", "1e19"},
+       "--duration expects seconds from 0.125"},
+      {{"--write-capture", "/tmp/x", "--duration", "-1"}, "--duration expects seconds from 0.125"},
+      {{"--write-capture", "/tmp/x", "--duration", "0"}, "--duration expects seconds from 0.125"},
+      {{"--write-capture", "/tmp/x", "--duration", "1e-300"}, "--duration expects seconds from"},
+      {{"--write-capture", "/tmp/x", "--duration", "0.124"}, "--duration expects seconds from"},
+      {{"--rate-multiplier", "0x10"}, "--rate-multiplier expects a factor"},
+      {{"--silence-at", " 5"}, "--silence-at expects seconds"},
+      {{"--seed", "0x10"}, "--seed expects a whole number >= 0"},
+      {{"--seed", "+7"}, "--seed expects a whole number >= 0"},
       {{"--inject-unknown", "1.5"}, "--inject-unknown expects a chance per frame between 0 and 1"},
       {{"--inject-unknown", "-0.1"}, "--inject-unknown expects a chance per frame"},
       {{"--seed", "-3"}, "--seed expects a whole number >= 0"},

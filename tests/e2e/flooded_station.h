@@ -11,6 +11,7 @@
 
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
+#include "support/fresh_directory.h"
 #include "support/qt/named_child.h"
 #include "support/qt/test_application.h"
 
@@ -21,7 +22,7 @@ class FloodedStation {
   // Starts the emulator (its stderr into a temporary `logName`) and the connected window, and
   // waits for the first samples; ok() tells whether they came.
   explicit FloodedStation(const std::string& logName)
-      : log_(::testing::TempDir() + logName),
+      : log_(FreshDirectory("flooded_station") / logName),
         emulator_(KALVEN6_BUILD_DIR "/kalven6-emulator", {"--flood"}, log_) {
     TestApplication();
     if (!emulator_.ok()) return;

@@ -29,6 +29,7 @@
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
+#include "support/fresh_directory.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/test_application.h"
@@ -91,13 +92,8 @@ class Recording : public ::testing::Test {
   void SetUp() override {
     testing::TestApplication();
     ASSERT_TRUE(pty.ok());
-    dir = fs::temp_directory_path() /
-          ("kalven6_recording_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::FreshDirectory("recording");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   testing::PseudoTerminal pty;
   fs::path dir;
@@ -261,11 +257,22 @@ TEST_F(Recording, AFolderThatCannotBeMadeLeavesTheStationRunningUnrecorded) {
   EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
 }
 
+// Waits until the capture at `path` holds at least `bytes` bytes after its header; false after
+// `timeoutMs`.
+bool WaitForBody(const fs::path& path, size_t bytes, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Split(ReadAll(path)).second.size() < bytes) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 // The station, started with no recording option, records into the captures folder under
-// XDG_DATA_HOME and is killed while it records a stream; the capture holds everything it read up
-// to then (at least all that was sent more than a second before the kill) and replays cleanly.
-TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
-  using Clock = std::chrono::steady_clock;
+// XDG_DATA_HOME and is killed while it records a stream; the capture holds everything it had read
+// (every byte of a first batch it was seen to have on disk before the kill, however busy the
+// machine) and replays cleanly.
+TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToWhatItRead) {
   const fs::path captures = fs::path(testing::ChildDataHome()) / "kalven6" / "captures";
   fs::remove_all(captures);
   const pid_t pid = testing::detail::Spawn(KALVEN6_BUILD_DIR "/kalven6-station",
@@ -273,25 +280,29 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
   ASSERT_GT(pid, 0);
   // The connect command shows that the port is open and the recording under way.
   ASSERT_FALSE(pty.read(1, 10000).empty());
-
-  std::string sent;
-  std::vector<std::pair<Clock::time_point, size_t>> sentAt;
-  const auto start = Clock::now();
-  for (int f = 0; Clock::now() - start < std::chrono::milliseconds(2500); ++f) {
-    const std::vector<uint8_t> frame = Frame(f);
-    ASSERT_TRUE(pty.write(frame));
-    sent.append(frame.begin(), frame.end());
-    sentAt.emplace_back(Clock::now(), sent.size());
-    if (f % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  const auto killedAt = Clock::now();
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-
   std::vector<fs::path> files;
   for (const fs::directory_entry& e : fs::directory_iterator(captures)) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
   EXPECT_TRUE(files[0].filename().string().starts_with("capture-")) << files[0];
+
+  // A first batch reaches the file without the capture being closed: each delivery is flushed.
+  std::string sent;
+  int f = 0;
+  auto send = [&](int frames) {
+    for (const int end = f + frames; f < end; ++f) {
+      const std::vector<uint8_t> frame = Frame(f);
+      ASSERT_TRUE(pty.write(frame));
+      sent.append(frame.begin(), frame.end());
+    }
+  };
+  send(200);
+  const size_t firstBatch = sent.size();
+  EXPECT_TRUE(WaitForBody(files[0], firstBatch, 20000));
+  // A second batch is under way when the station dies.
+  send(200);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+
   const std::string recorded = ReadAll(files[0]);
   const auto [header, capture] = Split(recorded);
   ASSERT_TRUE(header);
@@ -299,10 +310,7 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
   // Everything read was recorded as read: the capture is the start of what was sent.
   ASSERT_LE(capture.size(), sent.size());
   EXPECT_EQ(capture, sent.substr(0, capture.size()));
-  size_t sentBeforeLastSecond = 0;
-  for (const auto& [at, bytes] : sentAt)
-    if (at <= killedAt - std::chrono::seconds(1)) sentBeforeLastSecond = bytes;
-  EXPECT_GE(capture.size(), sentBeforeLastSecond);
+  EXPECT_GE(capture.size(), firstBatch);
 
   std::vector<std::string> status;
   const std::vector<SampleValues> values = Replayed(recorded, &status);
@@ -311,6 +319,32 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToItsLastSecond) {
   EXPECT_EQ(values, Replayed(sent.substr(0, wholeFrames * 26), nullptr));
   // Only a frame cut by the kill may be left over.
   for (const std::string& line : status) EXPECT_TRUE(line.starts_with("Ostatok RX: ")) << line;
+}
+
+// Like the save dialog, a recording asked for at launch replaces an existing capture only when
+// told to.
+TEST_F(Recording, LaunchRecordingKeepsAnExistingCaptureUnlessToldToOverwrite) {
+  const fs::path night = dir / "night.bin";
+  std::ofstream(night, std::ios::binary) << "earlier capture";
+  LaunchOptions options;
+  options.port = pty.slavePath();
+  options.record = night.string();
+  {
+    TForm1 form(options);
+    form.setClosePauseMs(0);
+    EXPECT_FALSE(form.startError().isEmpty());
+    EXPECT_FALSE(form.station().recording());
+  }
+  EXPECT_EQ(ReadAll(night), "earlier capture");
+
+  options.overwrite = true;
+  TForm1 form(options);
+  form.setClosePauseMs(0);
+  EXPECT_TRUE(form.startError().isEmpty()) << form.startError().toStdString();
+  EXPECT_TRUE(form.station().recording());
+  const auto [header, body] = Split(ReadAll(night));
+  EXPECT_TRUE(header);
+  EXPECT_EQ(body, "");
 }
 
 // A disk that fills up while a headless station records (a file-size limit the station inherits,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/emulator_process.h"
+#include "support/fresh_directory.h"
 
 namespace kalven6 {
 namespace {
@@ -35,8 +36,7 @@ void PrintTo(const RefusalCase& c, std::ostream* os) {
 class RefusedInputs : public ::testing::TestWithParam<RefusalCase> {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("kalven6_refused_" + std::string(GetParam().what));
-    fs::remove_all(dir);
+    dir = testing::FreshDirectory("refused");
     fs::create_directories(dir / "folder");
     std::ofstream(dir / "c.bin", std::ios::binary) << kCaptureBytes;
     fs::create_hard_link(dir / "c.bin", dir / "same.bin");
@@ -44,7 +44,6 @@ class RefusedInputs : public ::testing::TestWithParam<RefusalCase> {
     std::ofstream(dir / "newer.bin", std::ios::binary)
         << std::string("\x89K6CAP\r\n\x02\x00", 10) + std::string(30, '\0') + kCaptureBytes;
   }
-  void TearDown() override { fs::remove_all(dir); }
   fs::path dir;
 };
 
@@ -80,9 +79,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ReplayCsvElsewhere", kReplay, {"@c.bin", "--csv", "@out.csv"}, 0, ""},
         RefusalCase{"StationRecordOntoItsReplay",
                     kStation,
-                    {"--replay", "@c.bin", "--record", "@same.bin"},
+                    {"--replay", "@c.bin", "--record", "@same.bin", "--overwrite"},
                     1,
                     "is the capture being replayed"},
+        RefusalCase{"StationRecordOntoAnExistingCapture",
+                    kStation,
+                    {"--record", "@c.bin"},
+                    1,
+                    "c.bin exists; --overwrite replaces it"},
+        RefusalCase{"StationOverwriteWithoutRecord",
+                    kStation,
+                    {"--overwrite"},
+                    1,
+                    "--overwrite belongs to --record"},
+        RefusalCase{"StationBadAddress",
+                    kStation,
+                    {"--connect-address", "D4:6B"},
+                    1,
+                    "--connect-address wants six hex bytes"},
         RefusalCase{"StationRecordIntoNowhere",
                     kStation,
                     {"--record", "/proc/x/y"},

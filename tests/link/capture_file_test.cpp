@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/same_file.h"
+#include "support/fresh_directory.h"
 
 namespace kalven6 {
 namespace {
@@ -19,10 +20,7 @@ namespace fs = std::filesystem;
 class CaptureFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kalven6_capture_file_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
+    dir = testing::FreshDirectory("capture_file");
     fs::create_directories(dir / "sub");
     std::ofstream(dir / "c.bin") << "capture";
     std::ofstream(dir / "other.bin") << "other";

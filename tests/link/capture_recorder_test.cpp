@@ -7,14 +7,15 @@
 #include <iterator>
 #include <vector>
 
+#include "support/fresh_directory.h"
+
 namespace kalven6 {
 namespace {
 
 const CaptureHeader kHeader{{1'797'456'600'000, 3600}, "station", "/dev/ttyACM0"};
 
 TEST(CaptureRecorder, WritesTheHeaderThenEveryByteInOrder) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "kalven6_capture_recorder_test.cap";
+  const std::filesystem::path path = testing::FreshDirectory("capture_recorder") / "test.cap";
   {
     CaptureRecorder recorder;
     ASSERT_TRUE(recorder.Open(path.string(), kHeader)) << recorder.error();

@@ -17,6 +17,7 @@
 #include "link/message_table.h"
 #include "signal/signal_test_support.h"
 #include "support/fake_serial_port.h"
+#include "support/fresh_directory.h"
 
 namespace kalven6 {
 namespace {
@@ -41,14 +42,7 @@ std::string FrameEvents(int frames, int firstSeq = 1) {
 
 class StationTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kalven6_station_test_" +
-           std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
+  void SetUp() override { dir = testing::FreshDirectory("station"); }
   void TearDown() override { fs::remove_all(dir); }
   std::string File(const std::string& name, const std::string& bytes) {
     const fs::path path = dir / name;

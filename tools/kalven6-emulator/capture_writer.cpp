@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/stream_rate.h"
+
 namespace kalven6::emulator {
 
 uint64_t CaptureFrameCount(double durationS) {
   // The small allowance keeps 0.375 s (three frames) from becoming 2.9999... frames.
-  return uint64_t(std::floor(durationS * FrameStream::kFramesPerSecond + 1e-9));
+  return uint64_t(std::floor(durationS * kFramesPerSecond + 1e-9));
 }
 
 bool WriteCapture(const std::string& path, const std::optional<CaptureHeader>& header,

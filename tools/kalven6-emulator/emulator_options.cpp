@@ -1,9 +1,10 @@
 #include "emulator_options.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
+
+#include "base/stream_rate.h"
 
 namespace kalven6::emulator {
 
@@ -16,28 +17,28 @@ constexpr double kFrameEventBytes = 26.0;
 // Fault times up to about 31 years; rates from one frame in 125 s to 8000 frames a second;
 // captures up to about 116 days (some 21 GB).
 constexpr double kMaxFaultS = 1e9;
+constexpr const char* kFaultTimeText = "seconds from 0 to 1e9";
 constexpr double kMinRate = 0.001;
 constexpr double kMaxRate = 1000.0;
+constexpr double kMinDurationS = kFramePeriodMs / 1000.0;  // one frame
 constexpr double kMaxDurationS = 1e7;
 constexpr double kMaxConnectDelayMs = 600000.0;
 
+// Numbers are decimal: digits with an optional fraction and exponent, no hexadecimal, no
+// surrounding blanks, no "+".
 std::optional<double> ParseNumber(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 std::optional<uint64_t> ParseCount(const std::string& text) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-  if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
+  if (error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
 
@@ -45,7 +46,7 @@ std::optional<uint64_t> ParseCount(const std::string& text) {
 
 double EmulatorOptions::framePeriodUs() const {
   if (flood) return 1e6 * kFrameEventBytes / kLineBytesPerSecond;
-  return 1e6 / (FrameStream::kFramesPerSecond * rateMultiplier);
+  return 1e3 * kFramePeriodMs / rateMultiplier;
 }
 
 ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
@@ -59,13 +60,12 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
 
   // Options that take a value: each parses and checks its own text.
   using Setter = std::function<std::string(const std::string&)>;
-  // A number in [min, max]; min itself only when minIncluded. The bounds keep every later
-  // conversion to whole microseconds or frames within 64 bits.
-  auto number = [](double& target, double min, bool minIncluded, double max,
-                   const char* what) -> Setter {
-    return [&target, min, minIncluded, max, what](const std::string& text) -> std::string {
+  // A number in [min, max]. The bounds keep every later conversion to whole microseconds or
+  // frames within 64 bits.
+  auto number = [](double& target, double min, double max, const char* what) -> Setter {
+    return [&target, min, max, what](const std::string& text) -> std::string {
       const auto value = ParseNumber(text);
-      if (!value || (minIncluded ? *value < min : *value <= min) || *value > max) {
+      if (!value || *value < min || *value > max) {
         return std::string("expects ") + what + ", got \"" + text + "\"";
       }
       target = *value;
@@ -94,8 +94,8 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.seed = *value;
          return {};
        }},
-      {"--inject-unknown", number(o.streamFaults.injectUnknownRate, 0.0, true, 1.0,
-                                  "a chance per frame between 0 and 1")},
+      {"--inject-unknown",
+       number(o.streamFaults.injectUnknownRate, 0.0, 1.0, "a chance per frame between 0 and 1")},
       {"--drop-frame-every",
        [&](const std::string& text) -> std::string {
          const auto value = ParseCount(text);
@@ -109,17 +109,14 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
       {"--dup-byte-every", byteSpacing(o.lineFaults.dupEvery)},
       {"--flip-byte-every", byteSpacing(o.lineFaults.flipEvery)},
       {"--garbage-burst-every", byteSpacing(o.lineFaults.garbageEvery)},
-      {"--silence-at",
-       number(o.linkFaults.silenceAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
-      {"--disconnect-at",
-       number(o.linkFaults.disconnectAtS, 0.0, true, kMaxFaultS, "seconds from 0 to 1e9")},
-      {"--connect-delay-ms", number(o.linkFaults.connectDelayMs, 0.0, true, kMaxConnectDelayMs,
+      {"--silence-at", number(o.linkFaults.silenceAtS, 0.0, kMaxFaultS, kFaultTimeText)},
+      {"--disconnect-at", number(o.linkFaults.disconnectAtS, 0.0, kMaxFaultS, kFaultTimeText)},
+      {"--connect-delay-ms", number(o.linkFaults.connectDelayMs, 0.0, kMaxConnectDelayMs,
                                     "milliseconds from 0 to 600000")},
       {"--rate-multiplier",
        [&](const std::string& text) -> std::string {
          rateGiven = true;
-         return number(o.rateMultiplier, kMinRate, true, kMaxRate,
-                       "a factor from 0.001 to 1000")(text);
+         return number(o.rateMultiplier, kMinRate, kMaxRate, "a factor from 0.001 to 1000")(text);
        }},
       {"--write-capture",
        [&](const std::string& text) -> std::string {
@@ -127,8 +124,8 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
          o.capturePath = text;
          return {};
        }},
-      {"--duration", number(o.durationS, 0.0, false, kMaxDurationS,
-                            "seconds > 0 and at most 1e7 (about 116 days)")},
+      {"--duration", number(o.durationS, kMinDurationS, kMaxDurationS,
+                            "seconds from 0.125 (one frame) to 1e7 (about 116 days)")},
       {"--start",
        [&](const std::string& text) -> std::string {
          o.start = ParseLocalInstant(text);
@@ -251,9 +248,12 @@ Capture (no terminal):
   --write-capture FILE   write the byte stream of a streaming device (attribute value events,
                          with --drop-frame-every / --inject-unknown / line faults if given)
                          into FILE
-  --duration SECONDS     recorded time to write (8 frames per second), as fast as possible
+  --duration SECONDS     recorded time to write (8 frames per second), as fast as possible;
+                         from 0.125 (one frame) to 1e7
   --start TIME           begin the capture with a header saying it was recorded from TIME
                          (2026-12-16T22:30:00+01:00); without it the capture has no header
+
+Numbers are decimal (12, 0.5, 1e3).
 
   --help                 show this text
 )";

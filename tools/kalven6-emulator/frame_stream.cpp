@@ -1,28 +1,20 @@
 #include "frame_stream.h"
 
+#include "base/device_interface.h"
 #include "link/encoder.h"
 #include "link/message_table.h"
 #include "packet_bytes.h"
+#include "signal/sample_frame.h"
 
 namespace kalven6::emulator {
 
-SampleFrame PackSampleFrame(const WearerSample& a, const WearerSample& b, uint8_t frameSeq) {
-  SampleFrame frame{};
-  auto put = [&frame](size_t at, const WearerSample& s) {
-    frame[at] = uint8_t(s.proximity >> 8);
-    frame[at + 1] = uint8_t(s.proximity);
-    const int16_t axes[3] = {s.x, s.y, s.z};
-    for (int i = 0; i < 3; ++i) {
-      const uint16_t v = uint16_t(axes[i]);
-      frame[at + 2 + 2 * i] = uint8_t(v);
-      frame[at + 3 + 2 * i] = uint8_t(v >> 8);
-    }
-  };
-  put(0, a);
-  frame[8] = frameSeq;
-  put(9, b);
-  return frame;
+namespace {
+
+Sample AsSample(const WearerSample& s) {
+  return {s.proximity, {s.x, s.y, s.z}};
 }
+
+}  // namespace
 
 FrameStream::FrameStream(uint64_t seed, StreamFaults faults)
     : wearer_(seed), faultRng_(seed, 2), faults_(faults) {}
@@ -31,14 +23,14 @@ void FrameStream::AppendNext(std::vector<uint8_t>& out) {
   const WearerSample a = wearer_.Next();
   const WearerSample b = wearer_.Next();
   ++framesMade_;
-  const SampleFrame frame = PackSampleFrame(a, b, uint8_t(framesMade_));
+  const auto frame = EncodeSampleFrame({{AsSample(a), AsSample(b)}, uint8_t(framesMade_)});
 
   if (faults_.dropFrameEvery != 0 && framesMade_ % faults_.dropFrameEvery == 0) {
     ++framesLost_;
   } else {
-    AppendPacket(
-        out, EncodeCommand(RowEvtAttclientAttributeValue,
-                           {int64_t{0}, int64_t{kValueHandle}, int64_t{kValueType}, Bytes{frame}}));
+    AppendPacket(out, EncodeCommand(RowEvtAttclientAttributeValue,
+                                    {int64_t{kDeviceConnection}, int64_t{kFrameValueHandle},
+                                     int64_t{kFrameValueType}, Bytes{frame}}));
   }
   if (faults_.injectUnknownRate > 0.0 && faultRng_.chance(faults_.injectUnknownRate)) {
     appendUnknown(out);

@@ -3,7 +3,6 @@
 // messages) are applied here, so the live module and the capture writer share them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,11 +11,6 @@
 
 namespace kalven6::emulator {
 
-// The 17-byte value of one update: two samples (proximity big-endian, X/Y/Z little-endian) and
-// the frame sequence number in byte 8.
-using SampleFrame = std::array<uint8_t, 17>;
-SampleFrame PackSampleFrame(const WearerSample& a, const WearerSample& b, uint8_t frameSeq);
-
 struct StreamFaults {
   uint32_t dropFrameEvery = 0;     // every n-th frame is lost on the air (0: none)
   double injectUnknownRate = 0.0;  // chance per frame of an extra message the table lacks
@@ -24,11 +18,6 @@ struct StreamFaults {
 
 class FrameStream {
  public:
-  static constexpr double kFramesPerSecond = 8.0;
-  // The attribute that carries the frames, and the value event's type (notification).
-  static constexpr uint16_t kValueHandle = 0x0011;
-  static constexpr uint8_t kValueType = 1;
-
   FrameStream(uint64_t seed, StreamFaults faults);
 
   // Makes the next frame and appends what the module sends for it: its value event (unless the

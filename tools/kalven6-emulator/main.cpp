@@ -47,8 +47,13 @@ std::string LineFaultText(const LineFaultCounts& c) {
 // How long a stopping module waits for the station to read on before it closes the line.
 constexpr int64_t kDrainPatienceUs = 500000;
 
-int Fail(const std::string& message) {
+// One line on stderr, under the program's name.
+void Tell(const std::string& message) {
   std::fprintf(stderr, "kalven6-emulator: %s\n", message.c_str());
+}
+
+int Fail(const std::string& message) {
+  Tell(message);
   return 1;
 }
 
@@ -62,14 +67,10 @@ int RunCapture(const EmulatorOptions& options) {
     return Fail(error);
   }
   if (!options.quiet) {
-    std::fprintf(stderr,
-                 "kalven6-emulator: %s: %llu frames (%llu lost, %llu unknown messages), %llu "
-                 "bytes\n",
-                 options.capturePath.c_str(), (unsigned long long)summary.frames,
-                 (unsigned long long)summary.framesLost, (unsigned long long)summary.unknownSent,
-                 (unsigned long long)summary.bytes);
-    if (options.lineFaults.any())
-      std::fprintf(stderr, "kalven6-emulator: %s\n", LineFaultText(summary.lineFaults).c_str());
+    Tell(options.capturePath + ": " + std::to_string(summary.frames) + " frames (" +
+         std::to_string(summary.framesLost) + " lost, " + std::to_string(summary.unknownSent) +
+         " unknown messages), " + std::to_string(summary.bytes) + " bytes");
+    if (options.lineFaults.any()) Tell(LineFaultText(summary.lineFaults));
   }
   return 0;
 }
@@ -149,9 +150,7 @@ int RunPositioner(const EmulatorOptions& options, pid_t parent) {
   int exitCode = 0;
   std::optional<PseudoTerminal> pty = OpenLine(options, parent, waitMask, exitCode);
   if (!pty) return exitCode;
-  if (!options.quiet)
-    std::fprintf(stderr, "kalven6-emulator: positioning device ready on %s\n",
-                 pty->slavePath().c_str());
+  if (!options.quiet) Tell("positioning device ready on " + pty->slavePath());
   uint64_t position = 0;
   uint8_t buffer[256];
   while (g_stopSignal == 0) {

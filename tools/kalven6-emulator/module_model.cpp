@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "base/device_interface.h"
 #include "link/encoder.h"
 #include "link/message_table.h"
 #include "packet_bytes.h"
@@ -17,13 +18,8 @@ namespace {
 // What the module reports about itself in get_info and the boot event (one layout): major,
 // minor, patch, build, link-layer version, protocol version, hardware.
 constexpr std::array<int64_t, 7> kVersion = {1, 3, 2, 122, 6, 1, 3};
-constexpr uint8_t kConnectionHandle = 0;
 constexpr uint8_t kStatusConnected = 5;  // connected, connection completed
 constexpr uint8_t kNoBonding = 255;
-constexpr uint16_t kCommandHandle = 8;
-constexpr uint16_t kDataConfigHandle = 9;
-constexpr uint8_t kStartStream = 2;
-constexpr uint8_t kStopStream = 0;
 // Frames sent in one pass at most; the loop comes straight back for the rest.
 constexpr uint64_t kMaxFramesPerPass = 64;
 
@@ -194,11 +190,11 @@ void ModuleModel::onConnectDirect(std::span<const uint8_t> payload, int64_t nowU
       ", timeout " + std::to_string(timeout) + ", latency " + std::to_string(latency);
   if (connected_ || connecting_) {
     log(line + " (refused: already connected)");
-    send(Packet(RowRspGapConnectDirect, {int64_t{kErrorWrongState}, int64_t{kConnectionHandle}}));
+    send(Packet(RowRspGapConnectDirect, {int64_t{kErrorWrongState}, int64_t{kDeviceConnection}}));
     return;
   }
   log(line);
-  send(Packet(RowRspGapConnectDirect, {int64_t{0}, int64_t{kConnectionHandle}}));
+  send(Packet(RowRspGapConnectDirect, {int64_t{0}, int64_t{kDeviceConnection}}));
   connecting_ = true;
   connectionIntervalUs_ = std::max<int64_t>(int64_t(intervalMin) * 1250, 7500);
   const double connectDelayMs = config_.linkFaults.connectDelayMs;
@@ -208,14 +204,14 @@ void ModuleModel::onConnectDirect(std::span<const uint8_t> payload, int64_t nowU
   schedule(
       nowUs + delayUs, Action::Connect,
       Packet(RowEvtConnectionStatus,
-             {int64_t{kConnectionHandle}, int64_t{kStatusConnected}, address, int64_t{addressType},
+             {int64_t{kDeviceConnection}, int64_t{kStatusConnected}, address, int64_t{addressType},
               int64_t{intervalMin}, int64_t{timeout}, int64_t{latency}, int64_t{kNoBonding}}));
 }
 
 void ModuleModel::onDisconnect(std::span<const uint8_t> payload, int64_t nowUs) {
   const uint8_t connection = payload[0];
   const std::string name = GetMessageDef(RowConnectionDisconnect).name;
-  if (!connected_ || connection != kConnectionHandle) {
+  if (!connected_ || connection != kDeviceConnection) {
     log(name + " (connection " + std::to_string(connection) + ": not connected)");
     send(Packet(RowRspConnectionDisconnect, {int64_t{connection}, int64_t{kErrorNotConnected}}));
     return;
@@ -239,13 +235,13 @@ void ModuleModel::onAttributeWrite(std::span<const uint8_t> payload, int64_t now
     return;
   }
   const std::span<const uint8_t> value = payload.subspan(4, length);
-  const char* what = handle == kCommandHandle      ? ": device command on handle "
-                     : handle == kDataConfigHandle ? ": data configuration on handle "
-                                                   : ": attribute write on handle ";
+  const char* what = handle == CommandHandle      ? ": device command on handle "
+                     : handle == DataConfigHandle ? ": data configuration on handle "
+                                                  : ": attribute write on handle ";
   line += what + std::to_string(handle) + ": " + HexBytes(value, " ");
-  if (connection != kConnectionHandle) line += " (connection " + std::to_string(connection) + ")";
+  if (connection != kDeviceConnection) line += " (connection " + std::to_string(connection) + ")";
 
-  if (!connected_ || connection != kConnectionHandle) {
+  if (!connected_ || connection != kDeviceConnection) {
     log(line + " (not connected)");
     send(Packet(RowRspAttclientAttributeWrite, {int64_t{connection}, int64_t{kErrorNotConnected}}));
     return;
@@ -255,9 +251,9 @@ void ModuleModel::onAttributeWrite(std::span<const uint8_t> payload, int64_t now
   schedule(nowUs + connectionIntervalUs_, Action::Send,
            Packet(EventRow(4, 1),  // ble_evt_attclient_procedure_completed
                   {int64_t{connection}, int64_t{0}, int64_t{handle}}));
-  if (handle == kDataConfigHandle && !value.empty()) {
-    if (value[0] == kStartStream && !streaming_) startStream(nowUs);
-    if (value[0] == kStopStream) stopStream();
+  if (handle == DataConfigHandle && !value.empty()) {
+    if (value[0] == kDataConfigStream && !streaming_) startStream(nowUs);
+    if (value[0] == kDataConfigIdle) stopStream();
   }
 }
 
@@ -283,7 +279,7 @@ void ModuleModel::stopStream() {
 void ModuleModel::dropLink(uint16_t reason) {
   connected_ = false;
   stopStream();
-  send(Packet(RowEvtConnectionDisconnected, {int64_t{kConnectionHandle}, int64_t{reason}}));
+  send(Packet(RowEvtConnectionDisconnected, {int64_t{kDeviceConnection}, int64_t{reason}}));
 }
 
 int64_t ModuleModel::nextFrameDueUs() const {

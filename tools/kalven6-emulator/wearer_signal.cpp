@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/stream_rate.h"
+
 namespace kalven6::emulator {
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * RandomSource::kPi;
-constexpr double kRate = SleepingWearer::kSampleRateHz;
+constexpr double kRate = kSamplesPerSecond;
 
 // Resting directions of gravity in the sensor's axes: on the back, on either side, face down,
 // half turned.

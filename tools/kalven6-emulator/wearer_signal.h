@@ -21,7 +21,6 @@ struct WearerSample {
 
 class SleepingWearer {
  public:
-  static constexpr double kSampleRateHz = 16.0;
   static constexpr double kOneG = 16384.0;
 
   explicit SleepingWearer(uint64_t seed);

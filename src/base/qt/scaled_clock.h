@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "base/clock.h"
 
@@ -16,10 +18,14 @@ namespace kalven6 {
 
 class ScaledClock : public Clock {
  public:
-  ScaledClock() { elapsed_.start(); }
+  // `wallNow` reads the wall clock in milliseconds since the epoch (tests pass their own).
+  explicit ScaledClock(std::function<int64_t()> wallNow = &QDateTime::currentMSecsSinceEpoch)
+      : wallNow_(std::move(wallNow)) {
+    elapsed_.start();
+  }
 
   int64_t monotonicMs() const override { return base_ + elapsed_.elapsed() * scale_; }
-  int64_t wallMs() const override { return QDateTime::currentMSecsSinceEpoch(); }
+  int64_t wallMs() const override { return wallNow_(); }
   int32_t timeOfDayMs() const override {
     const int64_t now = wallMs();
     if (!offsetTakenAt_ || now < *offsetTakenAt_ || now - *offsetTakenAt_ >= kOffsetRecheckMs) {
@@ -46,6 +52,7 @@ class ScaledClock : public Clock {
  private:
   static constexpr int64_t kOffsetRecheckMs = 1000;
 
+  std::function<int64_t()> wallNow_;
   QElapsedTimer elapsed_;
   int64_t base_ = 0;
   int scale_ = 1;

@@ -58,19 +58,19 @@ TForm2::TForm2(CalibrationRun& run, QtSerialPort& port, const QString& portName,
   ComLed2 = NewNamed<QLabel>("ComLed2", this);
   ShowComLed(ComLed2, false);
   portRow->addWidget(ComLed2);
-  Button49 = NewNamed<QPushButton>("Button49", QStringLiteral("com2 настр"), this);
-  Button50 = NewNamed<QPushButton>("Button50", QStringLiteral("Open"), this);
-  Button51 = NewNamed<QPushButton>("Button51", QStringLiteral("Close"), this);
-  Button50->setAccessibleName(QStringLiteral("Open calibration port"));
-  Button51->setAccessibleName(QStringLiteral("Close calibration port"));
-  Button52 = NewNamed<QPushButton>("Button52", QStringLiteral("Send"), this);
+  Button49 = NewNamed<QPushButton>("Button49", tr("com2 настр"), this);
+  Button50 = NewNamed<QPushButton>("Button50", tr("Open"), this);
+  Button51 = NewNamed<QPushButton>("Button51", tr("Close"), this);
+  Button50->setAccessibleName(tr("Open calibration port"));
+  Button51->setAccessibleName(tr("Close calibration port"));
+  Button52 = NewNamed<QPushButton>("Button52", tr("Send"), this);
   for (QPushButton* b : {Button49, Button50, Button51, Button52}) portRow->addWidget(b);
   portRow->addStretch();
   column->addLayout(portRow);
 
   auto* runRow = new QHBoxLayout;
-  Button1 = NewNamed<QPushButton>("Button1", QStringLiteral("Start"), this);
-  Button54 = NewNamed<QPushButton>("Button54", QStringLiteral("Stop"), this);
+  Button1 = NewNamed<QPushButton>("Button1", tr("Start"), this);
+  Button54 = NewNamed<QPushButton>("Button54", tr("Stop"), this);
   Button48 = NewNamed<QPushButton>(
       "Button48", QString::fromStdString(run_.calibration().ButtonCaption()), this);
   for (QPushButton* b : {Button1, Button54, Button48}) runRow->addWidget(b);
@@ -132,7 +132,7 @@ void TForm2::refresh() {
 
 void TForm2::OpenPort() {
   if (ComPort2_.isOpen() || ComPort2_.open()) return;
-  const QString text = QStringLiteral("Ошибка Открытия COM порта 2");
+  const QString text = tr("Ошибка Открытия COM порта 2");
   ShowStatus(text + QStringLiteral(" (") + ComPort2_.settings().name + QStringLiteral("): ") +
              QString::fromStdString(ComPort2_.errorString()));
   auto* box = new QMessageBox(QMessageBox::NoIcon, windowTitle(), text, QMessageBox::Ok, this);
@@ -142,7 +142,7 @@ void TForm2::OpenPort() {
 }
 
 void TForm2::OpenSettings() {
-  auto* dialog = new PortSettingsDialog(ComPort2_.settings(), QStringLiteral("com2 настр"), this);
+  auto* dialog = new PortSettingsDialog(ComPort2_.settings(), tr("com2 настр"), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   connect(dialog, &QDialog::accepted, this, [this, dialog] {
     ComPort2_.setSettings(dialog->settings());

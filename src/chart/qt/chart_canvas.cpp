@@ -35,6 +35,12 @@ void ChartCanvas::remember(const Chart& chart, const View& view, std::vector<Axi
   ++renders_;
 }
 
+void ChartCanvas::setColours(const ChartColours& colours) {
+  if (&colours == colours_) return;
+  colours_ = &colours;
+  view_.reset();
+}
+
 QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
   const View view{chart.store().editRevision(), chart.view().bottom(), chart.view().left(),
                   chart.view().visibility(), size};
@@ -43,7 +49,7 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
   if (!view_ || !(*view_ == view)) {
     // Opaque: the window copies it to the screen without blending.
     if (image_.size() != size) image_ = QImage(size, QImage::Format_RGB32);
-    PaintChart(image_, chart);
+    PaintChart(image_, chart, {}, *colours_);
     remember(chart, view, BottomTicks(g, chart));
     ++fullRenders_;
     return area;
@@ -54,7 +60,7 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
   if (ticks != ticks_)
     changed +=
         QRect(area.left(), g.plot.bottom() + 1, area.width(), area.bottom() - g.plot.bottom());
-  for (const QRect& r : changed) PaintChart(image_, chart, r);
+  for (const QRect& r : changed) PaintChart(image_, chart, r, *colours_);
   remember(chart, view, std::move(ticks));
   return changed;
 }

@@ -21,6 +21,9 @@ class ChartCanvas {
   // Brings the image to `size` and the chart's present state; returns the part that changed.
   QRegion sync(const Chart& chart, QSize size);
   const QImage& image() const { return image_; }
+  // The colours of the next drawings; a change draws the whole chart again.
+  void setColours(const ChartColours& colours);
+  const ChartColours& colours() const { return *colours_; }
 
   // How many times anything was drawn, and how many of those drew the whole chart.
   int renderCount() const { return renders_; }
@@ -39,6 +42,7 @@ class ChartCanvas {
   void remember(const Chart& chart, const View& view, std::vector<AxisTick> ticks);
 
   QImage image_;
+  const ChartColours* colours_ = &LightChartColours();
   std::optional<View> view_;
   std::array<size_t, kSeriesCount> counts_{};
   std::vector<AxisTick> ticks_;

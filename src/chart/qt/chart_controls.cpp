@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "chart/chart_commands.h"
 #include "chart/interaction.h"
@@ -35,7 +36,7 @@ QGroupBox* NewRadioGroup(const char* name, const QString& title,
   grid->setVerticalSpacing(2);
   buttons = new QButtonGroup(box);
   for (size_t i = 0; i < N; ++i) {
-    auto* r = new QRadioButton(QString::fromUtf8(captions[i]), box);
+    auto* r = new QRadioButton(Caption(captions[i]), box);
     buttons->addButton(r, int(i));
     grid->addWidget(r, int(i) / perRow, int(i) % perRow);
   }
@@ -102,29 +103,29 @@ void ChartPanel::buildTopRow() {
   Label20 = NewNamed<QLabel>("Label20", this);
   Label20->setMinimumWidth(120);
   row->addWidget(Label20);
-  RadioGroup2 = NewRadioGroup("RadioGroup2", QStringLiteral("CursorMode"), kCursorModeCaptions, 0,
+  RadioGroup2 = NewRadioGroup("RadioGroup2", tr("CursorMode"), kCursorModeCaptions, 0,
                               RadioGroup2Buttons, this);
   row->addWidget(RadioGroup2);
   connect(RadioGroup2Buttons, &QButtonGroup::idClicked, this,
           [this](int id) { chart_.view().setMode(CursorMode(id)); });
 
-  SpinEdit6 = NewUnlimitedSpinEdit("SpinEdit6", QStringLiteral("Видимая_зона_1"),
-                                   chart_.view().keepLeft(), this);
-  SpinEdit7 = NewUnlimitedSpinEdit("SpinEdit7", QStringLiteral("Видимая_зона_2"),
-                                   chart_.view().freeRight(), this);
-  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", QStringLiteral("Redraw: scale k, 1/10000"),
+  SpinEdit6 =
+      NewUnlimitedSpinEdit("SpinEdit6", tr("Видимая_зона_1"), chart_.view().keepLeft(), this);
+  SpinEdit7 =
+      NewUnlimitedSpinEdit("SpinEdit7", tr("Видимая_зона_2"), chart_.view().freeRight(), this);
+  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", tr("Redraw: scale k, 1/10000"),
                                    chart_.view().redrawFactor(), this);
-  SpinEdit12 = NewUnlimitedSpinEdit("SpinEdit12", QStringLiteral("Redraw: shift c"),
-                                    chart_.view().redrawOffset(), this);
+  SpinEdit12 =
+      NewUnlimitedSpinEdit("SpinEdit12", tr("Redraw: shift c"), chart_.view().redrawOffset(), this);
   connect(SpinEdit6, &QSpinBox::valueChanged, this,
           [this](int v) { chart_.view().setKeepLeft(v); });
   connect(SpinEdit7, &QSpinBox::valueChanged, this,
           [this](int v) { chart_.view().setFreeRight(v); });
 
-  Button7 = NewNamed<QPushButton>("Button7", QStringLiteral("CLEAR"), this);
-  Button8 = NewNamed<QPushButton>("Button8", QStringLiteral("Clear"), this);
-  Button25 = NewNamed<QPushButton>("Button25", QStringLiteral("Button25"), this);
-  Button27 = NewNamed<QPushButton>("Button27", QStringLiteral("Redraw"), this);
+  Button7 = NewNamed<QPushButton>("Button7", tr("CLEAR"), this);
+  Button8 = NewNamed<QPushButton>("Button8", tr("Clear"), this);
+  Button25 = NewNamed<QPushButton>("Button25", tr("Button25"), this);
+  Button27 = NewNamed<QPushButton>("Button27", tr("Redraw"), this);
   Label13 = new QLabel(this);
   Label36 = new QLabel(this);
   Label37 = new QLabel(this);
@@ -148,7 +149,7 @@ void ChartPanel::buildTopRow() {
   connect(SpinEdit8, &QSpinBox::valueChanged, this, redraw);
   connect(SpinEdit12, &QSpinBox::valueChanged, this, redraw);
 
-  Button45 = NewNamed<QPushButton>("Button45", QStringLiteral("Play/Stop"), this);
+  Button45 = NewNamed<QPushButton>("Button45", tr("Play/Stop"), this);
   connect(Button45, &QPushButton::clicked, this, [this] {
     TogglePlayback(chart_);
     showPlayback();
@@ -176,7 +177,7 @@ void ChartPanel::buildChartRow() {
   chartRow_->addWidget(Chart1, 1);
   ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", rowWidget);
   chartRow_->addWidget(ChartListBox1);
-  ChartListBox1->setAccessibleName(QStringLiteral("Series shown on the chart"));
+  ChartListBox1->setAccessibleName(tr("Series shown on the chart"));
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ChartListBox1->setFixedWidth(kListBoxWidth);
   ChartListBox1->setIconSize(QSize(kLegendIconWidth, kLegendIconHeight));
@@ -206,7 +207,7 @@ void ChartPanel::buildChartRow() {
 void ChartPanel::buildBottomRows() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   ChartScrollBar1 = NewNamed<QScrollBar>("ChartScrollBar1", Qt::Horizontal, this);
-  ChartScrollBar1->setAccessibleName(QStringLiteral("Chart position in the recording"));
+  ChartScrollBar1->setAccessibleName(tr("Chart position in the recording"));
   ChartScrollBar1->setSingleStep(kScrollSmallChange);
   connect(ChartScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
     if (value == ScrollBarFor(chart_).value) return;
@@ -250,7 +251,7 @@ void ChartPanel::buildBottomRows() {
     });
   }
   row->addWidget(ChartPageNavigator1);
-  Label33 = NewNamed<QLabel>("Label33", QStringLiteral("Page 9999 of 9999"), this);
+  Label33 = NewNamed<QLabel>("Label33", tr("Page 9999 of 9999"), this);
   Label33->setVisible(false);
   row->addWidget(Label33);
   row->addStretch();
@@ -258,7 +259,7 @@ void ChartPanel::buildBottomRows() {
 }
 
 void ChartPanel::wireMenus() {
-  N5 = settingsMenu_->addAction(QStringLiteral("разбить на страницы"));
+  N5 = settingsMenu_->addAction(tr("разбить на страницы"));
   N5->setObjectName(QStringLiteral("N5"));
   N5->setCheckable(true);
   connect(N5, &QAction::toggled, this, [this](bool on) {
@@ -315,9 +316,11 @@ void ChartPanel::showSeriesList() {
     if (item->text() != title) item->setText(title);
     // The legend follows the editor's colour and width; the item remembers what it shows.
     const SeriesDef def = chart_.store().seriesDef(p);
-    const QString look = QColor(def.r, def.g, def.b).name() + QString::number(def.lineWidth);
+    const ChartColours& colours = ChartColoursFor(palette());
+    const QString look = QColor(def.r, def.g, def.b).name() + QString::number(def.lineWidth) +
+                         colours.background.name();
     if (item->data(Qt::UserRole).toString() != look) {
-      item->setIcon(LegendIcon(def));
+      item->setIcon(LegendIcon(def, colours));
       item->setData(Qt::AccessibleDescriptionRole, LegendDescription(def));
       item->setData(Qt::UserRole, look);
     }
@@ -334,7 +337,7 @@ void ChartPanel::showTimeWindow() {
 }
 
 void ChartPanel::showReadout(const CursorReadout& r) {
-  Label20->setText(QString::fromStdString(r.position));
+  Label20->setText(Caption(r.position));
   const std::array<std::pair<QLabel*, const std::optional<std::string>*>, 5> fields = {
       {{Label21, &r.vcnl},
        {Label22, &r.accX},
@@ -378,6 +381,11 @@ bool ChartPanel::eventFilter(QObject* watched, QEvent* event) {
   if (watched == clientArea() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
     Chart1->setGeometry(clientArea()->geometry());
   return QWidget::eventFilter(watched, event);
+}
+
+void ChartPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) showSeriesList();
+  QWidget::changeEvent(event);
 }
 
 QWidget* ChartPanel::clientArea() const {

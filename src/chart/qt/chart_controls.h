@@ -81,6 +81,8 @@ class ChartPanel : public QWidget {
  protected:
   // Keeps the full-screen chart covering the client area while the window is resized.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A theme change redraws the legend on the chart's new background.
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildReadoutRow();

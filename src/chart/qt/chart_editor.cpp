@@ -1,6 +1,7 @@
 #include "chart/qt/chart_editor.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -10,6 +11,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "base/qt/caption.h"
 
 namespace kalven6 {
 
@@ -30,11 +33,10 @@ QDoubleSpinBox* NewAxisEdit(const char* name, QWidget* parent) {
 }  // namespace
 
 ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart_(chart) {
-  setWindowTitle(QStringLiteral("Редактировать"));
+  setWindowTitle(tr("Редактировать"));
   table_ = new QTableWidget(kSeriesCount, 4, this);
   table_->setObjectName(QStringLiteral("seriesTable"));
-  table_->setHorizontalHeaderLabels({QStringLiteral("Series"), QStringLiteral("Title"),
-                                     QStringLiteral("Colour"), QStringLiteral("Width")});
+  table_->setHorizontalHeaderLabels({tr("Series"), tr("Title"), tr("Colour"), tr("Width")});
   table_->horizontalHeader()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
   for (int p = 0; p < kSeriesCount; ++p) {
     auto* name = new QTableWidgetItem(QString::fromLatin1(kSeriesTable[p].name));
@@ -57,6 +59,14 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
     if (c.isValid()) setSeriesColour(row, c);
   });
 
+  // Shows the palette the colours are in; none when a colour was chosen by hand.
+  palette_ = new QComboBox(this);
+  palette_->setObjectName(QStringLiteral("palette"));
+  palette_->setAccessibleName(tr("Palette"));
+  for (const char* caption : kSeriesPaletteCaptions) palette_->addItem(Caption(caption));
+  connect(palette_, &QComboBox::activated, this,
+          [this](int index) { applyPalette(SeriesPalette(index)); });
+
   bottomMin_ = NewAxisEdit("bottomMin", this);
   bottomMax_ = NewAxisEdit("bottomMax", this);
   leftMin_ = NewAxisEdit("leftMin", this);
@@ -70,8 +80,9 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
   auto* left = new QHBoxLayout;
   left->addWidget(leftMin_);
   left->addWidget(leftMax_);
-  axes->addRow(QStringLiteral("Bottom axis (samples)"), bottom);
-  axes->addRow(QStringLiteral("Left axis"), left);
+  axes->addRow(tr("Palette"), palette_);
+  axes->addRow(tr("Bottom axis (samples)"), bottom);
+  axes->addRow(tr("Left axis"), left);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -95,6 +106,15 @@ void ChartEditor::refresh() {
     auto* width = static_cast<QSpinBox*>(table_->cellWidget(p, WidthColumn));
     const QSignalBlocker block(width);
     width->setValue(s.lineWidth);
+  }
+  palette_->setCurrentIndex(-1);
+  for (const SeriesPalette palette : {SeriesPalette::Original, SeriesPalette::Distinct}) {
+    bool all = true;
+    for (int p = 0; p < kSeriesCount; ++p) {
+      const SeriesStyle& s = chart_.store().style(p);
+      all = all && SeriesRgb{s.r, s.g, s.b} == PaletteColour(palette, p);
+    }
+    if (all) palette_->setCurrentIndex(int(palette));
   }
   for (auto [edit, value] : {std::pair{bottomMin_, chart_.view().bottom().min},
                              {bottomMax_, chart_.view().bottom().max},
@@ -132,6 +152,19 @@ void ChartEditor::setSeriesColour(int position, const QColor& colour) {
     s.g = uint8_t(colour.green());
     s.b = uint8_t(colour.blue());
   });
+  refresh();
+}
+
+void ChartEditor::applyPalette(SeriesPalette palette) {
+  for (int p = 0; p < kSeriesCount; ++p) {
+    const SeriesRgb c = PaletteColour(palette, p);
+    SeriesStyle style = chart_.store().style(p);
+    style.r = c.r;
+    style.g = c.g;
+    style.b = c.b;
+    chart_.store().setStyle(p, std::move(style));
+  }
+  emit chartChanged();
   refresh();
 }
 

@@ -1,13 +1,16 @@
 // The chart editor ("Редактировать"): per series its visibility, title, colour and line width,
-// and both axis ranges. Every change takes effect on the chart at once (chartChanged() tells the
-// window to repaint and refresh its list) and is saved with the chart file.
+// the palette that colours all series at once ("original" or "distinct"), and both axis ranges.
+// Every change takes effect on the chart at once (chartChanged() tells the window to repaint and
+// refresh its list) and is saved with the chart file.
 #pragma once
 
 #include <QColor>
 #include <QDialog>
 
+#include "base/series_palette.h"
 #include "chart/chart.h"
 
+class QComboBox;
 class QDoubleSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
@@ -23,6 +26,8 @@ class ChartEditor : public QDialog {
 
   // What a double click on a colour cell does after the colour dialog.
   void setSeriesColour(int position, const QColor& colour);
+  // What choosing a palette does: every series takes its colour in `palette`.
+  void applyPalette(SeriesPalette palette);
   // Reads the chart again (after it changed elsewhere).
   void refresh();
 
@@ -37,6 +42,7 @@ class ChartEditor : public QDialog {
 
   Chart& chart_;
   QTableWidget* table_;
+  QComboBox* palette_;
   QDoubleSpinBox* bottomMin_;
   QDoubleSpinBox* bottomMax_;
   QDoubleSpinBox* leftMin_;

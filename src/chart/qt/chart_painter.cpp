@@ -182,9 +182,10 @@ void DenseColumns(const ChartGeometry& g, const ChartSeries& s, ColumnSpan colum
 // bottom of the axis. Rows far outside the plot are taken at its edge: the same pixels show, and a
 // value far off a tightly zoomed axis cannot overflow a pixel number.
 void FillColumns(const ColumnWriter& columnsOut, const ChartGeometry& g, const SeriesDef& def,
-                 ColumnSpan columns, const std::vector<ColumnRows>& rows, bool join) {
+                 const ChartColours& colours, ColumnSpan columns,
+                 const std::vector<ColumnRows>& rows, bool join) {
   const int left = g.plot.left() + columns.first;
-  const QRgb colour = qPremultiply(SeriesColor(def).rgba());
+  const QRgb colour = qPremultiply(ReadableOn(SeriesColor(def), colours).rgba());
   const int width = std::max<int>(def.lineWidth, 1);
   const double above = g.plot.top() - width - 1.0, below = g.plot.bottom() + width + 1.0;
   const auto row = [&](double y) { return int(std::lround(std::clamp(y, above, below))); };
@@ -216,13 +217,14 @@ void FillColumns(const ColumnWriter& columnsOut, const ChartGeometry& g, const S
   }
 }
 
-void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const QRect& clip) {
-  p.setPen(QColor(128, 128, 128));
+void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const ChartColours& colours,
+               const QRect& clip) {
+  p.setPen(colours.frame);
   p.setBrush(Qt::NoBrush);
   p.drawRect(g.plot.adjusted(0, 0, -1, -1));
   const QFontMetrics fm = p.fontMetrics();
-  const QColor grid(225, 225, 225);
-  const QColor text(0, 0, 0);
+  const QColor& grid = colours.grid;
+  const QColor& text = colours.text;
   const auto drawText = [&](const QRect& r, int flags, const QString& t) {
     if (!r.intersects(clip)) return;
     p.setPen(text);
@@ -298,7 +300,7 @@ std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
   return ticks;
 }
 
-void PaintChart(QImage& image, const Chart& chart, const QRect& clip) {
+void PaintChart(QImage& image, const Chart& chart, const QRect& clip, const ChartColours& colours) {
   if (image.format() != QImage::Format_RGB32 &&
       image.format() != QImage::Format_ARGB32_Premultiplied)
     image.convertTo(QImage::Format_RGB32);
@@ -308,8 +310,8 @@ void PaintChart(QImage& image, const Chart& chart, const QRect& clip) {
   const QRect plotInside = g.plot.adjusted(1, 1, -1, -1);
   QPainter painter(&image);
   painter.setClipRect(region);
-  painter.fillRect(region, Qt::white);
-  PaintAxes(painter, g, chart, region);
+  painter.fillRect(region, colours.background);
+  PaintAxes(painter, g, chart, colours, region);
   painter.end();
   // The series are written straight into the rows, over the grid.
   const ColumnWriter columnsOut(image, region & plotInside);
@@ -334,7 +336,7 @@ void PaintChart(QImage& image, const Chart& chart, const QRect& clip) {
       else
         SparseAreaColumns(line, g.plot.left(), columns, rows);
     }
-    FillColumns(columnsOut, g, def, columns, rows, dense);
+    FillColumns(columnsOut, g, def, colours, columns, rows, dense);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chart/chart.h"
+#include "chart/qt/chart_colours.h"
 
 class QImage;
 
@@ -51,7 +52,9 @@ std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
 // Format_ARGB32_Premultiplied, made Format_RGB32 when neither; every pixel comes out opaque),
 // within `clip` only (the whole image when empty):
 // the pixels inside `clip` come out as a whole drawing would have them, so a strip can be brought
-// up to date alone.
-void PaintChart(QImage& image, const Chart& chart, const QRect& clip = {});
+// up to date alone. `colours`: the background, frame, grid and text, and how series must read on
+// them.
+void PaintChart(QImage& image, const Chart& chart, const QRect& clip = {},
+                const ChartColours& colours = LightChartColours());
 
 }  // namespace kalven6

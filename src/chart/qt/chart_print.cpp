@@ -44,7 +44,8 @@ void PaintLegend(QPainter& p, const QRect& area, const Chart& chart) {
     p.setPen(Qt::black);
     const int textLeft = kLegendPicture.width() + 8;
     p.drawText(QRect(at + QPoint(textLeft, 0), QSize(columnWidth - textLeft - 4, kLegendRow)),
-               Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(chart.store().style(pos).title));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromStdString(chart.store().style(pos).title));
     ++slot;
   }
 }
@@ -59,7 +60,8 @@ QString ChartPrintHeading(const Chart& chart) {
   const ChartSeries* labelled = TickLabelSeries(chart);
   if (!labelled || labelled->labelKind() != LabelKind::TimeOfDay) return samples;
   return samples + QStringLiteral(" (%1 .. %2)")
-                       .arg(EndTime(chart, chart.view().bottom().min), EndTime(chart, chart.view().bottom().max));
+                       .arg(EndTime(chart, chart.view().bottom().min),
+                            EndTime(chart, chart.view().bottom().max));
 }
 
 void PaintChartPage(QPainter& p, const QSize& size, const Chart& chart) {

@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
@@ -37,16 +38,22 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   buildPopupMenu();
 }
 
+void ChartWidget::changeEvent(QEvent* event) {
+  // The application's theme changed: the next drawing takes the colours that suit it.
+  if (event->type() == QEvent::PaletteChange) update();
+  QWidget::changeEvent(event);
+}
+
 void ChartWidget::buildPopupMenu() {
   PopupMenu1 = NewNamed<QMenu>("PopupMenu1", this);
   QAction** items[] = {&N2, &N3, &Y1, &Y2, &Y3};
   const char* names[] = {"N2", "N3", "Y1", "Y2", "Y3"};
   for (int i = 0; i < 5; ++i) {
-    *items[i] = PopupMenu1->addAction(QString::fromUtf8(kYRangeCaptions[i]));
+    *items[i] = PopupMenu1->addAction(Caption(kYRangeCaptions[i]));
     (*items[i])->setObjectName(QString::fromLatin1(names[i]));
     connect(*items[i], &QAction::triggered, this, [this, i] { applyRange(i); });
   }
-  FullScreen1 = PopupMenu1->addAction(QStringLiteral("Full Screen"));
+  FullScreen1 = PopupMenu1->addAction(tr("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
 }
@@ -61,6 +68,7 @@ void ChartWidget::applyRange(int command) {
 }
 
 void ChartWidget::refresh() {
+  canvas_.setColours(ChartColoursFor(palette()));
   const QRegion changed = canvas_.sync(chart_, size());
   if (!changed.isEmpty()) update(changed);
 }
@@ -68,19 +76,20 @@ void ChartWidget::refresh() {
 void ChartWidget::paintEvent(QPaintEvent* event) {
   // A change the last refresh did not see yet (a resize, an operator's command) is drawn now;
   // what of it lies outside this repaint gets one of its own.
+  canvas_.setColours(ChartColoursFor(palette()));
   const QRegion late = canvas_.sync(chart_, size()).subtracted(event->region());
   if (!late.isEmpty()) update(late);
   QPainter p(this);
   p.drawImage(0, 0, canvas_.image());
   const ChartGeometry g = ChartGeometry::For(rect(), chart_);
   p.setClipRect(g.plot);
-  p.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+  p.setPen(QPen(canvas_.colours().cursor, 1, Qt::DotLine));
   const double cx = g.xToPixel(chart_.view().cursor().XValue);
   const double cy = g.yToPixel(chart_.view().cursor().YValue);
   p.drawLine(QPointF(cx, g.plot.top()), QPointF(cx, g.plot.bottom()));
   p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
   if (zoomFrom_) {
-    p.setPen(QPen(QColor(0, 0, 128), 1, Qt::DashLine));
+    p.setPen(QPen(canvas_.colours().zoom, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     QRectF r(*zoomFrom_, zoomTo_);
     if (!DragZoomsY(chart_.view().mode()))

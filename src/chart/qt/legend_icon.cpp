@@ -1,5 +1,6 @@
 #include "chart/qt/legend_icon.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
@@ -8,18 +9,20 @@
 
 namespace kalven6 {
 
-QIcon LegendIcon(const SeriesDef& def) {
+QIcon LegendIcon(const SeriesDef& def, const ChartColours& colours) {
   QPixmap pixmap(kLegendIconWidth, kLegendIconHeight);
-  pixmap.fill(Qt::white);
+  pixmap.fill(colours.background);
   QPainter p(&pixmap);
-  PaintLegendPicture(p, pixmap.rect().adjusted(0, 0, -1, -1), def);
+  PaintLegendPicture(p, pixmap.rect().adjusted(0, 0, -1, -1), def, colours);
   p.end();
   return QIcon(pixmap);
 }
 
-void PaintLegendPicture(QPainter& p, const QRect& box, const SeriesDef& def) {
+void PaintLegendPicture(QPainter& p, const QRect& box, const SeriesDef& def,
+                        const ChartColours& colours) {
+  const QColor colour = ReadableOn(SeriesColor(def), colours);
   p.save();
-  p.setPen(QColor(160, 160, 160));
+  p.setPen(colours.legendFrame);
   p.setBrush(Qt::NoBrush);
   p.drawRect(box);
   const QRect inside = box.adjusted(2, 2, -1, -1);
@@ -27,16 +30,16 @@ void PaintLegendPicture(QPainter& p, const QRect& box, const SeriesDef& def) {
     case SeriesKind::Line:
       p.fillRect(QRect(inside.left(), inside.center().y() - (def.lineWidth - 1) / 2, inside.width(),
                        def.lineWidth),
-                 SeriesColor(def));
+                 colour);
       break;
     case SeriesKind::Area:
-      p.fillRect(inside.adjusted(0, inside.height() / 3, 0, 0), SeriesColor(def));
+      p.fillRect(inside.adjusted(0, inside.height() / 3, 0, 0), colour);
       break;
     case SeriesKind::AreaStairs: {
       const int mid = inside.left() + inside.width() / 2;
       p.fillRect(QRect(QPoint(inside.left(), inside.center().y()), QPoint(mid, inside.bottom())),
-                 SeriesColor(def));
-      p.fillRect(QRect(QPoint(mid + 1, inside.top()), inside.bottomRight()), SeriesColor(def));
+                 colour);
+      p.fillRect(QRect(QPoint(mid + 1, inside.top()), inside.bottomRight()), colour);
       break;
     }
   }
@@ -47,11 +50,13 @@ QString LegendDescription(const SeriesDef& def) {
   const QString colour = QColor(def.r, def.g, def.b).name();
   switch (def.kind) {
     case SeriesKind::Line:
-      return QStringLiteral("line, %1, %2 px").arg(colour).arg(def.lineWidth);
+      return QCoreApplication::translate("LegendIcon", "line, %1, %2 px")
+          .arg(colour)
+          .arg(def.lineWidth);
     case SeriesKind::Area:
-      return QStringLiteral("area, %1").arg(colour);
+      return QCoreApplication::translate("LegendIcon", "area, %1").arg(colour);
     case SeriesKind::AreaStairs:
-      return QStringLiteral("stairs area, %1").arg(colour);
+      return QCoreApplication::translate("LegendIcon", "stairs area, %1").arg(colour);
   }
   return colour;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "base/series_table.h"
+#include "chart/qt/chart_colours.h"
 
 class QPainter;
 
@@ -16,10 +17,12 @@ namespace kalven6 {
 inline constexpr int kLegendIconWidth = 24;
 inline constexpr int kLegendIconHeight = 12;
 
-QIcon LegendIcon(const SeriesDef& def);
+// On the chart's background in `colours`, the series as the chart draws it there.
+QIcon LegendIcon(const SeriesDef& def, const ChartColours& colours = LightChartColours());
 // The same picture drawn into `box` (its frame included) on any painter, at the painter's scale:
 // the printed legend draws its entries with it.
-void PaintLegendPicture(QPainter& p, const QRect& box, const SeriesDef& def);
+void PaintLegendPicture(QPainter& p, const QRect& box, const SeriesDef& def,
+                        const ChartColours& colours = LightChartColours());
 // The kind and colour in words, for assistive tools: "line, red, 1 px".
 QString LegendDescription(const SeriesDef& def);
 

@@ -22,24 +22,24 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   rows->addLayout(firstRow);
   rows->addLayout(secondRow_);
   QHBoxLayout* row = firstRow;
-  const auto button = [this, &row](const char* name, const char* caption) {
-    auto* b = NewNamed<QPushButton>(name, QString::fromUtf8(caption), this);
+  const auto button = [this, &row](const char* name, const QString& caption) {
+    auto* b = NewNamed<QPushButton>(name, caption, this);
     row->addWidget(b);
     return b;
   };
-  Button42 = button("Button42", "ADD");
-  Button43 = button("Button43", "Clear");
-  Button43->setAccessibleName(QStringLiteral("Clear S16"));
-  Button44 = button("Button44", "FILTR");
+  Button42 = button("Button42", tr("ADD"));
+  Button43 = button("Button43", tr("Clear"));
+  Button43->setAccessibleName(tr("Clear S16"));
+  Button44 = button("Button44", tr("FILTR"));
   // A number typed beyond the range becomes the nearest limit, as in the device fields.
   SpinEdit3 = NewNamed<ClampingSpinBox>("SpinEdit3", this);
   SpinEdit3->setRange(1, 10000);
   SpinEdit3->setValue(1);
   // A change of its value runs "FILTR"; the value itself is not used.
-  SpinEdit3->setAccessibleName(QStringLiteral("Run FILTR on change"));
+  SpinEdit3->setAccessibleName(tr("Run FILTR on change"));
   row->addWidget(SpinEdit3);
-  Button46 = button("Button46", "S10 (from S16)");
-  Button47 = button("Button47", "Filtr_lin S14");
+  Button46 = button("Button46", tr("S10 (from S16)"));
+  Button47 = button("Button47", tr("Filtr_lin S14"));
   RefilterProgress = NewNamed<QProgressBar>("RefilterProgress", this);
   RefilterProgress->setMaximumWidth(160);
   RefilterProgress->hide();
@@ -47,12 +47,12 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   row->addStretch();
 
   row = secondRow_;
-  Button11 = button("Button11", "Init Filtr ARU");
-  CheckBox3 = NewNamed<QCheckBox>("CheckBox3", QStringLiteral("Init Filtr VCNL"), this);
+  Button11 = button("Button11", tr("Init Filtr ARU"));
+  CheckBox3 = NewNamed<QCheckBox>("CheckBox3", tr("Init Filtr VCNL"), this);
   row->addWidget(CheckBox3);
-  Button12 = button("Button12", "Button12");
-  Button17 = button("Button17", "Button17");
-  Button26 = button("Button26", "Button26");
+  Button12 = button("Button12", tr("Button12"));
+  Button17 = button("Button17", tr("Button17"));
+  Button26 = button("Button26", tr("Button26"));
   row->addStretch();
 
   connect(Button42, &QPushButton::clicked, this, [this] { AppendRamp(chart_.store()); });

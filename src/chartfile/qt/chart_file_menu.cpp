@@ -48,8 +48,8 @@ QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
   using Ask = ChartFileMenu::Ask;
   const bool save = ask != Ask::Import;
   QString caption;
-  if (ask == Ask::ExportCsv) caption = QStringLiteral("Экспорт CSV");
-  if (ask == Ask::ExportBdf) caption = QStringLiteral("Экспорт BDF+");
+  if (ask == Ask::ExportCsv) caption = ChartFileMenu::tr("Экспорт CSV");
+  if (ask == Ask::ExportBdf) caption = ChartFileMenu::tr("Экспорт BDF+");
   QFileDialog dialog(window, caption);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name to be completed with ".tee" need not exist as typed.
@@ -61,7 +61,7 @@ QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
 bool AskReplace(QWidget* window, const QString& path) {
   return QMessageBox::question(
              window, QString(),
-             QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path)) ==
+             ChartFileMenu::tr("%1 already exists.\nDo you want to replace it?").arg(path)) ==
          QMessageBox::Yes;
 }
 
@@ -100,9 +100,9 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
       askPath_([window](Ask ask) { return AskWithDialog(window, ask); }),
       askReplace_([window](const QString& path) { return AskReplace(window, path); }),
       askHeld_([window](bool unsaved) { return AskHeldChart(window, unsaved); }) {
-  auto* csv = new QAction(QStringLiteral("Экспорт CSV..."), menu);
+  auto* csv = new QAction(tr("Экспорт CSV..."), menu);
   csv->setObjectName(QStringLiteral("ExportCsv1"));
-  auto* bdf = new QAction(QStringLiteral("Экспорт BDF+..."), menu);
+  auto* bdf = new QAction(tr("Экспорт BDF+..."), menu);
   bdf->setObjectName(QStringLiteral("ExportBdf1"));
   menu->insertActions(items.importChart, {csv, bdf});
   for (QAction* a : {items.print, items.edit, items.exportChart, items.importChart})
@@ -157,7 +157,7 @@ bool ChartFileMenu::mayReplaceChart() {
 
 bool ChartFileMenu::exportChart(const QString& path) {
   const bool saved = run(
-      QStringLiteral("Saving the chart..."),
+      tr("Saving the chart..."),
       [&](const ProgressFn& p) {
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
       },
@@ -168,7 +168,7 @@ bool ChartFileMenu::exportChart(const QString& path) {
 
 bool ChartFileMenu::exportCsv(const QString& path) {
   return run(
-      QStringLiteral("Writing CSV..."),
+      tr("Writing CSV..."),
       [&](const ProgressFn& p) { return ExportChartCsv(chart_.store(), LocalPath(path), p); },
       false);
 }
@@ -179,7 +179,7 @@ bool ChartFileMenu::exportBdf(const QString& path) {
   const std::optional<CivilDate> day =
       recordingDate_.isValid() ? std::optional<CivilDate>(ToCivil(recordingDate_)) : std::nullopt;
   return run(
-      QStringLiteral("Writing BDF+..."),
+      tr("Writing BDF+..."),
       [&](const ProgressFn& p) { return ExportChartBdf(chart_.store(), LocalPath(path), day, p); },
       false);
 }
@@ -187,7 +187,7 @@ bool ChartFileMenu::exportBdf(const QString& path) {
 bool ChartFileMenu::importChart(const QString& path) {
   const bool csv = IsCsv(path);
   return run(
-      QStringLiteral("Loading the chart..."),
+      tr("Loading the chart..."),
       [&](const ProgressFn& p) {
         return csv ? ImportChartCsv(chart_, LocalPath(path), p)
                    : ImportChartFile(chart_, LocalPath(path), p);

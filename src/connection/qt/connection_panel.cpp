@@ -16,7 +16,7 @@ namespace kalven6 {
 ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialPort& port,
                                  Supervision& supervision, DueTimer& timer, bool connectOnLaunch,
                                  StatusReporter report, QWidget* parent)
-    : QGroupBox(QStringLiteral("Module port"), parent),
+    : QGroupBox(tr("Module port"), parent),
       link_(link),
       status_(status),
       port_(port),
@@ -57,20 +57,20 @@ void ConnectionPanel::buildPortRow() {
   ComLed1 = NewNamed<QLabel>("ComLed1", this);
   ComLed1->setFixedSize(14, 14);
   row->addWidget(ComLed1);
-  auto add = [&](const char* name, const char* caption) {
-    auto* button = NewNamed<QPushButton>(name, QString::fromUtf8(caption), this);
+  auto add = [&](const char* name, const QString& caption) {
+    auto* button = NewNamed<QPushButton>(name, caption, this);
     row->addWidget(button);
     return button;
   };
-  Button1 = add("Button1", "Connect");
-  Button19 = add("Button19", "Close");
-  Button20 = add("Button20", "Open");
+  Button1 = add("Button1", tr("Connect"));
+  Button19 = add("Button19", tr("Close"));
+  Button20 = add("Button20", tr("Open"));
   // The settings and buffer buttons on a row of their own: the controls column stays narrow.
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
   row = new QHBoxLayout;
-  Button9 = add("Button9", "Set");
-  Button10 = add("Button10", "ClearBuffer");
+  Button9 = add("Button9", tr("Set"));
+  Button10 = add("Button10", tr("ClearBuffer"));
   row->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 
@@ -84,10 +84,9 @@ void ConnectionPanel::buildPortRow() {
   connect(Button19, &QPushButton::clicked, this, [this] { port_.close(); });
   connect(Button20, &QPushButton::clicked, this, [this] {
     if (link_.OpenPort()) return;
-    reportOpenFailure(QStringLiteral("Ошибка Открытия COM порта 1"));
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(),
-                        QStringLiteral("Ошибка Открытия COM порта 1"), QMessageBox::Ok, this);
+    reportOpenFailure(tr("Ошибка Открытия COM порта 1"));
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                tr("Ошибка Открытия COM порта 1"), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("OpenFailureBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
@@ -111,12 +110,12 @@ void ConnectionPanel::buildCommandButtons() {
 
 void ConnectionPanel::buildSupervisionRow() {
   auto* row = new QHBoxLayout;
-  Button21 = NewNamed<QPushButton>("Button21", QStringLiteral("Connect yes/no"), this);
+  Button21 = NewNamed<QPushButton>("Button21", tr("Connect yes/no"), this);
   CheckBox1 = NewNamed<QCheckBox>("CheckBox1", QStringLiteral("CheckBox1"), this);
   CheckBox1->setEnabled(false);
-  CheckBox2 = NewNamed<QCheckBox>("CheckBox2", QStringLiteral("Reconnect"), this);
-  Button22 = NewNamed<QPushButton>("Button22", QStringLiteral("Action"), this);
-  Button13 = NewNamed<QPushButton>("Button13", QStringLiteral("1 раз в 20 сек"), this);
+  CheckBox2 = NewNamed<QCheckBox>("CheckBox2", tr("Reconnect"), this);
+  Button22 = NewNamed<QPushButton>("Button22", tr("Action"), this);
+  Button13 = NewNamed<QPushButton>("Button13", tr("1 раз в 20 сек"), this);
   Button13->hide();
   for (QWidget* w : {static_cast<QWidget*>(Button21), static_cast<QWidget*>(CheckBox1),
                      static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(Button22)})

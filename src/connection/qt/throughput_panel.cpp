@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "base/qt/steady_label.h"
 
@@ -26,13 +27,13 @@ ThroughputPanel::ThroughputPanel(Throughput& throughput, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(4, 4, 4, 4);
   const ThroughputTexts& texts = throughput_.texts();
-  Label4 = NewNamed<QLabel>("Label4", QString::fromStdString(texts.byteRate), this);
-  Label4->setToolTip(QStringLiteral("Скорость передачи по RS232 от Bluetooth модуля в компьютер"));
-  Label11 = NewNamed<QLabel>("Label11", QString::fromStdString(texts.packetRate), this);
-  Label39 = NewNamed<QLabel>("Label39", QString::fromStdString(texts.averageRate), this);
-  Button41 = NewNamed<QPushButton>("Button41", QStringLiteral("Сброс скорости"), this);
-  Button41->setToolTip(QStringLiteral("Сброс счетчика средней скорости"));
-  Button24 = NewNamed<QPushButton>("Button24", QStringLiteral("1 раз в 1 сек"), this);
+  Label4 = NewNamed<QLabel>("Label4", Caption(texts.byteRate), this);
+  Label4->setToolTip(tr("Скорость передачи по RS232 от Bluetooth модуля в компьютер"));
+  Label11 = NewNamed<QLabel>("Label11", Caption(texts.packetRate), this);
+  Label39 = NewNamed<QLabel>("Label39", Caption(texts.averageRate), this);
+  Button41 = NewNamed<QPushButton>("Button41", tr("Сброс скорости"), this);
+  Button41->setToolTip(tr("Сброс счетчика средней скорости"));
+  Button24 = NewNamed<QPushButton>("Button24", tr("1 раз в 1 сек"), this);
   Button24->hide();
   for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label11),
                      static_cast<QWidget*>(Label39), static_cast<QWidget*>(Button41)})
@@ -48,9 +49,9 @@ ThroughputPanel::ThroughputPanel(Throughput& throughput, QWidget* parent)
 
 void ThroughputPanel::refresh() {
   const ThroughputTexts& texts = throughput_.texts();
-  SetSteadyText(Label4, QString::fromStdString(texts.byteRate));
-  SetSteadyText(Label11, QString::fromStdString(texts.packetRate));
-  SetSteadyText(Label39, QString::fromStdString(texts.averageRate));
+  SetSteadyText(Label4, Caption(texts.byteRate));
+  SetSteadyText(Label11, Caption(texts.packetRate));
+  SetSteadyText(Label39, Caption(texts.averageRate));
 }
 
 }  // namespace kalven6

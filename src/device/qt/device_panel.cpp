@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <cstring>
 
+#include "base/qt/caption.h"
 #include "base/qt/clamping_spin_box.h"
 #include "base/qt/named_control.h"
 #include "device/device_commands.h"
@@ -18,12 +19,12 @@ constexpr int kColumns = 4;
 }  // namespace
 
 DevicePanel::DevicePanel(ModuleLink& link, QWidget* parent)
-    : QGroupBox(QStringLiteral("Device"), parent), link_(link) {
+    : QGroupBox(tr("Device"), parent), link_(link) {
   setObjectName(QStringLiteral("DevicePanel"));
   // Design-time values are set before any change handler is connected: start-up sends nothing.
   for (const DeviceSpinDef& def : kDeviceSpins) {
     auto* box = NewNamed<ClampingSpinBox>(def.name, this);
-    box->setAccessibleName(QString::fromUtf8(def.spoken));
+    box->setAccessibleName(Caption(def.spoken));
     box->setToolTip(box->accessibleName());
     box->setRange(def.minimum, def.maximum);
     box->setSingleStep(def.step);
@@ -43,14 +44,14 @@ DevicePanel::DevicePanel(ModuleLink& link, QWidget* parent)
     if (spinOnly) {
       // The field's own command: each change of its value sends it.
       const char* label = SpinDef(def.spin).label;
-      if (*label) place(new QLabel(QString::fromUtf8(label), this));
+      if (*label) place(new QLabel(Caption(label), this));
     }
     if (box) {
       place(box);
       connect(box, &QSpinBox::valueChanged, this, [this, &def](int value) { send(def, value); });
     }
     if (spinOnly) continue;
-    auto* button = NewNamed<QPushButton>(def.control, QString::fromUtf8(def.caption), this);
+    auto* button = NewNamed<QPushButton>(def.control, Caption(def.caption), this);
     place(button);
     // A button sends the value its field shows now.
     connect(button, &QPushButton::clicked, this,

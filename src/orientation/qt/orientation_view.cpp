@@ -20,7 +20,7 @@ constexpr float kVisibleShiftPixels = 0.25f;
 
 OrientationView::OrientationView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("GLSceneViewer1"));
-  setToolTip(QString::fromUtf8(kOrientationHint));
+  setToolTip(tr(kOrientationHint));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   setMinimumSize(64, 64);
   // Every paint covers the whole view.

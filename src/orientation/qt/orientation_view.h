@@ -15,7 +15,8 @@
 namespace kalven6 {
 
 // The viewer's hint: the chart colours of the three acceleration series and the axis mapping.
-inline constexpr char kOrientationHint[] = "OpenGL: X-синяя, Y-зеленая, Z-красная; ACC(X,-Z,Y) ";
+inline constexpr char kOrientationHint[] = QT_TRANSLATE_NOOP(
+    "kalven6::OrientationView", "OpenGL: X-синяя, Y-зеленая, Z-красная; ACC(X,-Z,Y) ");
 
 class OrientationView : public QWidget, public OrientationSink {
   Q_OBJECT

@@ -33,6 +33,7 @@
 #include "orientation/qt/orientation_view.h"
 #include "shell/capture_folder.h"
 #include "shell/qt/replay_loader.h"
+#include "shell/qt/theme.h"
 #include "shell/recording_text.h"
 #include "simulator/qt/simulator_button.h"
 
@@ -48,8 +49,8 @@ constexpr int kMessageMs = 10000;
 // The closing reset is given this long to leave the port, looked at this often.
 constexpr int kCloseDrainMs = 1000;
 constexpr int kCloseDrainPollMs = 10;
-const QString kRecordStart = QStringLiteral("Записать поток модуля...");
-const QString kRecordStop = QStringLiteral("Остановить запись модуля");
+const char* const kRecordStart = QT_TRANSLATE_NOOP("kalven6::TForm1", "Записать поток модуля...");
+const char* const kRecordStop = QT_TRANSLATE_NOOP("kalven6::TForm1", "Остановить запись модуля");
 
 DateTime LocalDateTime(const QDateTime& at) {
   const QDate d = at.date();
@@ -102,10 +103,13 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   if (!options_.replay.empty() &&
       !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
     startError_ = replay_->error();
+  // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
+    const CaptureRecorder::Existing existing =
+        options_.overwrite ? CaptureRecorder::Existing::Replace : CaptureRecorder::Existing::Keep;
     if (const std::optional<std::string> failed =
             station_.StartRecording(options_.record, captureHeader(QDateTime::currentDateTime()),
-                                    CaptureRecorder::Existing::Replace, clock_.monotonicMs()))
+                                    existing, clock_.monotonicMs()))
       startError_ = QString::fromStdString(*failed);
   }
 
@@ -128,23 +132,29 @@ TForm1::~TForm1() {
 }
 
 void TForm1::buildMenus() {
-  N4 = menuBar()->addMenu(QStringLiteral("Настройка"));
-  N6 = N4->addAction(QStringLiteral("Калибровка линеаризации"));
+  N4 = menuBar()->addMenu(tr("Настройка"));
+  N6 = N4->addAction(tr("Калибровка линеаризации"));
   N6->setObjectName(QStringLiteral("N6"));
   connect(N6, &QAction::triggered, this, [this] {
     Form2_->show();
     Form2_->raise();
   });
-  N1 = menuBar()->addMenu(QStringLiteral("Графики"));
-  PrintCharts1 = N1->addAction(QStringLiteral("Печать"));
-  EditCharts1 = N1->addAction(QStringLiteral("Редактировать"));
-  Export1 = N1->addAction(QStringLiteral("Экспорт"));
-  Import1 = N1->addAction(QStringLiteral("Импорт"));
+  DarkTheme1 = N4->addAction(tr("Тёмная тема"));
+  DarkTheme1->setObjectName(QStringLiteral("DarkTheme1"));
+  DarkTheme1->setCheckable(true);
+  DarkTheme1->setChecked(CurrentTheme() == Theme::Dark);
+  connect(DarkTheme1, &QAction::toggled, this,
+          [](bool dark) { ApplyTheme(dark ? Theme::Dark : Theme::Light); });
+  N1 = menuBar()->addMenu(tr("Графики"));
+  PrintCharts1 = N1->addAction(tr("Печать"));
+  EditCharts1 = N1->addAction(tr("Редактировать"));
+  Export1 = N1->addAction(tr("Экспорт"));
+  Import1 = N1->addAction(tr("Импорт"));
   PrintCharts1->setObjectName(QStringLiteral("PrintCharts1"));
   EditCharts1->setObjectName(QStringLiteral("EditCharts1"));
   Export1->setObjectName(QStringLiteral("Export1"));
   Import1->setObjectName(QStringLiteral("Import1"));
-  ReplayCapture1 = N1->addAction(QStringLiteral("Открыть запись модуля..."));
+  ReplayCapture1 = N1->addAction(tr("Открыть запись модуля..."));
   ReplayCapture1->setObjectName(QStringLiteral("ReplayCapture1"));
   connect(ReplayCapture1, &QAction::triggered, this, &TForm1::openReplayDialog);
 }
@@ -181,7 +191,7 @@ void TForm1::buildLayout() {
 
   // The movement test's threshold, read by the pipeline for every sample.
   auto* thresholdRow = new QHBoxLayout;
-  const QString thresholdHint = QStringLiteral("Порог чувствительности к движениям");
+  const QString thresholdHint = tr("Порог чувствительности к движениям");
   SpinEdit2 = NewUnlimitedSpinEdit("SpinEdit2", thresholdHint,
                                    station_.signalSettings().MotionThreshold, controlSide);
   connect(SpinEdit2, &QSpinBox::valueChanged, this,
@@ -218,11 +228,11 @@ void TForm1::buildLayout() {
     v->addWidget(view);
     return view;
   };
-  ListBox1 = addLog("ListBox1", QStringLiteral("IN:"), QStringLiteral("IN: received packets"),
-                    station_.logs().in);
-  ListBox3 = addLog("ListBox3", QString(), QStringLiteral("Status log"), station_.logs().status);
-  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), QStringLiteral("OUT: sent packets"),
-                    station_.logs().out);
+  ListBox1 =
+      addLog("ListBox1", QStringLiteral("IN:"), tr("IN: received packets"), station_.logs().in);
+  ListBox3 = addLog("ListBox3", QString(), tr("Status log"), station_.logs().status);
+  ListBox4 =
+      addLog("ListBox4", QStringLiteral("OUT:"), tr("OUT: sent packets"), station_.logs().out);
   // The controls take what they need when the window is tall enough; the logs the rest.
   rightSide->setStretchFactor(0, 0);
   rightSide->setStretchFactor(1, 1);
@@ -254,7 +264,7 @@ void TForm1::buildChartCommands(QWidget* chartSide) {
 }
 
 void TForm1::buildRecording() {
-  RecordCapture1 = N1->addAction(kRecordStart);
+  RecordCapture1 = N1->addAction(tr(kRecordStart));
   RecordCapture1->setObjectName(QStringLiteral("RecordCapture1"));
   connect(RecordCapture1, &QAction::triggered, this, [this] {
     if (station_.recording()) {
@@ -281,8 +291,7 @@ void TForm1::buildRecording() {
       return;
     }
   } else if (!std::filesystem::is_directory(dir, ec)) {
-    startError_ =
-        QString::fromStdString(options_.recordDir) + QStringLiteral(": no such directory");
+    startError_ = QString::fromStdString(options_.recordDir) + tr(": no such directory");
   }
   connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
 }
@@ -307,10 +316,8 @@ void TForm1::buildChartFiles() {
       station_.chart(), station_.logs(), N1, {PrintCharts1, EditCharts1, Export1, Import1},
       [this](const QString& text) { report(text); },
       [this] {
-        if (station_.replaying())
-          return QStringLiteral("A capture is being replayed; wait for its end");
-        if (refilterPanel_->busy())
-          return QStringLiteral("A re-filter is running; wait for its end");
+        if (station_.replaying()) return tr("A capture is being replayed; wait for its end");
+        if (refilterPanel_->busy()) return tr("A re-filter is running; wait for its end");
         return QString();
       },
       this);
@@ -367,7 +374,7 @@ void TForm1::StopRecording() {
 void TForm1::openRecordDialog() {
   const QString folder =
       options_.recordDir.empty() ? QDir::currentPath() : QString::fromStdString(options_.recordDir);
-  auto* dialog = new QFileDialog(this, kRecordStart, folder);
+  auto* dialog = new QFileDialog(this, tr(kRecordStart), folder);
   dialog->setObjectName(QStringLiteral("RecordDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -416,7 +423,7 @@ void TForm1::RefreshView() {
   const CaptureRecorder& recorder = station_.recorder();
   if (recorder.isOpen() && !options_.recordDir.empty() && recorder.bytesWritten() >= pruneAtBytes_)
     pruneCaptures();
-  RecordCapture1->setText(recorder.isOpen() ? kRecordStop : kRecordStart);
+  RecordCapture1->setText(tr(recorder.isOpen() ? kRecordStop : kRecordStart));
   SetSteadyText(RecordingLabel,
                 QString::fromStdString(
                     recorder.isOpen()

@@ -113,6 +113,7 @@ class TForm1 : public QMainWindow {
   QMenu* N4 = nullptr;  // "Настройка"
   QMenu* N1 = nullptr;  // "Графики"
   QAction* N6 = nullptr;
+  QAction* DarkTheme1 = nullptr;  // the dark look for the run
   QAction* PrintCharts1 = nullptr;
   QAction* EditCharts1 = nullptr;
   QAction* Export1 = nullptr;

@@ -27,7 +27,7 @@ ReplayLoader::~ReplayLoader() = default;
 bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenStart,
                          bool replaceChart) {
   if (running()) {
-    error_ = QStringLiteral("A capture is already being replayed");
+    error_ = tr("A capture is already being replayed");
     return false;
   }
   const std::string file = path.toStdString();
@@ -45,8 +45,8 @@ bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenS
   }
   error_.clear();
   fileSize_ = CaptureSize(file);
-  progress_ = new QProgressDialog(QStringLiteral("Replaying ") + path, QStringLiteral("Cancel"), 0,
-                                  kProgressSteps, window_);
+  progress_ =
+      new QProgressDialog(tr("Replaying ") + path, tr("Cancel"), 0, kProgressSteps, window_);
   // Not modal: a modal dialog would run the event loop inside every progress update.
   progress_->setWindowModality(Qt::NonModal);
   progress_->setMinimumDuration(300);

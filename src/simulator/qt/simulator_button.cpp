@@ -7,7 +7,7 @@
 namespace kalven6 {
 
 SimulatorButton::SimulatorButton(Chart& chart, QWidget* parent)
-    : QPushButton(QStringLiteral("Симуляция"), parent), chart_(chart) {
+    : QPushButton(tr("Симуляция"), parent), chart_(chart) {
   setObjectName(QStringLiteral("Button23"));
   connect(this, &QPushButton::clicked, this, [this] {
     Simulate(chart_.store(), ClockSeededDraw(QDateTime::currentSecsSinceEpoch()));

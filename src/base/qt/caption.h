@@ -1,0 +1,22 @@
+// The window side of the core's fixed captions (base/caption.h): each shown through the running
+// translation, the numbers of a CaptionText put back in place.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "base/caption.h"
+
+namespace kalven6 {
+
+inline QString Caption(const char* caption) {
+  return QCoreApplication::translate("Caption", caption);
+}
+
+inline QString Caption(const CaptionText& text) {
+  QString shown = Caption(text.caption);
+  for (const std::string& arg : text.args) shown = shown.arg(QString::fromStdString(arg));
+  return shown;
+}
+
+}  // namespace kalven6

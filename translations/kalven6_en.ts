@@ -1,0 +1,681 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>Caption</name>
+    <message>
+        <source>Х=%1 Y=%2</source>
+        <translation>X=%1 Y=%2</translation>
+    </message>
+    <message>
+        <source>Скорость: %1 байт/сек.</source>
+        <translation>Rate: %1 bytes/s</translation>
+    </message>
+    <message>
+        <source>Скорость: %1 пакетов/сек.</source>
+        <translation>Rate: %1 packets/s</translation>
+    </message>
+    <message>
+        <source>Средняя: %1 пак/сек %2</source>
+        <translation>Average: %1 packets/s %2</translation>
+    </message>
+    <message>
+        <source>LED current, mA</source>
+        <translation>LED current, mA</translation>
+    </message>
+    <message>
+        <source>Proximity rate code (me/s)</source>
+        <translation>Proximity rate code (me/s)</translation>
+    </message>
+    <message>
+        <source>Frequency code (Frq)</source>
+        <translation>Frequency code (Frq)</translation>
+    </message>
+    <message>
+        <source>TIMER Tune</source>
+        <translation>TIMER Tune</translation>
+    </message>
+    <message>
+        <source>Timer tune</source>
+        <translation>Timer tune</translation>
+    </message>
+    <message>
+        <source>Raw byte to the device</source>
+        <translation>Raw byte to the device</translation>
+    </message>
+    <message>
+        <source>Вспышка0</source>
+        <translation>Flash0</translation>
+    </message>
+    <message>
+        <source>Вспышка1</source>
+        <translation>Flash1</translation>
+    </message>
+    <message>
+        <source>Вспышка3</source>
+        <translation>Flash3</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>distinct</source>
+        <translation>distinct</translation>
+    </message>
+    <message>
+        <source>ZoomX</source>
+        <translation>ZoomX</translation>
+    </message>
+    <message>
+        <source>ZoomXY</source>
+        <translation>ZoomXY</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Установить максимум оси Y</source>
+        <translation>Set Y axis maximum</translation>
+    </message>
+    <message>
+        <source>Установить минимум оси Y</source>
+        <translation>Set Y axis minimum</translation>
+    </message>
+    <message>
+        <source>Сброс оси Y</source>
+        <translation>Reset Y axis</translation>
+    </message>
+    <message>
+        <source>Сброс максимума оси Y</source>
+        <translation>Reset Y axis maximum</translation>
+    </message>
+    <message>
+        <source>Сброс минимума оси Y</source>
+        <translation>Reset Y axis minimum</translation>
+    </message>
+    <message>
+        <source>15c.</source>
+        <translation>15 s</translation>
+    </message>
+    <message>
+        <source>30c.</source>
+        <translation>30 s</translation>
+    </message>
+    <message>
+        <source>1м.</source>
+        <translation>1 min</translation>
+    </message>
+    <message>
+        <source>2м.</source>
+        <translation>2 min</translation>
+    </message>
+    <message>
+        <source>3м.</source>
+        <translation>3 min</translation>
+    </message>
+    <message>
+        <source>5м.</source>
+        <translation>5 min</translation>
+    </message>
+    <message>
+        <source>10м.</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>20м.</source>
+        <translation>20 min</translation>
+    </message>
+    <message>
+        <source>30м.</source>
+        <translation>30 min</translation>
+    </message>
+    <message>
+        <source>60м.</source>
+        <translation>60 min</translation>
+    </message>
+    <message>
+        <source>2ч.</source>
+        <translation>2 h</translation>
+    </message>
+    <message>
+        <source>4ч.</source>
+        <translation>4 h</translation>
+    </message>
+    <message>
+        <source>8ч.</source>
+        <translation>8 h</translation>
+    </message>
+    <message>
+        <source>12ч.</source>
+        <translation>12 h</translation>
+    </message>
+    <message>
+        <source>Мах.</source>
+        <translation>Max.</translation>
+    </message>
+    <message>
+        <source>Средняя: %1 пак/сек</source>
+        <translation>Average: %1 packets/s</translation>
+    </message>
+</context>
+<context>
+    <name>ChartPrint</name>
+    <message>
+        <source>%1 — samples %2 .. %3</source>
+        <translation>%1 — samples %2 .. %3</translation>
+    </message>
+</context>
+<context>
+    <name>LegendIcon</name>
+    <message>
+        <source>line, %1, %2 px</source>
+        <translation>line, %1, %2 px</translation>
+    </message>
+    <message>
+        <source>area, %1</source>
+        <translation>area, %1</translation>
+    </message>
+    <message>
+        <source>stairs area, %1</source>
+        <translation>stairs area, %1</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::ChartEditor</name>
+    <message>
+        <source>Редактировать</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Bottom axis (samples)</source>
+        <translation>Bottom axis (samples)</translation>
+    </message>
+    <message>
+        <source>Left axis</source>
+        <translation>Left axis</translation>
+    </message>
+    <message>
+        <source>Palette</source>
+        <translation>Palette</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::ChartFileMenu</name>
+    <message>
+        <source>Экспорт CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>Экспорт BDF+</source>
+        <translation>Export BDF+</translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Экспорт CSV...</source>
+        <translation>Export CSV...</translation>
+    </message>
+    <message>
+        <source>Экспорт BDF+...</source>
+        <translation>Export BDF+...</translation>
+    </message>
+    <message>
+        <source>Saving the chart...</source>
+        <translation>Saving the chart...</translation>
+    </message>
+    <message>
+        <source>Writing CSV...</source>
+        <translation>Writing CSV...</translation>
+    </message>
+    <message>
+        <source>Writing BDF+...</source>
+        <translation>Writing BDF+...</translation>
+    </message>
+    <message>
+        <source>Loading the chart...</source>
+        <translation>Loading the chart...</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::ChartPanel</name>
+    <message>
+        <source>CursorMode</source>
+        <translation>CursorMode</translation>
+    </message>
+    <message>
+        <source>Видимая_зона_1</source>
+        <translation>Visible zone 1</translation>
+    </message>
+    <message>
+        <source>Видимая_зона_2</source>
+        <translation>Visible zone 2</translation>
+    </message>
+    <message>
+        <source>Redraw: scale k, 1/10000</source>
+        <translation>Redraw: scale k, 1/10000</translation>
+    </message>
+    <message>
+        <source>Redraw: shift c</source>
+        <translation>Redraw: shift c</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>CLEAR</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Button25</source>
+        <translation>Button25</translation>
+    </message>
+    <message>
+        <source>Redraw</source>
+        <translation>Redraw</translation>
+    </message>
+    <message>
+        <source>Play/Stop</source>
+        <translation>Play/Stop</translation>
+    </message>
+    <message>
+        <source>Series shown on the chart</source>
+        <translation>Series shown on the chart</translation>
+    </message>
+    <message>
+        <source>Chart position in the recording</source>
+        <translation>Chart position in the recording</translation>
+    </message>
+    <message>
+        <source>Page 9999 of 9999</source>
+        <translation>Page 9999 of 9999</translation>
+    </message>
+    <message>
+        <source>разбить на страницы</source>
+        <translation>Split into pages</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::ChartWidget</name>
+    <message>
+        <source>Full Screen</source>
+        <translation>Full Screen</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::ConnectionPanel</name>
+    <message>
+        <source>Module port</source>
+        <translation>Module port</translation>
+    </message>
+    <message>
+        <source>Ошибка Открытия COM порта 1</source>
+        <translation>Error opening COM port 1</translation>
+    </message>
+    <message>
+        <source>Connect yes/no</source>
+        <translation>Connect yes/no</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Reconnect</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>1 раз в 20 сек</source>
+        <translation>Once every 20 s</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>ClearBuffer</source>
+        <translation>ClearBuffer</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::DevicePanel</name>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::OrientationView</name>
+    <message>
+        <source>OpenGL: X-синяя, Y-зеленая, Z-красная; ACC(X,-Z,Y) </source>
+        <translation>OpenGL: X blue, Y green, Z red; ACC(X,-Z,Y) </translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::PortSettingsDialog</name>
+    <message>
+        <source>Module port</source>
+        <translation>Module port</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Baud rate</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>Data bits</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>Stop bits</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>Flow control</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>The baud rate must be a positive whole number.</source>
+        <translation>The baud rate must be a positive whole number.</translation>
+    </message>
+    <message>
+        <source>Choose a port.</source>
+        <translation>Choose a port.</translation>
+    </message>
+    <message>
+        <source>An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61.</source>
+        <translation>An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61.</translation>
+    </message>
+    <message>
+        <source>ConnectAddress</source>
+        <translation>ConnectAddress</translation>
+    </message>
+    <message>
+        <source>ActionAddress</source>
+        <translation>ActionAddress</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Even</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Odd</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::RefilterPanel</name>
+    <message>
+        <source>Clear S16</source>
+        <translation>Clear S16</translation>
+    </message>
+    <message>
+        <source>Run FILTR on change</source>
+        <translation>Run FILTR on change</translation>
+    </message>
+    <message>
+        <source>Init Filtr VCNL</source>
+        <translation>Init Filtr VCNL</translation>
+    </message>
+    <message>
+        <source>ADD</source>
+        <translation>ADD</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>FILTR</source>
+        <translation>FILTR</translation>
+    </message>
+    <message>
+        <source>S10 (from S16)</source>
+        <translation>S10 (from S16)</translation>
+    </message>
+    <message>
+        <source>Filtr_lin S14</source>
+        <translation>Filtr_lin S14</translation>
+    </message>
+    <message>
+        <source>Init Filtr ARU</source>
+        <translation>Init Filtr ARU</translation>
+    </message>
+    <message>
+        <source>Button12</source>
+        <translation>Button12</translation>
+    </message>
+    <message>
+        <source>Button17</source>
+        <translation>Button17</translation>
+    </message>
+    <message>
+        <source>Button26</source>
+        <translation>Button26</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::ReplayLoader</name>
+    <message>
+        <source>A capture is already being replayed</source>
+        <translation>A capture is already being replayed</translation>
+    </message>
+    <message>
+        <source>Replaying </source>
+        <translation>Replaying </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::SimulatorButton</name>
+    <message>
+        <source>Симуляция</source>
+        <translation>Simulation</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::TForm1</name>
+    <message>
+        <source>Записать поток модуля...</source>
+        <translation>Record module stream...</translation>
+    </message>
+    <message>
+        <source>Остановить запись модуля</source>
+        <translation>Stop module recording</translation>
+    </message>
+    <message>
+        <source>Настройка</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Калибровка линеаризации</source>
+        <translation>Linearization calibration</translation>
+    </message>
+    <message>
+        <source>Тёмная тема</source>
+        <translation>Dark theme</translation>
+    </message>
+    <message>
+        <source>Графики</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Редактировать</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Открыть запись модуля...</source>
+        <translation>Open module recording...</translation>
+    </message>
+    <message>
+        <source>Порог чувствительности к движениям</source>
+        <translation>Movement sensitivity threshold</translation>
+    </message>
+    <message>
+        <source>IN: received packets</source>
+        <translation>IN: received packets</translation>
+    </message>
+    <message>
+        <source>Status log</source>
+        <translation>Status log</translation>
+    </message>
+    <message>
+        <source>OUT: sent packets</source>
+        <translation>OUT: sent packets</translation>
+    </message>
+    <message>
+        <source>: no such directory</source>
+        <translation>: no such directory</translation>
+    </message>
+    <message>
+        <source>A capture is being replayed; wait for its end</source>
+        <translation>A capture is being replayed; wait for its end</translation>
+    </message>
+    <message>
+        <source>A re-filter is running; wait for its end</source>
+        <translation>A re-filter is running; wait for its end</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::TForm2</name>
+    <message>
+        <source>com2 настр</source>
+        <translation>COM2 settings</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Open calibration port</source>
+        <translation>Open calibration port</translation>
+    </message>
+    <message>
+        <source>Close calibration port</source>
+        <translation>Close calibration port</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Calibration points</source>
+        <translation>Calibration points</translation>
+    </message>
+    <message>
+        <source>Ошибка Открытия COM порта 2</source>
+        <translation>Error opening COM port 2</translation>
+    </message>
+    <message>
+        <source>Points saved to %1</source>
+        <translation>Points saved to %1</translation>
+    </message>
+    <message>
+        <source>Next point in %1 s</source>
+        <translation>Next point in %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::ThroughputPanel</name>
+    <message>
+        <source>Скорость передачи по RS232 от Bluetooth модуля в компьютер</source>
+        <translation>RS232 transfer rate from the Bluetooth module to the computer</translation>
+    </message>
+    <message>
+        <source>Сброс скорости</source>
+        <translation>Reset rate</translation>
+    </message>
+    <message>
+        <source>Сброс счетчика средней скорости</source>
+        <translation>Reset the average rate counter</translation>
+    </message>
+    <message>
+        <source>1 раз в 1 сек</source>
+        <translation>Once a second</translation>
+    </message>
+</context>
+</TS>
