@@ -26,6 +26,7 @@ std::string ProjectedLabel(const ChartSeries& s, int64_t x) {
 }
 
 constexpr double kSampleMs = double(kFramePeriodMs) / kSamplesPerFrame;
+constexpr double kFarSamples = 1e12;
 
 // Round steps of the clock, in milliseconds.
 constexpr std::array<int64_t, 25> kClockSteps = {
@@ -47,6 +48,8 @@ class SampleTimes {
            store_.timeAt(0)->utcMs <= store_.timeAt(last_)->utcMs;
   }
   LocalInstant at(double x) const {
+    // Beyond a few thousand years of samples a position means nothing; kept to where it converts.
+    x = std::clamp(x, -kFarSamples, kFarSamples);
     const int64_t i = std::clamp<int64_t>(int64_t(std::floor(x)), 0, last_);
     LocalInstant t = *store_.timeAt(i);
     t.utcMs += int64_t(std::floor((x - double(i)) * kSampleMs));
