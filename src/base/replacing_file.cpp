@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace kalven6 {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxLinks = 40;  // as the kernel allows when it follows links
 
 bool SyncPath(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -20,13 +25,33 @@ bool SyncPath(const std::string& path, int flags) {
   return ok;
 }
 
+// fsync of a pipe, a terminal or a character device may be meaningless; that is no failure.
+bool SyncedOrUnsyncable(int fd) {
+  return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : target_(std::move(target)) {}
 
 ReplacingFile::~ReplacingFile() {
   if (file_) std::fclose(file_);
-  if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  // After a rename the new file is the target; otherwise it is ours to remove.
+  if (!temp_.empty() && !(committed_ && !into_)) ::unlink(temp_.c_str());
 }
 
 bool ReplacingFile::fail(const std::string& what, int err) {
@@ -35,29 +60,70 @@ bool ReplacingFile::fail(const std::string& what, int err) {
 }
 
 bool ReplacingFile::open() {
-  struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail(target_, EISDIR);
-  // A name of our own beside the target; one left behind by a crash is passed over.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temp_ = target_ + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      file_ = ::fdopen(fd, "wb");
-      if (!file_) {
-        const int err = errno;
-        ::close(fd);
-        return fail("cannot write " + target_, err);
-      }
-      return true;
+  // Where the content goes: follow links by hand so a link is kept and a stream is seen.
+  place_ = target_;
+  into_ = target_ == "-";
+  for (int hop = 0; !into_; ++hop) {
+    if (hop == kMaxLinks) return fail("cannot write " + target_, ELOOP);
+    struct stat st {};
+    if (::lstat(place_.c_str(), &st) != 0) {
+      if (errno == ENOENT) break;  // a new file
+      return fail("cannot write " + target_, errno);
     }
-    if (errno != EEXIST) {
+    if (S_ISDIR(st.st_mode)) return fail("cannot write " + target_, EISDIR);
+    if (S_ISREG(st.st_mode)) {
+      mode_ = st.st_mode & 07777;
+      break;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      into_ = true;
+      break;
+    }
+    std::error_code ec;
+    const fs::path link = fs::read_symlink(place_, ec);
+    if (ec) return fail("cannot write " + target_, ec.value());
+    // A link into /proc names an open file of this process (/dev/stdout): written into.
+    if (link.string().starts_with("/proc/") || place_.starts_with("/proc/")) {
+      struct stat behind {};
+      into_ = true;
+      truncate_ = ::stat(place_.c_str(), &behind) == 0 && S_ISREG(behind.st_mode);
+      break;
+    }
+    place_ = (link.is_absolute() ? link : fs::path(place_).parent_path() / link).string();
+  }
+
+  int fd = -1;
+  if (into_) {
+    // Staged aside so that a failure writes nothing into the device or pipe.
+    temp_ = (fs::temp_directory_path() / "kalven6-output-XXXXXX").string();
+    fd = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      temp_.clear();
+      return fail("cannot stage the output for " + target_, err);
+    }
+  } else {
+    // A name of our own beside the target; one left behind by a crash is passed over.
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      temp_ = place_ + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+      fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
       const int err = errno;
       temp_.clear();
       return fail("cannot write " + target_, err);
     }
+    // The new file takes the old one's permissions (a file made private stays private).
+    if (mode_) ::fchmod(fd, *mode_);
   }
-  temp_.clear();
-  return fail("cannot write " + target_, EEXIST);
+  file_ = ::fdopen(fd, "w+b");
+  if (!file_) {
+    const int err = errno;
+    ::close(fd);
+    return fail("cannot write " + target_, err);
+  }
+  return true;
 }
 
 void ReplacingFile::closeForOther() {
@@ -65,21 +131,56 @@ void ReplacingFile::closeForOther() {
   file_ = nullptr;
 }
 
+bool ReplacingFile::copyIntoTarget() {
+  const int in = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail("writing " + target_ + " failed", errno);
+  const int out = target_ == "-"
+                      ? ::dup(STDOUT_FILENO)
+                      : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (truncate_ ? O_TRUNC : 0));
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    return fail("cannot write " + target_, err);
+  }
+  char buffer[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!(ok = WriteAll(out, buffer, size_t(n)))) break;
+  }
+  ok = ok && SyncedOrUnsyncable(out);
+  const int err = errno;
+  ok = ::close(out) == 0 && ok;
+  ::close(in);
+  return ok || fail("writing " + target_ + " failed", err ? err : EIO);
+}
+
 bool ReplacingFile::commit() {
   if (temp_.empty()) return false;
   if (file_) {
-    const bool flushed = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    const bool written = std::ferror(file_) == 0;
+    const bool flushed = written && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
     const int err = errno;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!flushed || !closed) return fail("writing " + target_ + " failed", err ? err : EIO);
+    if (!written || !flushed || !closed)
+      return fail("writing " + target_ + " failed", err ? err : EIO);
   } else if (!SyncPath(temp_, O_RDONLY)) {
     return fail("writing " + target_ + " failed", errno);
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0)
-    return fail("cannot replace " + target_, errno);
+  if (into_) {
+    if (!copyIntoTarget()) return false;
+    committed_ = true;
+    return true;
+  }
+  if (::rename(temp_.c_str(), place_.c_str()) != 0) return fail("cannot replace " + target_, errno);
   committed_ = true;
-  std::string dir = std::filesystem::path(target_).parent_path().string();
+  const std::string dir = fs::path(place_).parent_path().string();
   SyncPath(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY);
   return true;
 }

@@ -10,4 +10,9 @@ namespace kalven6 {
 // False when either path does not exist (a new output is no input).
 bool SameFile(const std::string& a, const std::string& b);
 
+// Whether two outputs of one command would land in one file (the second would silently replace
+// the first): the same existing file, or the same name once "./", ".." and links are resolved.
+// "-" is standard output, the same as /dev/stdout.
+bool SameOutput(const std::string& a, const std::string& b);
+
 }  // namespace kalven6

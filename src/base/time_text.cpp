@@ -5,8 +5,11 @@
 namespace kalven6 {
 
 void AppendTimeOfDay(std::string& out, int32_t msOfDay) {
-  const int32_t ms = msOfDay % 1000;
-  const int32_t s = msOfDay / 1000;
+  // A time before midnight or past the day is the clock's reading on the day before or after.
+  constexpr int64_t kMsPerDay = 86400000;
+  const int64_t inDay = (int64_t(msOfDay) % kMsPerDay + kMsPerDay) % kMsPerDay;
+  const int64_t ms = inDay % 1000;
+  const int64_t s = inDay / 1000;
   AppendDecimal(out, uint64_t(s / 3600 % 24), 2);
   out.push_back(':');
   AppendDecimal(out, uint64_t(s / 60 % 60), 2);

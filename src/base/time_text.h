@@ -1,4 +1,5 @@
-// "hh:nn:ss.zzz" labels from milliseconds of the day.
+// "hh:nn:ss.zzz" labels from milliseconds of the day, read on a 24-hour clock: a time before
+// midnight or past the day shows as the clock would (-1 is 23:59:59.999), never as garbage.
 #pragma once
 
 #include <cstdint>

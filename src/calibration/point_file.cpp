@@ -1,10 +1,8 @@
 #include "calibration/point_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
+#include <cstdio>
 
+#include "base/replacing_file.h"
 #include "chart/cursor_readout.h"
 
 namespace kalven6 {
@@ -46,31 +44,11 @@ std::string PointFileContent(const std::vector<std::string>& lines) {
 
 std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
                                               std::string_view bytes) {
-  std::filesystem::path beside = path;
-  beside += ".new";
-  const auto failed = [&path](const std::string& why) {
-    return "Cannot write " + path.string() + ": " + why;
-  };
-  {
-    std::ofstream out(beside, std::ios::binary | std::ios::trunc);
-    if (!out) return failed(std::strerror(errno));
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-      const std::string why = std::strerror(errno);
-      std::error_code ignored;
-      std::filesystem::remove(beside, ignored);
-      return failed(why);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(beside, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(beside, ignored);
-    return failed(ec.message());
-  }
-  return std::nullopt;
+  ReplacingFile out(path.string());
+  if (out.open() && std::fwrite(bytes.data(), 1, bytes.size(), out.file()) == bytes.size() &&
+      out.commit())
+    return std::nullopt;
+  return out.error();
 }
 
 }  // namespace kalven6

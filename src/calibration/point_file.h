@@ -29,7 +29,7 @@ std::string MemoText(const std::vector<std::string>& lines);
 // The file's bytes: every line followed by CR LF.
 std::string PointFileContent(const std::vector<std::string>& lines);
 
-// Replaces `path` with `bytes` through a file beside it; the error in words, or nullopt.
+// Replaces `path` with `bytes` (base/replacing_file.h); the error in words, or nullopt.
 std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
                                               std::string_view bytes);
 

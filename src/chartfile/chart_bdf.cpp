@@ -3,8 +3,12 @@
 #include <edflib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/replacing_file.h"
@@ -85,6 +89,50 @@ StartDateTime StartOf(const SeriesStore& store, std::optional<CivilDate> unknown
           StartMsOfDay(store.series(PosSeries16), kSamplesPerSecond) % 86400000};
 }
 
+// The first point of a series that is not a finite number (BDF+ holds none); nullopt if none.
+std::optional<size_t> FirstNonFinite(const ChartSeries& s) {
+  for (size_t i = 0; i < s.count(); ++i)
+    if (!std::isfinite(s.y(i))) return i;
+  return std::nullopt;
+}
+
+// A whole number in a fixed-width ASCII header field (space padded).
+std::optional<int64_t> HeaderNumber(const char* field, size_t width) {
+  std::string_view text(field, width);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  int64_t value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+// Whether the file the BDF writer closed holds every byte its header declares: the writer does
+// not report every failed write, so a full disk shows only as a short file or a header whose
+// record count was never filled in.
+bool BdfComplete(const std::string& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+  char head[256];
+  if (!f || std::fread(head, 1, sizeof head, f.get()) != sizeof head) return false;
+  const std::optional<int64_t> headerBytes = HeaderNumber(head + 184, 8);
+  const std::optional<int64_t> records = HeaderNumber(head + 236, 8);
+  const std::optional<int64_t> signals = HeaderNumber(head + 252, 4);
+  if (!headerBytes || !records || !signals || *records < 0 || *signals <= 0 ||
+      *headerBytes != 256 * (*signals + 1))
+    return false;
+  std::vector<char> fields(size_t(*signals) * 256);
+  if (std::fread(fields.data(), 1, fields.size(), f.get()) != fields.size()) return false;
+  int64_t recordBytes = 0;
+  const size_t samplesAt = size_t(*signals) * 216;  // the signals' "samples per record" fields
+  for (int64_t k = 0; k < *signals; ++k) {
+    const std::optional<int64_t> n = HeaderNumber(fields.data() + samplesAt + size_t(k) * 8, 8);
+    if (!n || *n <= 0) return false;
+    recordBytes += *n * 3;
+  }
+  if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
+  return std::ftell(f.get()) == *headerBytes + *records * recordBytes;
+}
+
 }  // namespace
 
 ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path,
@@ -97,6 +145,14 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   if (rows == 0) {
     result.message = path + ": nothing to export, the chart is empty";
     return result;
+  }
+  for (int p = 0; p < kSeriesCount; ++p) {
+    if (const std::optional<size_t> at = FirstNonFinite(store.series(p))) {
+      result.message = path + ": " + store.style(p).title + " holds a value that is not a " +
+                       "finite number at point " + std::to_string(*at) +
+                       "; BDF+ cannot hold it, nothing was written";
+      return result;
+    }
   }
   const size_t records = (rows + size_t(sps) - 1) / size_t(sps);
 
@@ -178,7 +234,11 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   }
   ok = edfclose_file(handle) == 0 && ok;
   if (!ok) {
-    result.message = path + ": the BDF writer refused the recording";
+    result.message = path + ": the BDF writer refused the recording, nothing was written";
+    return result;
+  }
+  if (!BdfComplete(out.tempPath())) {
+    result.message = "writing " + path + " failed (the disk may be full), nothing was written";
     return result;
   }
   if (!out.commit()) {

@@ -1,7 +1,9 @@
 #include "chartfile/chart_csv.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 
@@ -14,6 +16,7 @@ namespace kalven6 {
 namespace {
 
 constexpr size_t kProgressRows = 1 << 16;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::vector<std::string_view> SplitCells(std::string_view line) {
   std::vector<std::string_view> cells;
@@ -91,6 +94,8 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     return std::nullopt;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Spreadsheets save UTF-8 with a byte-order mark in front of the header.
+  if (line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
   // The header's cells name columns in messages about later rows: they keep a line of their own.
   const std::string headerLine = std::move(line);
   const std::vector<std::string_view> header = SplitCells(headerLine);
@@ -175,6 +180,13 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
                 std::string(Unquoted(header[c]));
         return std::nullopt;
       }
+      // A chart holds finite numbers only: a NaN or an infinity has no place on an axis or in
+      // BDF+.
+      if (!std::isfinite(v)) {
+        error = where + "\"" + std::string(cells[c]) + "\" in " + std::string(Unquoted(header[c])) +
+                " is not a finite number";
+        return std::nullopt;
+      }
       s.y.push_back(v);
     }
     if (++row % kProgressRows == 0 && progress) progress(double(in.tellg()) / double(*size));
@@ -228,8 +240,12 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
     }
     written = writer.Flush();
   }
-  if (!written || !out.commit()) {
-    result.message = out.error().empty() ? "writing " + path + " failed" : out.error();
+  if (!written) {
+    result.message = "writing " + path + " failed: " + std::strerror(errno);
+    return result;
+  }
+  if (!out.commit()) {
+    result.message = out.error();
     return result;
   }
   result.ok = true;

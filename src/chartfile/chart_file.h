@@ -14,7 +14,8 @@
 namespace kalven6 {
 
 // The name a chart file command uses: ".tee" added when the last part of `path` has no
-// extension (run1 -> run1.tee; run1.dat stays).
+// extension (run1 -> run1.tee; run1.dat stays). "-" (standard output) and an existing device or
+// pipe keep their names.
 std::string ChartFilePath(const std::string& path);
 
 // "Экспорт": writes the chart (points, labels, titles, colours, widths and gaps of `store`;

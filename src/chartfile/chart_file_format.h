@@ -31,6 +31,15 @@ inline constexpr uint32_t kMetadataSeries = 0xFFFFFFFF;
 // compressed, so a small file with valid checksums could otherwise make a reader allocate gigabytes
 // per series; a chart longer than this is refused on save rather than written unreadable.
 inline constexpr size_t kMaxChartFilePoints = size_t(1) << 25;
+// Texts in the metadata (titles, gap texts, the station) are short; a longer one is refused
+// rather than laid out in a window.
+inline constexpr size_t kMaxChartFileTextCharacters = 256;
+// Memory the decoded series of a file may take: compression makes a long constant series tiny,
+// so any file may declare this much, and beyond it as much as its size allows at this ratio (a
+// real recording compresses about 2.5 to 1). A file that declares more is refused before any
+// block is read.
+inline constexpr uint64_t kChartFileDecodedFloorBytes = uint64_t(512) << 20;
+inline constexpr uint64_t kChartFileMaxExpansion = 64;
 
 enum class ChartBlockKind : uint32_t { Metadata = 1, Values = 2, Labels = 3 };
 

@@ -1,5 +1,6 @@
 #include "chartfile/chart_file_metadata.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -43,6 +44,12 @@ Json Axis(const AxisRange& range, bool automatic) {
   return {{"min", range.min}, {"max", range.max}, {"automatic", automatic}};
 }
 
+// Characters of a UTF-8 text (every byte that does not continue a character starts one).
+size_t Characters(const std::string& s) {
+  return size_t(
+      std::count_if(s.begin(), s.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
+}
+
 // Typed reads of object members; each failure leaves the reason in `error`.
 class Reader {
  public:
@@ -81,6 +88,11 @@ class Reader {
     const std::string& s = v->get_ref<const std::string&>();
     if (s.find('\0') != std::string::npos) {
       fail(where + ": \"" + key + "\" holds a NUL character");
+      return nullptr;
+    }
+    if (Characters(s) > kMaxChartFileTextCharacters) {
+      fail(where + ": \"" + key + "\" is longer than " +
+           std::to_string(kMaxChartFileTextCharacters) + " characters");
       return nullptr;
     }
     return &s;

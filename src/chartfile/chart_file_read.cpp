@@ -33,6 +33,12 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// Where a checked block's payload lies.
+struct BlockSpan {
+  uint64_t offset;
+  uint64_t length;
+};
+
 // Reads the file's blocks in order, checking each against the bytes left and its checksums.
 class BlockReader {
  public:
@@ -50,6 +56,15 @@ class BlockReader {
   // The payload of the next block, which must be `kind` for `series`; nullopt with `error`.
   std::optional<std::vector<uint8_t>> block(ChartBlockKind kind, uint32_t series,
                                             const std::string& name, std::string& error) {
+    const std::optional<BlockSpan> span = check(kind, series, name, error);
+    return span ? payload(*span, error) : std::nullopt;
+  }
+
+  // Checks the next block, which must be `kind` for `series`, header and payload against their
+  // checksums, reading the payload through a small buffer (nothing the size of the block is
+  // reserved before the block is known good); nullopt with `error`.
+  std::optional<BlockSpan> check(ChartBlockKind kind, uint32_t series, const std::string& name,
+                                 std::string& error) {
     const uint64_t left = size_ - offset_;
     if (left == 0) {
       error = "the file is truncated: " + name + " is missing";
@@ -69,21 +84,41 @@ class BlockReader {
       error = "the file is damaged: " + name + " is not where it belongs";
       return std::nullopt;
     }
-    const uint64_t length = Get64(header + 8);
-    if (length > size_ - offset_) {
-      error = "the file is truncated in " + name + " (" + std::to_string(length) + " bytes, only " +
-              std::to_string(size_ - offset_) + " left)";
+    const BlockSpan span{offset_, Get64(header + 8)};
+    if (span.length > size_ - offset_) {
+      error = "the file is truncated in " + name + " (" + std::to_string(span.length) +
+              " bytes, only " + std::to_string(size_ - offset_) + " left)";
       return std::nullopt;
     }
-    std::vector<uint8_t> payload(length);
-    if (!read(length, payload.data())) return readFailed(error);
-    if (Crc32(payload) != Get32(header + 16)) {
+    constexpr uint64_t kChunk = 1 << 20;
+    std::vector<uint8_t> chunk(size_t(std::min(span.length, kChunk)));
+    uint32_t crc = 0;
+    for (uint64_t rest = span.length; rest > 0;) {
+      const size_t n = size_t(std::min(rest, kChunk));
+      if (!read(n, chunk.data())) return readFailed(error);
+      crc = Crc32({chunk.data(), n}, crc);
+      rest -= n;
+      if (progress_) progress_(kCheckShare * double(offset_) / double(size_));
+    }
+    if (crc != Get32(header + 16)) {
       error = "the file is damaged: the checksum of " + name + " does not match";
       return std::nullopt;
     }
-    if (progress_) progress_(double(offset_) / double(size_));
-    return payload;
+    return span;
   }
+
+  // The payload of a block check() passed, read again. The file stays open between the two
+  // readings, and a save replaces a file by renaming over it, so the bytes are the ones checked.
+  std::optional<std::vector<uint8_t>> payload(const BlockSpan& span, std::string& error) {
+    if (::fseeko(f_, off_t(span.offset), SEEK_SET) != 0) return readFailed(error);
+    std::vector<uint8_t> bytes(span.length);
+    if (std::fread(bytes.data(), 1, bytes.size(), f_) != bytes.size()) return readFailed(error);
+    if (::fseeko(f_, off_t(offset_), SEEK_SET) != 0) return readFailed(error);
+    return bytes;
+  }
+
+  // Checking every block takes this share of the progress; decoding them the rest.
+  static constexpr double kCheckShare = 0.5;
 
  private:
   std::nullopt_t readFailed(std::string& error) {
@@ -156,11 +191,29 @@ std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& i
     return std::nullopt;
   }
   info.station = parsed->station;
+  uint64_t points = 0;
+  uint64_t decodedBytes = 0;
   for (const StoredSeries& stored : parsed->series) {
     info.points[stored.position] = stored.points;
     loaded.series[stored.position].labelKind = stored.labels;
+    points += stored.points;
+    decodedBytes +=
+        stored.points * (sizeof(double) + (stored.labels == LabelKind::None ? 0 : sizeof(int32_t)));
+  }
+  if (decodedBytes > kChartFileDecodedFloorBytes + info.bytes * kChartFileMaxExpansion) {
+    error = "the file is damaged: its metadata declares " + std::to_string(points) +
+            " points, more than a file of " + std::to_string(info.bytes) + " bytes can hold";
+    return std::nullopt;
   }
   return parsed;
+}
+
+// The first time-of-day label that is not a millisecond of one day; nullopt if none.
+std::optional<size_t> FirstOutsideADay(const std::vector<int32_t>& labels) {
+  constexpr int32_t kMsPerDay = 86400000;
+  for (size_t i = 0; i < labels.size(); ++i)
+    if (labels[i] != ChartSeries::kNoLabel && (labels[i] < 0 || labels[i] >= kMsPerDay)) return i;
+  return std::nullopt;
 }
 
 // The whole reading, with the reason of the first fault in `error`.
@@ -172,13 +225,37 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
   const std::optional<ParsedMetadata> parsed =
       ReadHead(path, info, f, blocks, loaded, progress, error);
   if (!parsed) return std::nullopt;
+  // Every block is checked before any is decompressed or any memory is reserved for a series.
+  struct Checked {
+    BlockSpan values;
+    std::optional<BlockSpan> labels;
+  };
+  std::vector<Checked> checked;
+  for (uint32_t index = 0; index < parsed->series.size(); ++index) {
+    const StoredSeries& stored = parsed->series[index];
+    const std::string name = kSeriesTable[stored.position].name;
+    const std::optional<BlockSpan> values =
+        blocks->check(ChartBlockKind::Values, index, "the values of " + name, error);
+    if (!values) return std::nullopt;
+    std::optional<BlockSpan> labels;
+    if (stored.labels != LabelKind::None) {
+      labels = blocks->check(ChartBlockKind::Labels, index, "the labels of " + name, error);
+      if (!labels) return std::nullopt;
+    }
+    checked.push_back({*values, labels});
+  }
+  if (blocks->offset() != info.bytes) {
+    error = "the file is damaged: " + std::to_string(info.bytes - blocks->offset()) +
+            " unexpected bytes follow the last block";
+    return std::nullopt;
+  }
+
   std::string why;
   for (uint32_t index = 0; index < parsed->series.size(); ++index) {
     const StoredSeries& stored = parsed->series[index];
     LoadedSeries& s = loaded.series[stored.position];
     const std::string name = kSeriesTable[stored.position].name;
-    std::optional<std::vector<uint8_t>> payload =
-        blocks->block(ChartBlockKind::Values, index, "the values of " + name, error);
+    std::optional<std::vector<uint8_t>> payload = blocks->payload(checked[index].values, error);
     if (!payload) return std::nullopt;
     std::optional<std::vector<double>> y = DecodeValues(*payload, stored.points, why);
     if (!y) {
@@ -186,21 +263,28 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
       return std::nullopt;
     }
     s.y = std::move(*y);
-    if (stored.labels == LabelKind::None) continue;
-    payload = blocks->block(ChartBlockKind::Labels, index, "the labels of " + name, error);
-    if (!payload) return std::nullopt;
-    std::optional<std::vector<int32_t>> labels = DecodeLabels(*payload, stored.points, why);
-    if (!labels) {
-      error = "the file is damaged: the labels of " + name + ": " + why;
-      return std::nullopt;
+    if (checked[index].labels) {
+      payload = blocks->payload(*checked[index].labels, error);
+      if (!payload) return std::nullopt;
+      std::optional<std::vector<int32_t>> labels = DecodeLabels(*payload, stored.points, why);
+      if (!labels) {
+        error = "the file is damaged: the labels of " + name + ": " + why;
+        return std::nullopt;
+      }
+      if (stored.labels == LabelKind::TimeOfDay) {
+        if (const std::optional<size_t> at = FirstOutsideADay(*labels)) {
+          error = "the file is damaged: the labels of " + name + ": the time of point " +
+                  std::to_string(*at) + " (" + std::to_string((*labels)[*at]) +
+                  " ms) is not within a day";
+          return std::nullopt;
+        }
+      }
+      s.labelKind = stored.labels;
+      s.labels = std::move(*labels);
     }
-    s.labelKind = stored.labels;
-    s.labels = std::move(*labels);
-  }
-  if (blocks->offset() != info.bytes) {
-    error = "the file is damaged: " + std::to_string(info.bytes - blocks->offset()) +
-            " unexpected bytes follow the last block";
-    return std::nullopt;
+    if (progress)
+      progress(BlockReader::kCheckShare +
+               (1.0 - BlockReader::kCheckShare) * double(index + 1) / double(checked.size()));
   }
   return loaded;
 }

@@ -14,7 +14,8 @@ struct ChartFileResult {
   int seriesCount = 0;  // import: series loaded
 };
 
-// Long work reports how far it is, 0 to 1.
+// Long work reports how far it is, 0 to 1. While a file is read (an import) the function may
+// throw to cancel: the readers change nothing until the whole file has been read and checked.
 using ProgressFn = std::function<void(double fraction)>;
 
 }  // namespace kalven6

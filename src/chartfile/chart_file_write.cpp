@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -36,6 +38,11 @@ bool WriteBlock(std::FILE* f, ChartBlockKind kind, uint32_t series,
 }  // namespace
 
 std::string ChartFilePath(const std::string& path) {
+  // Standard output, a device or a pipe is written into under its own name.
+  struct stat st {};
+  if (path == "-" ||
+      (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)))
+    return path;
   const std::filesystem::path name = std::filesystem::path(path).filename();
   return name.empty() || name.has_extension() ? path : path + kChartFileExtension;
 }

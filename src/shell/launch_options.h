@@ -24,6 +24,11 @@ struct LaunchOptions {
   std::optional<LocalInstant> replayStart;  // when the replayed capture was recorded (none: its
                                             // header's start, if it has one)
   std::string calibrationPort = "COM4";     // ComPort2, the positioning device of the calibration
+  // The mark of the run under way (shell/unfinished_run.h; empty: none): written when a
+  // recording starts, removed by the closing steps, and read at start for a run that ended
+  // without them.
+  std::string runMarker;
+  bool restore = false;  // replay the capture of the run that ended without its closing steps
 };
 
 }  // namespace kalven6

@@ -12,6 +12,7 @@
 #include "chart/chart_fixture.h"
 #include "support/fake_serial_port.h"
 #include "support/fresh_directory.h"
+#include "support/full_disk.h"
 
 namespace kalven6 {
 namespace {
@@ -135,10 +136,11 @@ TEST_F(CalibrationTest, AMemoEditGoesIntoTheFileWithTheNextPoint) {
 TEST_F(CalibrationTest, AFileThatCannotBeWrittenKeepsMemoCountersAndOldFile) {
   Take(5.0, 0);
   const std::string before = FileBytes();
-  // Nothing can be written beside the file (a directory holds the place).
-  fs::create_directory(dir / "k_linearize.txt.new");
   const std::string memoBefore = memo;
-  const PointOutcome failed = Take(6.0, 10);
+  const PointOutcome failed = [&] {
+    const testing::FullDisk full(0);
+    return Take(6.0, 10);
+  }();
   EXPECT_FALSE(failed.taken);
   ASSERT_TRUE(failed.message);
   EXPECT_NE(failed.message->find("k_linearize.txt"), std::string::npos) << *failed.message;
@@ -147,7 +149,6 @@ TEST_F(CalibrationTest, AFileThatCannotBeWrittenKeepsMemoCountersAndOldFile) {
   EXPECT_EQ(FileBytes(), before);
   EXPECT_EQ(calibration.nextDueMs(), 100);  // only the first point's step waits
 
-  fs::remove(dir / "k_linearize.txt.new");
   ASSERT_TRUE(Take(6.0, 20).taken);
   EXPECT_EQ(FileBytes(), before + "xk[1]=2; yk[1]=6;\r\n");
 }

@@ -1,6 +1,7 @@
 #include "chartfile/chart_bdf.h"
 
 #include <edflib.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -92,6 +93,28 @@ TEST(ChartBdfTest, EmptyChartIsRefused) {
   const ChartFileResult r = ExportChartBdf(chart.store(), "/nonexistent/x.bdf", {});
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("the chart is empty"), std::string::npos);
+}
+
+// BDF+ has no NaN or infinity: the export names the series and writes nothing (no header field
+// made of a NaN turned into an integer).
+TEST(ChartBdfTest, ANonFiniteValueIsRefusedNamingTheSeries) {
+  const fs::path path = fs::temp_directory_path() / ("nan_" + std::to_string(::getpid()) + ".bdf");
+  for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    SampleCount state;
+    Chart chart(state);
+    for (int k = 0; k < 40; ++k) {
+      SampleValues v{};
+      v[PosSeries7] = k == 17 ? bad : 1.0;
+      chart.store().AppendSample(v, k * 125);
+    }
+    const ChartFileResult r = ExportChartBdf(chart.store(), path.string(), {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(DefaultSeriesStyle(PosSeries7).title + " holds a value that is not a "
+                                                                    "finite number at point 17"),
+              std::string::npos)
+        << r.message;
+    EXPECT_FALSE(fs::exists(path));
+  }
 }
 
 }  // namespace

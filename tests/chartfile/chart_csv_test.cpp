@@ -108,6 +108,10 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
       {"sample,time,Series5\n0,,1,2\n", "row 2: 4 cells instead of 3"},
       {"sample,time,Series5\n0,,\n1,,4\n", "row 3: a value after the end of Series5"},
       {"sample,time,Series5\n0,noon,1\n", "row 2: \"noon\" is not a label"},
+      {"sample,time,Series5\n0,,nan\n", "row 2: \"nan\" in Series5 is not a finite number"},
+      {"sample,time,S2 - ACC X,Series5\n0,,1,2\n1,,-inf,3\n",
+       "row 3: \"-inf\" in S2 - ACC X is not a finite number"},
+      {"sample,time,Series5\n0,,INF\n", "row 2: \"INF\" in Series5 is not a finite number"},
       {"sample,time,Series5,S5-VCNL-LowPass\n", "has two columns"},
   };
   for (const Bad& b : bad) {
@@ -118,6 +122,14 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
     EXPECT_EQ(chart.store().series(PosSeries5).y(1), 2.5);
     EXPECT_EQ(state.GlobalDataLen, 2);
   }
+}
+
+// Spreadsheets put a byte-order mark before the header of a UTF-8 CSV.
+TEST_F(ChartCsvTest, AByteOrderMarkBeforeTheHeaderIsPassedOver) {
+  const ChartFileResult r =
+      ImportChartCsv(chart, Write("bom.csv", "\xEF\xBB\xBFsample,time,Series5\r\n0,,1.5\r\n"));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(chart.store().series(PosSeries5).y(0), 1.5);
 }
 
 }  // namespace

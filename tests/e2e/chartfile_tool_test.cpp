@@ -68,6 +68,13 @@ TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefuse
   EXPECT_NE(bdf.output.find(std::to_string(syncErrors) + " annotations"), std::string::npos)
       << bdf.output;
   EXPECT_GT(fs::file_size(dir / "night.bdf"), 40u * 16 * 16 * 3);
+  for (const char* notADay : {"2024-02-30", "2023-02-29", "2024-13-01", "1984-12-31", "2024-3-9"}) {
+    const auto refused = RunProcess(kChartfile, {(dir / "night.tee").string(), "--bdf",
+                                                 (dir / "night.bdf").string(), "--date", notADay});
+    EXPECT_EQ(refused.exitCode, 1) << notADay;
+    EXPECT_NE(refused.errors.find("not a day of the calendar"), std::string::npos)
+        << refused.errors;
+  }
 
   const auto onItself =
       RunProcess(kChartfile, {(dir / "night").string(), "--csv", (dir / "night.tee").string()});

@@ -1,17 +1,21 @@
 // kalven6-chartfile IN.tee --info | --csv OUT.csv | --bdf OUT.bdf [--date YYYY-MM-DD]
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
 // file without a window, with the station's own reader and writers: a damaged file is refused with
-// the station's message and exit status 1. The output never replaces the input. The BDF+ recording
-// starts at the chart's own date and time; a chart that does not know its date starts on --date,
-// by default the day the input file was last written.
+// the station's message and exit status 1. The output never replaces the input; it is written as
+// the station writes every output ("-" is standard output, a device or a pipe is written into, a
+// file is replaced only when the whole output was written). The BDF+ recording starts at the
+// chart's own date and time; a chart that does not know its date starts on --date, by default the
+// day the input file was last written.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "base/same_file.h"
 #include "chart/chart.h"
 #include "chartfile/chart_bdf.h"
 #include "chartfile/chart_csv.h"
@@ -70,9 +74,18 @@ int PrintInfo(const std::string& path) {
   return 0;
 }
 
+// "YYYY-MM-DD", a day of the calendar within the years BDF+ can hold.
 std::optional<CivilDate> ParseDate(const std::string& text) {
   CivilDate d;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d", &d.year, &d.month, &d.day) != 3) return std::nullopt;
+  int used = 0;
+  if (text.size() != 10 ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &d.year, &d.month, &d.day, &used) != 3 ||
+      used != 10 || d.year < 1985 || d.year > 2084)
+    return std::nullopt;
+  const std::chrono::year_month_day day{std::chrono::year(d.year),
+                                        std::chrono::month(unsigned(d.month)),
+                                        std::chrono::day(unsigned(d.day))};
+  if (!day.ok()) return std::nullopt;
   return d;
 }
 
@@ -111,9 +124,7 @@ int main(int argc, char** argv) {
   if (mode == "--info") return PrintInfo(in);
 
   const std::string inPath = ChartFilePath(in);
-  std::error_code ec;
-  if (std::filesystem::equivalent(inPath, out, ec))
-    return Fail(out + ": is the input file; choose another name");
+  if (SameFile(inPath, out)) return Fail(out + ": is the input file; choose another name");
   SampleCount state;
   Chart chart(state);
   const ChartFileResult loaded = ImportChartFile(chart, inPath);
@@ -123,10 +134,13 @@ int main(int argc, char** argv) {
     written = ExportChartCsv(chart.store(), out);
   } else {
     const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
-    if (!day) return Fail("--date " + date + ": not a date like 2024-03-09");
+    if (!day)
+      return Fail("--date " + date +
+                  ": not a day of the calendar from 1985 to 2084 like 2024-03-09");
     written = ExportChartBdf(chart.store(), out, day);
   }
   if (!written.ok) return Fail(written.message);
-  std::printf("%s\n", written.message.c_str());
+  // Written to standard output, the chart's bytes keep it to themselves.
+  std::fprintf(SameOutput(out, "-") ? stderr : stdout, "%s\n", written.message.c_str());
   return 0;
 }

@@ -1,13 +1,17 @@
 // kalven6-replay CAPTURE [--csv OUT.csv] [--tee OUT.tee] [--start TIME]
 // Runs a capture of the module's serial line through a capture-reading port into the station's
 // receive road and sample pipeline and writes one CSV row per sample (to OUT.csv, or to standard
-// output), or with --tee the whole chart as the station's chart file (with the sequence gaps),
-// and the CSV from that chart when --csv is given too. Status lines go to standard error, the
-// capture's start first when it is known (from its header, or from --start, which gives a capture
-// without a header its start and takes precedence over a header's). Time labels start at the
-// capture's start (00:00:00.000 when unknown) and advance 125 ms per frame; the CSV's "datetime"
-// and the chart file carry the start. A capture that cannot be read (a damaged header too),
-// or an output that is the capture itself, ends with a message and exit 1.
+// output, also named "-"), or with --tee the whole chart as the station's chart file (with the
+// sequence gaps), and the CSV from that chart when --csv is given too. Status lines go to standard
+// error, the capture's start first when it is known (from its header, or from --start, which gives
+// a capture without a header its start and takes precedence over a header's). Time labels start at
+// the capture's start (00:00:00.000 when unknown) and advance 125 ms per frame; the CSV's
+// "datetime" and the chart file carry the start. A capture that cannot be read (a damaged header
+// too), an output that is the capture itself, or --csv and --tee naming one file, ends with a
+// message and exit 1. Outputs are written as the station writes every output: an existing file is
+// replaced only when the whole output was written and the whole capture read; a device or a pipe
+// is written into.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "base/local_instant.h"
+#include "base/replacing_file.h"
 #include "base/same_file.h"
 #include "chart/chart.h"
 #include "chartfile/chart_csv.h"
@@ -114,25 +119,28 @@ int main(int argc, char** argv) {
     if (!output->empty() && kalven6::SameFile(*output, capturePath))
       return Fail(*output + " is the capture itself; write to another file");
   }
+  if (!teePath.empty() && !csvPath.empty() &&
+      kalven6::SameOutput(csvPath, kalven6::ChartFilePath(teePath)))
+    return Fail("--csv " + csvPath + " and --tee " + teePath +
+                " name the same file; give each output its own name");
   PrintStart(header, start);
   if (!start && header) start = header->start;
   if (!teePath.empty()) return ReplayToChartFile(capture, capturePath, teePath, csvPath, start);
-  std::FILE* out = stdout;
-  if (!csvPath.empty()) {
-    out = std::fopen(csvPath.c_str(), "wb");
-    if (!out) return Fail("cannot write " + csvPath);
-  }
+  kalven6::ReplacingFile out(csvPath.empty() ? "-" : csvPath);
+  if (!out.open()) return Fail(out.error());
   bool written = false;
   std::optional<std::string> readError;
+  std::string writeError;
   {
-    kalven6::CsvSeriesWriter writer(out);
+    kalven6::CsvSeriesWriter writer(out.file());
     writer.setStart(start);
     kalven6::CaptureReplay replay(writer, PrintStatus, start);
     readError = replay.Run(capture);
     written = writer.Flush();
+    if (!written) writeError = std::strerror(errno);
   }
-  if (out != stdout) written = std::fclose(out) == 0 && written;
-  if (readError) return Fail(capturePath + ": " + *readError);
-  if (!written) return Fail("writing the CSV failed");
+  if (readError) return Fail(capturePath + ": " + *readError + "; nothing was written");
+  if (!written) return Fail("writing " + out.target() + " failed: " + writeError);
+  if (!out.commit()) return Fail(out.error());
   return 0;
 }

@@ -208,16 +208,28 @@ bool ChartFileMenu::run(const QString& what,
                         bool importing) {
   if (refusedWhileBusy()) return false;
   // Shown only when the work lasts. Meanwhile the window repaints and its timers run, but no
-  // input and no module bytes are taken: nothing appends to the chart while it is being written.
-  QProgressDialog progress(what, QString(), 0, kProgressSteps, window_);
+  // module bytes are taken: nothing appends to the chart while it is being written or read. A
+  // load can be cancelled (the readers change nothing before the whole file is read): the dialog
+  // then takes the clicks, window-modal, so the rest of the window waits.
+  QProgressDialog progress(what, importing ? tr("Cancel") : QString(), 0, kProgressSteps, window_);
+  progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kProgressShowAfterMs);
   progress.setAutoClose(false);
   progress.setValue(0);
-  const ChartFileResult r = command([&](double fraction) {
-    progress.setValue(int(fraction * kProgressSteps));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::ExcludeSocketNotifiers);
-  });
+  const QEventLoop::ProcessEventsFlags events =
+      importing ? QEventLoop::ExcludeSocketNotifiers
+                : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+  struct Cancelled {};
+  ChartFileResult r;
+  try {
+    r = command([&](double fraction) {
+      progress.setValue(int(fraction * kProgressSteps));
+      QCoreApplication::processEvents(events);
+      if (progress.wasCanceled()) throw Cancelled{};
+    });
+  } catch (const Cancelled&) {
+    r.message = tr("Loading cancelled; the chart is as it was").toStdString();
+  }
   progress.close();
 
   logs_.LogEvent(r.message);

@@ -13,6 +13,7 @@
 #include "shell/qt/main_form.h"
 #include "shell/qt/stop_signals.h"
 #include "shell/qt/theme.h"
+#include "shell/unfinished_run.h"
 
 namespace {
 
@@ -137,6 +138,10 @@ const std::vector<StationOption>& StationOptions() {
        RecordBudget},
       {"replay", "CAPTURE", "Replay a recorded module capture through the station into the chart.",
        Text(&LaunchOptions::replay)},
+      {"restore", nullptr,
+       "Restore the chart of the run that ended without its closing steps (a crash, a kill, a "
+       "power cut) by replaying its capture.",
+       Switch(&LaunchOptions::restore)},
       {"start", "2026-12-16T22:30:00+01:00",
        "When the replayed capture was recorded, for a capture without a header (or to correct "
        "one).",
@@ -200,6 +205,10 @@ int main(int argc, char** argv) {
         kalven6::DefaultCaptureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     options.makeRecordDir = true;
   }
+  options.runMarker =
+      kalven6::DefaultRunMarkerPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (options.restore && !options.replay.empty())
+    return StartFailed(QStringLiteral("--restore and --replay exclude each other"));
 
   try {
     kalven6::TForm1 form(options);

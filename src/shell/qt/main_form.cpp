@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +36,7 @@
 #include "shell/qt/replay_loader.h"
 #include "shell/qt/theme.h"
 #include "shell/recording_text.h"
+#include "shell/unfinished_run.h"
 #include "simulator/qt/simulator_button.h"
 
 namespace kalven6 {
@@ -96,8 +98,18 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   connect(replay_, &ReplayLoader::finished, this, [this](const QString& error) {
     chartPanel_->showTimeWindow();
     if (!error.isEmpty()) report(error);
+    if (restoring_) {
+      restoring_ = false;
+      const QString text = tr("Restored %1: %2 samples")
+                               .arg(QString::fromStdString(*unfinishedCapture_))
+                               .arg(station_.sampleCount().GlobalDataLen);
+      std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
+      station_.logs().LogEvent(text.toStdString());
+      if (error.isEmpty()) report(text);
+    }
     RefreshView();
   });
+  offerRestore();
   // The replay first: a recording asked for into the capture being replayed is then refused
   // instead of emptying it.
   if (!options_.replay.empty() &&
@@ -108,8 +120,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
     const CaptureRecorder::Existing existing =
         options_.overwrite ? CaptureRecorder::Existing::Replace : CaptureRecorder::Existing::Keep;
     if (const std::optional<std::string> failed =
-            station_.StartRecording(options_.record, captureHeader(QDateTime::currentDateTime()),
-                                    existing, clock_.monotonicMs()))
+            startRecordingInto(options_.record, QDateTime::currentDateTime(), existing))
       startError_ = QString::fromStdString(*failed);
   }
 
@@ -343,8 +354,7 @@ void TForm1::followPortForRecordDir(bool open) {
   const QDateTime now = QDateTime::currentDateTime();
   const std::optional<std::string> path = NewCapturePath(options_.recordDir, LocalDateTime(now));
   const std::optional<std::string> failed =
-      path ? station_.StartRecording(*path, captureHeader(now), CaptureRecorder::Existing::Keep,
-                                     clock_.monotonicMs())
+      path ? startRecordingInto(*path, now, CaptureRecorder::Existing::Keep)
            : std::optional<std::string>(options_.recordDir + ": every dated name is taken");
   if (failed) {
     const std::string text = "Recording not started: " + *failed;
@@ -358,12 +368,56 @@ void TForm1::followPortForRecordDir(bool open) {
 }
 
 bool TForm1::StartRecording(const QString& path) {
-  const std::optional<std::string> failed =
-      station_.StartRecording(path.toStdString(), captureHeader(QDateTime::currentDateTime()),
-                              CaptureRecorder::Existing::Replace, clock_.monotonicMs());
+  const std::optional<std::string> failed = startRecordingInto(
+      path.toStdString(), QDateTime::currentDateTime(), CaptureRecorder::Existing::Replace);
   if (failed) report(QString::fromStdString(*failed));
   RefreshView();
   return !failed;
+}
+
+std::optional<std::string> TForm1::startRecordingInto(const std::string& path, const QDateTime& now,
+                                                      CaptureRecorder::Existing existing) {
+  std::optional<std::string> failed =
+      station_.StartRecording(path, captureHeader(now), existing, clock_.monotonicMs());
+  if (failed || options_.runMarker.empty()) return failed;
+  // The night is in this capture until the closing steps say the run ended well.
+  if (const std::optional<std::string> unmarked = MarkRunRecording(options_.runMarker, path)) {
+    const std::string text = "The run cannot be marked for a restore after a crash: " + *unmarked;
+    station_.logs().LogEvent(text);
+    PrintRecordingTrouble(text);
+  }
+  return std::nullopt;
+}
+
+void TForm1::offerRestore() {
+  if (options_.runMarker.empty()) return;
+  unfinishedCapture_ = UnfinishedRunCapture(options_.runMarker);
+  if (!unfinishedCapture_) {
+    if (options_.restore)
+      startError_ = tr("--restore: no run ended without its closing steps; nothing to restore");
+    return;
+  }
+  const QString capture = QString::fromStdString(*unfinishedCapture_);
+  station_.logs().LogEvent(tr("The last run ended without its closing steps; its capture: %1")
+                               .arg(capture)
+                               .toStdString());
+  auto* restore = NewNamed<QPushButton>("RestoreRun", statusBar());
+  restore->setText(tr("Restore the last night (ended without closing)"));
+  restore->setToolTip(capture);
+  statusBar()->addPermanentWidget(restore);
+  connect(restore, &QPushButton::clicked, this, [this, restore] {
+    if (!replay_->start(QString::fromStdString(*unfinishedCapture_))) {
+      report(replay_->error());
+      return;
+    }
+    restoring_ = true;
+    restore->hide();
+  });
+  if (options_.restore) {
+    options_.replay = *unfinishedCapture_;
+    restoring_ = true;
+    restore->hide();
+  }
 }
 
 void TForm1::StopRecording() {
@@ -441,6 +495,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // The recording holds every byte read: it is closed whole before the port.
     station_.StopRecording();
     ComPort1_.close();
+    // The run ended well: nothing to restore at the next start.
+    if (!options_.runMarker.empty()) ClearRunMark(options_.runMarker);
     event->accept();
     return;
   }

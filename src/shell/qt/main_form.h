@@ -79,6 +79,13 @@ class TForm1 : public QMainWindow {
   void buildLayout();
   void buildChartCommands(QWidget* chartSide);
   void buildRecording();
+  // Starts recording into `path`, the capture's header made `now`, and marks the run as
+  // recording into it; the reason when the recording could not start.
+  std::optional<std::string> startRecordingInto(const std::string& path, const QDateTime& now,
+                                                CaptureRecorder::Existing existing);
+  // A run that ended without its closing steps: a button in the status bar replays its capture
+  // (at once with --restore).
+  void offerRestore();
   void report(const QString& text);
   void openReplayDialog();
   void openRecordDialog();
@@ -102,6 +109,8 @@ class TForm1 : public QMainWindow {
                      [this](int64_t nowMs) { station_.RunDue(nowMs); }};
   TForm2* Form2_ = nullptr;
   QString startError_;
+  std::optional<std::string> unfinishedCapture_;  // the capture of a run that ended badly
+  bool restoring_ = false;                        // the replay under way restores that run
 
   QLabel* Label1 = nullptr;       // series count after an import
   QLabel* Label27 = nullptr;      // "GLOBAL_DATA_LEN"

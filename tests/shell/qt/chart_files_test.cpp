@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -263,6 +264,30 @@ TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
     EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
     EXPECT_TRUE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
   }
+}
+
+// A load shows its progress in a dialog whose Cancel ends it with the chart as it was.
+TEST_F(ChartFilesWindowTest, ALoadCanBeCancelledAndLeavesTheChart) {
+  Fill(60);
+  ASSERT_TRUE(form->chartFiles()->exportChart(QString::fromStdString((dir / "good.tee").string())));
+  chart().view().setBottom({5.0, 55.0});
+  bool cancelled = false;
+  // The first progress report runs the window's timers: this one presses Cancel.
+  QTimer::singleShot(0, form.get(), [&] {
+    for (QProgressDialog* dialog : form->findChildren<QProgressDialog*>()) {
+      dialog->cancel();
+      cancelled = true;
+    }
+  });
+  Trigger("Import1", dir / "good.tee");
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(StatusBarText(), QStringLiteral("Loading cancelled; the chart is as it was"));
+  ExpectKnownPoints(60);
+  EXPECT_EQ(chart().view().bottom(), (AxisRange{5.0, 55.0}));
+  EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
+
+  Trigger("Import1", dir / "good.tee");  // not cancelled: loads
+  EXPECT_NE(chart().view().bottom(), (AxisRange{5.0, 55.0}));
 }
 
 TEST_F(ChartFilesWindowTest, AChartFileOrCsvDroppedOntoTheWindowIsLoaded) {

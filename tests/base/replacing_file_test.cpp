@@ -1,0 +1,79 @@
+// The one writer of every output, on a real folder: what happens to the target, and to the files
+// beside it, for each kind of target.
+#include "base/replacing_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/fresh_directory.h"
+
+namespace kalven6 {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Write(const std::string& target, const std::string& text, bool commit, std::string& error) {
+  ReplacingFile out(target);
+  const bool ok =
+      out.open() && std::fputs(text.c_str(), out.file()) >= 0 && (!commit || out.commit());
+  error = out.error();
+  return ok;
+}
+
+TEST(ReplacingFile, EachKindOfTargetGetsTheWholeContentOrStaysAsItWas) {
+  const fs::path dir = testing::FreshDirectory("replacing_file");
+  std::string error;
+
+  // Not committed (a failure on the way): the old file stays and nothing is left beside it.
+  std::ofstream(dir / "old.txt") << "old";
+  EXPECT_TRUE(Write((dir / "old.txt").string(), "new", false, error));
+  EXPECT_EQ(ReadAll(dir / "old.txt"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+
+  // Committed: replaced whole, keeping the old file's permissions.
+  fs::permissions(dir / "old.txt", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(Write((dir / "old.txt").string(), "new", true, error)) << error;
+  EXPECT_EQ(ReadAll(dir / "old.txt"), "new");
+  EXPECT_EQ(fs::status(dir / "old.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  // A link is followed and kept; a dangling one gets its file made where it points.
+  fs::create_symlink("old.txt", dir / "link.txt");
+  EXPECT_TRUE(Write((dir / "link.txt").string(), "through", true, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+  EXPECT_EQ(ReadAll(dir / "old.txt"), "through");
+  fs::create_symlink("made.txt", dir / "dangling.txt");
+  EXPECT_TRUE(Write((dir / "dangling.txt").string(), "made", true, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.txt"));
+  EXPECT_EQ(ReadAll(dir / "made.txt"), "made");
+
+  // Refused with the reason: a folder, a loop of links, a folder that does not exist.
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  const struct {
+    fs::path target;
+    const char* reason;
+  } refused[] = {{dir / "folder", "Is a directory"},
+                 {dir / "loop-a", "Too many levels of symbolic links"},
+                 {dir / "missing" / "x.txt", "No such file or directory"}};
+  for (const auto& r : refused) {
+    EXPECT_FALSE(Write(r.target.string(), "x", true, error)) << r.target;
+    EXPECT_NE(error.find(r.target.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(r.reason), std::string::npos) << error;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 7);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace kalven6
