@@ -4,6 +4,22 @@
 <context>
     <name>Caption</name>
     <message>
+        <source>Близость</source>
+        <translation>Proximity</translation>
+    </message>
+    <message>
+        <source>Близость ВЧ и REM</source>
+        <translation>Proximity high-pass and REM</translation>
+    </message>
+    <message>
+        <source>Ускорение</source>
+        <translation>Acceleration</translation>
+    </message>
+    <message>
+        <source>Движение</source>
+        <translation>Movement</translation>
+    </message>
+    <message>
         <source>Х=%1 Y=%2</source>
         <translation>X=%1 Y=%2</translation>
     </message>
@@ -319,6 +335,10 @@ Do you want to replace it?</translation>
     <message>
         <source>разбить на страницы</source>
         <translation>Split into pages</translation>
+    </message>
+    <message>
+        <source>Панели</source>
+        <translation>Panes</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,10 @@ void MousePress(Chart& chart) {
 }
 
 bool MouseRelease(Chart& chart) {
+  return MouseRelease(chart, chart.view().left());
+}
+
+bool MouseRelease(Chart& chart, const AxisRange& left) {
   if (!chart.view().selected()) return false;
   if (chart.view().mode() != CursorMode::Move && chart.view().mode() != CursorMode::Scale)
     return false;
@@ -32,8 +36,8 @@ bool MouseRelease(Chart& chart) {
     s.transform([d](double y) { return y - d; });
     return true;
   }
-  const double lo = chart.view().left().min;
-  const double hi = chart.view().left().max;
+  const double lo = left.min;
+  const double hi = left.max;
   // An empty visible range gives no proportion to scale by.
   if (hi == lo) return false;
   const double c = lo + (hi - lo) / 2;

@@ -29,6 +29,9 @@ void MousePress(Chart& chart);
 // Any button released: moves or scales the selected series in modes "Move" and "Scale".
 // Returns whether points changed.
 bool MouseRelease(Chart& chart);
+// The same on a drag made against `left` rather than the view's own axis (a stacked pane's):
+// "Scale" stretches about its middle by the drag's share of its span.
+bool MouseRelease(Chart& chart, const AxisRange& left);
 
 // A left-button drag from (x0, y0) to (x1, y1) in axis units, `pixels` long along X. Left to
 // right zooms into the rectangle (Y too in "ZoomXY"); right to left undoes the last zoom, or

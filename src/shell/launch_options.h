@@ -29,6 +29,7 @@ struct LaunchOptions {
   // without them.
   std::string runMarker;
   bool restore = false;  // replay the capture of the run that ended without its closing steps
+  bool stacked = false;  // the chart starts in stacked panes ("Панели" checked)
 };
 
 }  // namespace kalven6

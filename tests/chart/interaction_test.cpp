@@ -85,6 +85,18 @@ TEST_F(InteractionTest, ScaleShrinksTowardTheMiddleOfTheVisibleRange) {
   EXPECT_NEAR(chart.store().series(PosSeries5).y(0), 41767.42, 0.01);
 }
 
+TEST_F(InteractionTest, ScaleOnAPaneStretchesByThePanesOwnAxis) {
+  chart.store().editSeries(PosSeries5).append(42767.5);
+  chart.view().setLeft({1000, 2000});  // the single chart's axis plays no part
+  chart.view().setMode(CursorMode::Scale);
+  chart.view().setSelected(PosSeries5);
+  chart.view().moveCursor(0, 40000);
+  MousePress(chart);
+  chart.view().moveCursor(0, 33446.5);
+  EXPECT_TRUE(MouseRelease(chart, {0, 65535}));
+  EXPECT_NEAR(chart.store().series(PosSeries5).y(0), 41767.42, 0.01);
+}
+
 TEST_F(InteractionTest, NoSelectionOrZoomModeChangesNothing) {
   Fill(2);
   for (CursorMode mode :

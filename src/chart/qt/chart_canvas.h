@@ -20,6 +20,8 @@ class ChartCanvas {
  public:
   // Brings the image to `size` and the chart's present state; returns the part that changed.
   QRegion sync(const Chart& chart, QSize size);
+  // The same for one pane of the stacked view.
+  QRegion sync(const Chart& chart, QSize size, const PaneView& pane);
   const QImage& image() const { return image_; }
   // The colours of the next drawings; a change draws the whole chart again.
   void setColours(const ChartColours& colours);
@@ -33,12 +35,12 @@ class ChartCanvas {
   // What the image shows apart from the points; a different view means a whole drawing.
   struct View {
     uint64_t editRevision;
-    AxisRange bottom, left;
-    std::array<bool, kSeriesCount> visible;
+    AxisRange bottom;
+    PaneView pane;
     QSize size;
     bool operator==(const View&) const = default;
   };
-  QRect appendedColumns(const Chart& chart, const ChartGeometry& g) const;
+  QRect appendedColumns(const Chart& chart, const PaneView& pane, const ChartGeometry& g) const;
   void remember(const Chart& chart, const View& view, std::vector<AxisTick> ticks);
 
   QImage image_;

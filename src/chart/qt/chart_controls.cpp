@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
@@ -197,10 +198,17 @@ void ChartPanel::buildChartRow() {
   });
   static_cast<QVBoxLayout*>(layout())->addWidget(rowWidget, 1);
 
-  connect(Chart1, &ChartWidget::readoutChanged, this, &ChartPanel::showReadout);
-  connect(Chart1, &ChartWidget::viewChanged, this, &ChartPanel::refresh);
-  connect(Chart1, &ChartWidget::refusedCommand, this,
-          [this](const QString& reason) { showError(reason.toStdString()); });
+  Stacked = new StackedChart(chart_, rowWidget);
+  Stacked->hide();
+  chartRow_->insertWidget(1, Stacked, 1);
+  std::vector<ChartWidget*> charts = {Chart1};
+  for (int i = 0; i < kPaneCount; ++i) charts.push_back(Stacked->pane(i));
+  for (ChartWidget* c : charts) {
+    connect(c, &ChartWidget::readoutChanged, this, &ChartPanel::showReadout);
+    connect(c, &ChartWidget::viewChanged, this, &ChartPanel::refresh);
+    connect(c, &ChartWidget::refusedCommand, this,
+            [this](const QString& reason) { showError(reason.toStdString()); });
+  }
   connect(Chart1->FullScreen1, &QAction::toggled, this, &ChartPanel::setFullScreen);
 }
 
@@ -267,10 +275,26 @@ void ChartPanel::wireMenus() {
     Label33->setVisible(on);
     refresh();
   });
+  StackedView = settingsMenu_->addAction(tr("Панели"));
+  StackedView->setObjectName(QStringLiteral("StackedView"));
+  StackedView->setCheckable(true);
+  StackedView->setShortcut(QKeySequence(Qt::Key_F6));
+  connect(StackedView, &QAction::toggled, this, &ChartPanel::setStacked);
+}
+
+void ChartPanel::setStacked(bool on) {
+  // The full-screen chart is the single one; the panes take its place in the row.
+  Chart1->FullScreen1->setChecked(false);
+  Chart1->setVisible(!on);
+  Stacked->setVisible(on);
+  refresh();
 }
 
 void ChartPanel::refresh() {
-  Chart1->refresh();
+  if (Stacked->isHidden())
+    Chart1->refresh();
+  else
+    Stacked->refresh();
   const ScrollBarView v = ScrollBarFor(chart_);
   if (ChartScrollBar1->minimum() != v.minimum || ChartScrollBar1->maximum() != v.maximum ||
       ChartScrollBar1->pageStep() != v.pageStep || ChartScrollBar1->value() != v.value) {

@@ -22,6 +22,7 @@
 #include "base/qt/status_reporter.h"
 #include "chart/chart.h"
 #include "chart/qt/chart_widget.h"
+#include "chart/qt/stacked_chart.h"
 #include "link/log_store.h"
 
 class QMenu;
@@ -50,6 +51,7 @@ class ChartPanel : public QWidget {
   QLabel* Label24 = nullptr;  // ACC Z
   QLabel* Label25 = nullptr;  // time
   ChartWidget* Chart1 = nullptr;
+  StackedChart* Stacked = nullptr;  // shown instead of `Chart1` while "Панели" is checked
   QListWidget* ChartListBox1 = nullptr;
   QScrollBar* ChartScrollBar1 = nullptr;
   QGroupBox* RadioGroup1 = nullptr;
@@ -75,7 +77,8 @@ class ChartPanel : public QWidget {
   QToolButton* PagePrevious = nullptr;
   QToolButton* PageNext = nullptr;
   QToolButton* PageLast = nullptr;
-  QAction* N5 = nullptr;  // "разбить на страницы" in "Настройка"
+  QAction* N5 = nullptr;           // "разбить на страницы" in "Настройка"
+  QAction* StackedView = nullptr;  // "Панели" in "Настройка"
   QTimer Timer3;
 
  protected:
@@ -96,6 +99,7 @@ class ChartPanel : public QWidget {
   void showSelection();
   void showError(const std::string& text);
   void setFullScreen(bool on);
+  void setStacked(bool on);
   QWidget* clientArea() const;
 
   Chart& chart_;

@@ -244,9 +244,10 @@ void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const Ch
   for (const AxisTick& tick : BottomTicks(g, chart)) {
     p.setPen(grid);
     p.drawLine(tick.px, g.plot.top() + 1, tick.px, g.plot.bottom() - 1);
-    drawText(QRect(tick.px - kTickTextPixels / 2, g.plot.bottom() + 2, kTickTextPixels,
-                   ChartGeometry::kBottomAxisHeight - 2),
-             Qt::AlignHCenter | Qt::AlignTop, tick.text);
+    if (g.timeTexts)
+      drawText(QRect(tick.px - kTickTextPixels / 2, g.plot.bottom() + 2, kTickTextPixels,
+                     ChartGeometry::kBottomAxisHeight - 2),
+               Qt::AlignHCenter | Qt::AlignTop, tick.text);
   }
 }
 
@@ -259,12 +260,18 @@ QColor SeriesColor(const SeriesDef& def) {
 }
 
 ChartGeometry ChartGeometry::For(const QRect& area, const Chart& chart) {
+  return For(area, chart, WholeChart(chart));
+}
+
+ChartGeometry ChartGeometry::For(const QRect& area, const Chart& chart, const PaneView& pane) {
   ChartGeometry g;
+  const int below = pane.timeTexts ? kBottomAxisHeight : kTopMargin;
   g.plot = QRect(area.left() + kLeftAxisWidth, area.top() + kTopMargin,
                  std::max(area.width() - kLeftAxisWidth, 1),
-                 std::max(area.height() - kTopMargin - kBottomAxisHeight, 1));
+                 std::max(area.height() - kTopMargin - below, 1));
   g.bottom = chart.view().bottom();
-  g.left = chart.view().left();
+  g.left = pane.left;
+  g.timeTexts = pane.timeTexts;
   return g;
 }
 
@@ -301,11 +308,16 @@ std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
 }
 
 void PaintChart(QImage& image, const Chart& chart, const QRect& clip, const ChartColours& colours) {
+  PaintChart(image, chart, WholeChart(chart), clip, colours);
+}
+
+void PaintChart(QImage& image, const Chart& chart, const PaneView& pane, const QRect& clip,
+                const ChartColours& colours) {
   if (image.format() != QImage::Format_RGB32 &&
       image.format() != QImage::Format_ARGB32_Premultiplied)
     image.convertTo(QImage::Format_RGB32);
   const QRect area = image.rect();
-  const ChartGeometry g = ChartGeometry::For(area, chart);
+  const ChartGeometry g = ChartGeometry::For(area, chart, pane);
   const QRect region = clip.isEmpty() ? area : clip & area;
   const QRect plotInside = g.plot.adjusted(1, 1, -1, -1);
   QPainter painter(&image);
@@ -321,7 +333,7 @@ void PaintChart(QImage& image, const Chart& chart, const QRect& clip, const Char
   const ColumnSpan columns = ClipColumns(g, region);
   std::vector<ColumnRows> rows;
   for (int pos = 0; pos < kSeriesCount; ++pos) {
-    if (!chart.view().visible(pos)) continue;
+    if (!pane.shown[pos]) continue;
     const ChartSeries& s = chart.store().series(pos);
     const PointSpan span = VisiblePoints(s, window);
     if (span.last < span.first) continue;

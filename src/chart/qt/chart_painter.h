@@ -13,6 +13,7 @@
 
 #include "chart/chart.h"
 #include "chart/qt/chart_colours.h"
+#include "chart/stacked_panes.h"
 
 class QImage;
 
@@ -30,8 +31,12 @@ struct ChartGeometry {
   QRect plot;
   AxisRange bottom;
   AxisRange left;
+  bool timeTexts = true;  // the bottom axis carries the time texts below the plot
 
   static ChartGeometry For(const QRect& area, const Chart& chart);
+  // One pane of the chart: its own left axis; without time texts the plot reaches nearly down to
+  // the area's bottom.
+  static ChartGeometry For(const QRect& area, const Chart& chart, const PaneView& pane);
   double xToPixel(double x) const;
   double yToPixel(double y) const;
   double pixelToX(double px) const;
@@ -55,6 +60,9 @@ std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
 // up to date alone. `colours`: the background, frame, grid and text, and how series must read on
 // them.
 void PaintChart(QImage& image, const Chart& chart, const QRect& clip = {},
+                const ChartColours& colours = LightChartColours());
+// The same for one pane: its left axis and series, its bottom axis with or without time texts.
+void PaintChart(QImage& image, const Chart& chart, const PaneView& pane, const QRect& clip = {},
                 const ChartColours& colours = LightChartColours());
 
 }  // namespace kalven6

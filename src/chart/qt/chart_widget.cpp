@@ -10,6 +10,7 @@
 #include "base/qt/named_control.h"
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
+#include "chart/stacked_panes.h"
 #include "chart/time_window.h"
 
 namespace kalven6 {
@@ -58,6 +59,23 @@ void ChartWidget::buildPopupMenu() {
   FullScreen1->setCheckable(true);
 }
 
+void ChartWidget::setPane(int pane) {
+  pane_ = pane;
+  setObjectName(QStringLiteral("Pane%1").arg(pane + 1));
+  setAccessibleName(Caption(kPaneTable[pane].title));
+}
+
+PaneView ChartWidget::shown() const {
+  if (!pane_) return WholeChart(chart_);
+  PaneView pane = StackedPane(chart_, *pane_).value_or(PaneView{chart_.view().left(), {}});
+  pane.timeTexts = timeTexts_;
+  return pane;
+}
+
+ChartGeometry ChartWidget::plotGeometry() const {
+  return ChartGeometry::For(rect(), chart_, shown());
+}
+
 void ChartWidget::applyRange(int command) {
   if (const std::optional<std::string> refused = ApplyYRange(chart_, YRangeCommand(command))) {
     emit refusedCommand(QString::fromStdString(*refused));
@@ -69,7 +87,7 @@ void ChartWidget::applyRange(int command) {
 
 void ChartWidget::refresh() {
   canvas_.setColours(ChartColoursFor(palette()));
-  const QRegion changed = canvas_.sync(chart_, size());
+  const QRegion changed = canvas_.sync(chart_, size(), shown());
   if (!changed.isEmpty()) update(changed);
 }
 
@@ -77,22 +95,35 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
   // A change the last refresh did not see yet (a resize, an operator's command) is drawn now;
   // what of it lies outside this repaint gets one of its own.
   canvas_.setColours(ChartColoursFor(palette()));
-  const QRegion late = canvas_.sync(chart_, size()).subtracted(event->region());
+  const QRegion late = canvas_.sync(chart_, size(), shown()).subtracted(event->region());
   if (!late.isEmpty()) update(late);
   QPainter p(this);
   p.drawImage(0, 0, canvas_.image());
-  const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+  const ChartGeometry g = plotGeometry();
   p.setClipRect(g.plot);
   p.setPen(QPen(canvas_.colours().cursor, 1, Qt::DotLine));
   const double cx = g.xToPixel(chart_.view().cursor().XValue);
   const double cy = g.yToPixel(chart_.view().cursor().YValue);
   p.drawLine(QPointF(cx, g.plot.top()), QPointF(cx, g.plot.bottom()));
-  p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
+  // The cursor's height is in the units of the pane the mouse is in.
+  if (!pane_ || underMouse()) p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
+  if (pane_) {
+    // The title on a veil of the background, so a line passing under it does not hide it.
+    const QRect title = p.fontMetrics()
+                            .boundingRect(g.plot.adjusted(6, 2, -6, -2),
+                                          Qt::AlignLeft | Qt::AlignTop, accessibleName())
+                            .adjusted(-3, 0, 3, 0);
+    QColor veil = canvas_.colours().background;
+    veil.setAlpha(200);
+    p.fillRect(title, veil);
+    p.setPen(canvas_.colours().text);
+    p.drawText(title, Qt::AlignCenter, accessibleName());
+  }
   if (zoomFrom_) {
     p.setPen(QPen(canvas_.colours().zoom, 1, Qt::DashLine));
     p.setBrush(Qt::NoBrush);
     QRectF r(*zoomFrom_, zoomTo_);
-    if (!DragZoomsY(chart_.view().mode()))
+    if (!DragZoomsY(chart_.view().mode()) || pane_)
       r = QRectF(r.left(), g.plot.top(), r.width(), g.plot.height());
     p.drawRect(r.normalized());
   }
@@ -100,7 +131,7 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
 
 void ChartWidget::moveCursorTo(const QPointF& pos) {
   if (!chart_.view().cursor().followsMouse) return;
-  const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+  const ChartGeometry g = plotGeometry();
   chart_.view().moveCursor(g.pixelToX(pos.x()), g.pixelToY(pos.y()));
   if (const std::optional<CursorReadout> r = ReadCursor(chart_)) emit readoutChanged(*r);
 }
@@ -122,7 +153,7 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
   moveCursorTo(event->position());
   if (zoomFrom_) zoomTo_ = event->position();
   if (panFromX_) {
-    const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+    const ChartGeometry g = plotGeometry();
     Pan(chart_, (*panFromX_ - event->position().x()) * g.samplesPerPixel());
     panFromX_ = event->position().x();
     emit viewChanged();
@@ -132,21 +163,23 @@ void ChartWidget::mouseMoveEvent(QMouseEvent* event) {
 
 void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
   moveCursorTo(event->position());
-  const ChartGeometry g = ChartGeometry::For(rect(), chart_);
+  const ChartGeometry g = plotGeometry();
   if (event->button() == Qt::LeftButton && zoomFrom_) {
     const QPointF from = ClampToPlot(*zoomFrom_, g.plot);
     const QPointF to = ClampToPlot(event->position(), g.plot);
     zoomFrom_.reset();
-    if (DragZoom(chart_, g.pixelToX(from.x()), g.pixelToY(from.y()), g.pixelToX(to.x()),
-                 g.pixelToY(to.y()), int(to.x() - from.x())))
+    // A pane zooms the shared time window only: the chart's own left axis stays.
+    const double y0 = pane_ ? chart_.view().left().max : g.pixelToY(from.y());
+    const double y1 = pane_ ? chart_.view().left().min : g.pixelToY(to.y());
+    if (DragZoom(chart_, g.pixelToX(from.x()), y0, g.pixelToX(to.x()), y1, int(to.x() - from.x())))
       emit viewChanged();
   }
   const bool rightClick = event->button() == Qt::RightButton &&
                           (event->position() - rightPressAt_).manhattanLength() < kClickSlopPixels;
   if (event->button() == Qt::RightButton) panFromX_.reset();
-  MouseRelease(chart_);
+  MouseRelease(chart_, g.left);
   update();
-  if (rightClick) PopupMenu1->popup(event->globalPosition().toPoint());
+  if (rightClick && !pane_) PopupMenu1->popup(event->globalPosition().toPoint());
 }
 
 void ChartWidget::wheelEvent(QWheelEvent* event) {

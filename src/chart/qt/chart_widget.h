@@ -32,6 +32,15 @@ class ChartWidget : public QWidget {
   QAction* Y3 = nullptr;
   QAction* FullScreen1 = nullptr;
 
+  // Makes this widget pane `pane` of the stacked view (kPaneTable): its left axis fits the
+  // pane's visible series in the window, its title shows in the corner, and it has no popup menu
+  // (its axis is never set by hand). Zoom and pan act on the shared time window.
+  void setPane(int pane);
+  // Whether the bottom axis carries the time texts (a pane above others has none).
+  void setTimeTexts(bool on) { timeTexts_ = on; }
+  // What the widget draws now: the whole chart, or its pane (nothing shown when the pane folded).
+  PaneView shown() const;
+
   // Brings the kept image up to date and repaints what changed; call at display pace.
   void refresh();
   // How many times the chart was drawn (at most once per refresh), wholly or in part.
@@ -57,6 +66,7 @@ class ChartWidget : public QWidget {
   void moveCursorTo(const QPointF& pos);
   void buildPopupMenu();
   void applyRange(int command);
+  ChartGeometry plotGeometry() const;
 
   Chart& chart_;
   ChartCanvas canvas_;
@@ -64,6 +74,8 @@ class ChartWidget : public QWidget {
   QPointF zoomTo_;
   std::optional<double> panFromX_;
   QPointF rightPressAt_;
+  std::optional<int> pane_;
+  bool timeTexts_ = true;
 };
 
 }  // namespace kalven6

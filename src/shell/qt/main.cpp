@@ -153,6 +153,9 @@ const std::vector<StationOption>& StationOptions() {
       {"language", "ru|en", "Language of the window: ru (the station's own, the default) or en.",
        Language},
       {"theme", "light|dark", "Look of the window: light (the default) or dark.", ThemeChoice},
+      {"stacked", nullptr,
+       "Show the chart in stacked panes with their own Y axes (\"Панели\" in \"Настройка\", F6).",
+       Switch(&LaunchOptions::stacked)},
   };
   return rows;
 }

@@ -180,6 +180,7 @@ void TForm1::buildLayout() {
       station_.chart(), station_.logs(), N4, [this](const QString& text) { report(text); },
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
+  if (options_.stacked) chartPanel_->StackedView->setChecked(true);
   buildChartCommands(chartSide);
 
   // Controls above, logs below; the controls scroll so the window fits a laptop screen.

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Photographs the station's stacked view against the emulator on a virtual screen (Xvfb) for
+# docs/: the station's own look at 1366x768 and 1920x1080, English and dark at 1366x768. Needs a
+# build and ImageMagick's import.
+# Usage: scripts/stacked_screenshots.sh [seconds of live data before the picture, default 12]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+wait_s="${1:-12}"
+shoot() {  # size name station-options...
+  local size="$1" name="$2"
+  shift 2
+  xvfb-run -a -s "-screen 0 ${size}x24" bash -c '
+    link="${TMPDIR:-/tmp}/kalven6-shot-$$"
+    build/kalven6-emulator --link "$link" & emulator=$!
+    for _ in $(seq 50); do [ -e "$link" ] && break; sleep 0.1; done
+    build/kalven6-station --port "$link" --connect --no-record --stacked "${@:3}" & station=$!
+    sleep "$2"
+    import -window root "$1"
+    kill $station $emulator; wait 2>/dev/null || true; rm -f "$link"
+  ' shot "docs/$name-$size.png" "$wait_s" "$@"
+  echo "docs/$name-$size.png"
+}
+shoot 1366x768 stacked
+shoot 1920x1080 stacked
+shoot 1366x768 stacked-english-dark --language en --theme dark
