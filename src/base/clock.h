@@ -29,6 +29,12 @@ class ManualClock : public Clock {
     timeOfDay_ = int32_t((timeOfDay_ + ms) % 86'400'000);
   }
   void setTimeOfDay(int32_t ms) { timeOfDay_ = ms; }
+  // The wall clock reads `utcMs`, and the time of day is the local time there with this offset.
+  void setWall(int64_t utcMs, int32_t utcOffsetS) {
+    wall_ = utcMs;
+    constexpr int64_t kDayMs = 86'400'000;
+    timeOfDay_ = int32_t(((utcMs + int64_t(utcOffsetS) * 1000) % kDayMs + kDayMs) % kDayMs);
+  }
 
  private:
   int64_t monotonic_ = 0;

@@ -25,4 +25,7 @@ struct FrameGap {
 // in hexadecimal, then the frame's time label.
 std::string FrameGapLine(const FrameGap& gap);
 
+// What the exports say of frames lost over `lostMs` milliseconds: "Gap: 3 frames lost (0.375 s)".
+std::string GapWords(int64_t lostMs);
+
 }  // namespace kalven6

@@ -112,4 +112,19 @@ std::optional<LocalInstant> ParseLocalInstant(std::string_view text) {
   return LocalInstant{localMs - int64_t(offsetS) * 1000, offsetS};
 }
 
+int32_t LocalMsOfDay(const LocalInstant& at) {
+  const int64_t local = at.utcMs + int64_t(at.utcOffsetS) * 1000;
+  return int32_t((local % kDayMs + kDayMs) % kDayMs);
+}
+
+int32_t OffsetOfLocalReading(int64_t utcMs, int32_t localMsOfDay) {
+  constexpr int64_t kQuarterMs = 15 * 60'000;
+  // Local minus UTC, brought into -12 h .. +12 h (offsets up to +14 h come out as -10 h, a day
+  // apart: the same time of day, which is all a reading can tell).
+  int64_t diff = ((int64_t(localMsOfDay) - utcMs) % kDayMs + kDayMs) % kDayMs;
+  if (diff > kDayMs / 2) diff -= kDayMs;
+  const int64_t quarters = (diff + (diff >= 0 ? kQuarterMs / 2 : -kQuarterMs / 2)) / kQuarterMs;
+  return int32_t(quarters * kQuarterMs / 1000);
+}
+
 }  // namespace kalven6

@@ -30,4 +30,12 @@ std::string FormatLocalInstant(const LocalInstant& at);
 // offset is required: a local time alone is ambiguous across a daylight-saving change.
 std::optional<LocalInstant> ParseLocalInstant(std::string_view text);
 
+// The local time of day (0 .. 86'399'999 ms) at `at`.
+int32_t LocalMsOfDay(const LocalInstant& at);
+
+// The offset in force when the UTC instant `utcMs` read `localMsOfDay` on a local clock: their
+// difference rounded to the quarter hour (every offset in use is a multiple of 15 minutes, and a
+// clock read a little later or earlier stays within that).
+int32_t OffsetOfLocalReading(int64_t utcMs, int32_t localMsOfDay);
+
 }  // namespace kalven6

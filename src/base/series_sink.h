@@ -20,7 +20,8 @@ class SeriesSink {
   virtual void AppendSample(const SampleValues& values, int32_t labelMsOfDay) = 0;
   // Keep-in-view rule, called once per sample with the sample count before the current frame.
   virtual void FollowNewest(int32_t /*n*/) {}
-  // Frames were lost before the samples just appended from `gap.sample` on; called after them.
+  // Frames were lost before the frame whose samples come next, from `gap.sample` on; called
+  // before them.
   virtual void NoteGap(const FrameGap& /*gap*/) {}
 };
 

@@ -1,8 +1,22 @@
 #include "chart/series_store.h"
 
+#include <algorithm>
+
 #include "base/frame_gap.h"
+#include "base/stream_rate.h"
 
 namespace kalven6 {
+
+namespace {
+
+constexpr int64_t kDayMs = 86'400'000;
+
+// Milliseconds from a segment's first sample to its sample `samples` later at the stream's rate.
+int64_t StreamMs(int64_t samples) {
+  return samples * kFramePeriodMs / kSamplesPerFrame;
+}
+
+}  // namespace
 
 SeriesStore::SeriesStore(SampleCount& count) : count_(count) {
   for (int p = 0; p < kSeriesCount; ++p)
@@ -12,6 +26,14 @@ SeriesStore::SeriesStore(SampleCount& count) : count_(count) {
 }
 
 void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
+  if (!segmentOpen_) {
+    std::optional<LocalInstant> start;
+    if (liveClock_) {
+      const int64_t wall = liveClock_->wallMs();
+      start = LocalInstant{wall, OffsetOfLocalReading(wall, labelMsOfDay)};
+    }
+    BeginSegment(start);
+  }
   series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
   for (int p = 1; p < kSeriesCount; ++p) series_[p].append(values[p]);
   ++dataRevision_;
@@ -22,12 +44,80 @@ void SeriesStore::FollowNewest(int32_t n) {
 }
 
 void SeriesStore::NoteGap(const FrameGap& gap) {
-  gaps_.push_back({gap.sample, FrameGapLine(gap)});
+  // The sequence number counts lost frames modulo 256; the labels of the frames on either side
+  // tell a longer silence (a reconnection), across midnight too, as far as half a day.
+  int64_t lostMs = int64_t(gap.framesLost()) * kFramePeriodMs;
+  const int32_t before = series_[PosSeries16].label(size_t(std::max<int64_t>(gap.sample - 1, 0)));
+  if (gap.sample > 0 && before != ChartSeries::kNoLabel) {
+    int64_t between = ((int64_t(gap.labelMsOfDay) - before) % kDayMs + kDayMs) % kDayMs;
+    if (between > kDayMs / 2) between -= kDayMs;  // a label behind the one before tells nothing
+    lostMs = std::max(lostMs, between - kFramePeriodMs);
+  }
+  gaps_.push_back({gap.sample, GapWords(lostMs), lostMs});
+}
+
+void SeriesStore::BeginSegment(std::optional<LocalInstant> start) {
+  const int64_t next = int64_t(series_[PosSeries16].count());
+  if (!segments_.empty() && segments_.back().firstSample >= next) segments_.pop_back();
+  segments_.push_back({next, start});
+  segmentOpen_ = true;
+}
+
+void SeriesStore::setSegments(std::vector<RecordingSegment> segments) {
+  segments_ = std::move(segments);
+  segmentOpen_ = false;
+}
+
+std::optional<size_t> SeriesStore::segmentOf(int64_t i) const {
+  const auto after =
+      std::upper_bound(segments_.begin(), segments_.end(), i,
+                       [](int64_t at, const RecordingSegment& s) { return at < s.firstSample; });
+  if (after == segments_.begin()) return std::nullopt;
+  return size_t(after - segments_.begin() - 1);
+}
+
+std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
+  const std::optional<size_t> k = segmentOf(i);
+  if (!k || !segments_[*k].start || i < 0) return std::nullopt;
+  const RecordingSegment& segment = segments_[*k];
+  const auto byGapSample = [](const ChartGap& g, int64_t at) { return g.sample < at; };
+  const auto from =
+      std::lower_bound(gaps_.begin(), gaps_.end(), segment.firstSample + 1, byGapSample);
+  const auto to = std::lower_bound(from, gaps_.end(), i + 1, byGapSample);
+  if (lostBefore_.size() != gaps_.size() + 1) {
+    lostBefore_.assign(1, 0);
+    for (const ChartGap& g : gaps_) lostBefore_.push_back(lostBefore_.back() + g.lostMs);
+  }
+  const int64_t lostMs =
+      lostBefore_[size_t(to - gaps_.begin())] - lostBefore_[size_t(from - gaps_.begin())];
+  LocalInstant at = *segment.start;
+  at.utcMs += StreamMs(i - segment.firstSample) + lostMs;
+  const ChartSeries& s16 = series_[PosSeries16];
+  const int32_t label = s16.label(size_t(i));
+  if (s16.labelKind() == LabelKind::TimeOfDay && label != ChartSeries::kNoLabel)
+    at.utcOffsetS = OffsetOfLocalReading(at.utcMs, label);
+  return at;
+}
+
+int64_t SeriesStore::sampleAtOrAfter(int64_t utcMs) const {
+  int64_t lo = 0, hi = int64_t(series_[PosSeries16].count());
+  while (lo < hi) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    const std::optional<LocalInstant> t = timeAt(mid);
+    if (t && t->utcMs < utcMs)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 void SeriesStore::ClearAllSeries() {
   for (ChartSeries& s : series_) s.clear();
   gaps_.clear();
+  lostBefore_.clear();
+  segments_.clear();
+  segmentOpen_ = false;
   ++dataRevision_;
   ++editRevision_;
 }

@@ -1,6 +1,7 @@
 // The chart's data without any view: the sixteen series in list order, their styles (what the
-// chart editor changes and the chart file keeps), the recording's sample count `GlobalDataLen`
-// and the breaks in the frame sequence. It is the station's SeriesSink. Every change goes
+// chart editor changes and the chart file keeps), the recording's sample count `GlobalDataLen`,
+// the breaks in the frame sequence and the recording's segments with their starts, which give
+// every sample its date and time. It is the station's SeriesSink. Every change goes
 // through an operation that keeps the two revision counters the incremental drawing relies on.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/local_instant.h"
 #include "base/sample_count.h"
 #include "base/series_sink.h"
 #include "base/series_table.h"
@@ -27,11 +30,25 @@ struct SeriesStyle {
 };
 SeriesStyle DefaultSeriesStyle(int position);
 
-// A break in the frame sequence ("SyncError" line): frames were lost just before point `sample`.
+// A break in the frame sequence: frames were lost just before point `sample`, `lostMs` of the
+// recording's time; `text` says so in words ("Gap: 3 frames lost (0.375 s)"; charts saved by
+// earlier stations hold their "SyncError" line and no time).
 struct ChartGap {
   int64_t sample = 0;
   std::string text;
+  int64_t lostMs = 0;
   bool operator==(const ChartGap&) const = default;
+};
+
+// A stretch of the chart recorded in one go (a live stream, a replayed capture, an imported
+// chart): from `firstSample` on, its samples follow each other at the stream's rate (62.5 ms),
+// lost frames counted. `start` is the UTC instant of its first sample and the offset then in
+// force; none when the date is unknown (a capture without a start, a chart saved without it).
+// UTC is what orders the samples: a daylight-saving change moves only how they are shown.
+struct RecordingSegment {
+  int64_t firstSample = 0;
+  std::optional<LocalInstant> start;
+  bool operator==(const RecordingSegment&) const = default;
 };
 
 class SeriesStore : public SeriesSink {
@@ -62,8 +79,32 @@ class SeriesStore : public SeriesSink {
   void NoteGap(const FrameGap& gap) override;
   void setFollower(std::function<void(int32_t)> follow) { follow_ = std::move(follow); }
 
-  // Empties all sixteen series and forgets the gaps (start-up).
+  // Empties all sixteen series and forgets the gaps and segments (start-up).
   void ClearAllSeries();
+
+  // Segments. A sample appended while no segment is open opens one that starts at the live
+  // clock's now (date unknown without a clock); BeginSegment opens one at the next sample with a
+  // start given (a replay), EndSegment closes the open one, so whatever comes next is a segment
+  // of its own (live data behind a replay or an imported chart).
+  void setLiveClock(const Clock* clock) { liveClock_ = clock; }
+  void BeginSegment(std::optional<LocalInstant> start);
+  void EndSegment() { segmentOpen_ = false; }
+  bool segmentOpen() const { return segmentOpen_; }
+  const std::vector<RecordingSegment>& segments() const { return segments_; }
+  // Replaces the segments (import); none is open afterwards.
+  void setSegments(std::vector<RecordingSegment> segments);
+  // The index of the segment holding sample i (none before the first segment).
+  std::optional<size_t> segmentOf(int64_t i) const;
+
+  // The date and time of sample i: UTC from its segment's start, the stream's rate and the
+  // frames lost before it; the offset is the one the sample's own time label was read with
+  // (so a label after a daylight-saving change shows the new one), else the segment's. None
+  // when the segment's date is unknown or no segment holds i.
+  std::optional<LocalInstant> timeAt(int64_t i) const;
+  // The index of the first Series16 point whose UTC time is not before `utcMs` (its point count
+  // when none is), for an axis that places clock times; the segments must follow each other in
+  // time.
+  int64_t sampleAtOrAfter(int64_t utcMs) const;
 
   const SeriesStyle& style(int position) const { return styles_[position]; }
   // Counts as an edit, so a view draws the whole chart again.
@@ -80,7 +121,10 @@ class SeriesStore : public SeriesSink {
   // exports and not drawn, so they leave the revisions alone.
   const std::vector<ChartGap>& gaps() const { return gaps_; }
   void addGap(ChartGap gap) { gaps_.push_back(std::move(gap)); }
-  void setGaps(std::vector<ChartGap> gaps) { gaps_ = std::move(gaps); }
+  void setGaps(std::vector<ChartGap> gaps) {
+    gaps_ = std::move(gaps);
+    lostBefore_.clear();
+  }
 
   // Told before any change that loses stored points of a series (see ChartSeries), with the
   // series' position; the undo history keeps what such a change takes away.
@@ -95,6 +139,10 @@ class SeriesStore : public SeriesSink {
   std::array<ChartSeries, kSeriesCount> series_;
   std::array<SeriesStyle, kSeriesCount> styles_ = DefaultStyles();
   std::vector<ChartGap> gaps_;
+  mutable std::vector<int64_t> lostBefore_;  // lost time of the gaps before each, summed
+  std::vector<RecordingSegment> segments_;
+  bool segmentOpen_ = false;
+  const Clock* liveClock_ = nullptr;
   uint64_t dataRevision_ = 0;
   uint64_t editRevision_ = 0;
   std::function<void(int32_t)> follow_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "base/replacing_file.h"
+#include "base/station_name.h"
 #include "base/stream_rate.h"
+#include "chartfile/bdf_signals.h"
 
 namespace kalven6 {
 
@@ -22,7 +25,6 @@ constexpr int kDigitalMax = 8388607;
 // The header keeps physical limits in 8 characters: whole numbers up to 8 digits stay exact.
 constexpr double kPhysicalLimit = 9999999.0;
 constexpr int kMaxAnnotationSignals = 64;
-constexpr size_t kEdfLabelLength = 16;
 constexpr int64_t kAnnotationUnitsPerSecond = 10000;  // onsets in units of 100 µs
 constexpr int64_t kStartUnitsPerMs = 10000;           // sub-second start in units of 100 ns
 
@@ -52,15 +54,6 @@ SignalScale ScaleOf(const ChartSeries& s) {
   return scale;
 }
 
-std::string AsciiLabel(const std::string& title, size_t length) {
-  std::string out;
-  for (const char c : title) {
-    if (out.size() == length) break;
-    out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '_');
-  }
-  return out;
-}
-
 struct Annotation {
   int64_t sample;
   std::string text;
@@ -75,6 +68,25 @@ int64_t StartMsOfDay(const ChartSeries& s16, int samplesPerSecond) {
       return std::max<int64_t>(0, label - int64_t(i) * 1000 / samplesPerSecond);
   }
   return 0;
+}
+
+struct StartDateTime {
+  CivilDate date;
+  int64_t msOfDay = 0;
+};
+
+// The local date and time of sample 0: the recording's own, else the date given and the time of
+// the first label.
+StartDateTime StartOf(const SeriesStore& store, std::optional<CivilDate> unknownDate) {
+  if (const std::optional<LocalInstant> at = store.timeAt(0)) {
+    using namespace std::chrono;
+    const milliseconds local{at->utcMs + int64_t(at->utcOffsetS) * 1000};
+    const year_month_day date{floor<days>(sys_time<milliseconds>(local))};
+    return {{int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))},
+            LocalMsOfDay(*at)};
+  }
+  return {unknownDate.value_or(CivilDate{}),
+          StartMsOfDay(store.series(PosSeries16), kSamplesPerSecond) % 86400000};
 }
 
 // The first point of a series that is not a finite number (BDF+ holds none); nullopt if none.
@@ -123,8 +135,8 @@ bool BdfComplete(const std::string& path) {
 
 }  // namespace
 
-ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path, CivilDate date,
-                               const ProgressFn& progress) {
+ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path,
+                               std::optional<CivilDate> unknownDate, const ProgressFn& progress) {
   ChartFileResult result;
   result.path = path;
   const int sps = kSamplesPerSecond;
@@ -147,6 +159,14 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   std::vector<Annotation> notes;
   for (const ChartGap& gap : store.gaps())
     if (gap.sample >= 0 && size_t(gap.sample) < rows) notes.push_back({gap.sample, gap.text});
+  const std::vector<RecordingSegment>& segments = store.segments();
+  for (size_t k = 1; k < segments.size(); ++k) {
+    const RecordingSegment& segment = segments[k];
+    if (segment.firstSample < 0 || size_t(segment.firstSample) >= rows) continue;
+    notes.push_back({segment.firstSample,
+                     "Recording from " + (segment.start ? FormatLocalInstant(*segment.start)
+                                                        : std::string("an unknown time"))});
+  }
   for (int p = 0; p < kSeriesCount; ++p)
     if (store.series(p).count() < rows)
       notes.push_back({int64_t(store.series(p).count()), store.style(p).title + " ends"});
@@ -179,16 +199,20 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
          edf_set_physical_maximum(handle, p, scales[p].max) == 0 &&
          edf_set_digital_minimum(handle, p, kDigitalMin) == 0 &&
          edf_set_digital_maximum(handle, p, kDigitalMax) == 0 &&
-         edf_set_label(handle, p, AsciiLabel(store.style(p).title, kEdfLabelLength).c_str()) == 0 &&
+         edf_set_label(handle, p, BdfSignals()[p].label) == 0 &&
+         edf_set_transducer(handle, p, BdfSignals()[p].transducer) == 0 &&
+         edf_set_prefilter(handle, p, BdfSignals()[p].prefilter.c_str()) == 0 &&
          edf_set_physical_dimension(handle, p, "count") == 0;
   }
-  const int64_t startMs = StartMsOfDay(store.series(PosSeries16), sps) % 86400000;
-  const int64_t startSecond = startMs / 1000;
+  const StartDateTime start = StartOf(store, unknownDate);
+  const int64_t startSecond = start.msOfDay / 1000;
   ok = ok &&
-       edf_set_startdatetime(handle, date.year, date.month, date.day, int(startSecond / 3600),
-                             int(startSecond / 60 % 60), int(startSecond % 60)) == 0 &&
-       edf_set_subsecond_starttime(handle, int(startMs % 1000 * kStartUnitsPerMs)) == 0 &&
+       edf_set_startdatetime(handle, start.date.year, start.date.month, start.date.day,
+                             int(startSecond / 3600), int(startSecond / 60 % 60),
+                             int(startSecond % 60)) == 0 &&
+       edf_set_subsecond_starttime(handle, int(start.msOfDay % 1000 * kStartUnitsPerMs)) == 0 &&
        edf_set_equipment(handle, "KALVEN6") == 0 &&
+       edf_set_recording_additional(handle, kStationName) == 0 &&
        edf_set_number_of_annotation_signals(handle, annotationSignals) == 0;
 
   std::vector<int> record(size_t(sps) * kSeriesCount);

@@ -69,6 +69,10 @@ bool ParseLabel(std::string_view text, LabelKind& kind, int32_t& label) {
   return kind == found;
 }
 
+// Columns the export writes besides the series: read apart ("datetime") or not read ("gap").
+constexpr std::string_view kDateTimeColumn = "datetime";
+constexpr std::string_view kGapColumn = "gap";
+
 int SeriesOfColumn(std::string_view header) {
   for (int p = 0; p < kSeriesCount; ++p)
     if (header == kSeriesTable[p].title || header == kSeriesTable[p].name) return p;
@@ -101,9 +105,15 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   }
   std::vector<int> columnSeries;  // series of each column from the third on (-1: ignored)
   std::array<bool, kSeriesCount> taken{};
+  std::optional<size_t> dateTimeColumn;
   for (size_t c = 2; c < header.size(); ++c) {
     const std::string_view name = Unquoted(header[c]);
     const int p = SeriesOfColumn(name);
+    if (name == kDateTimeColumn) dateTimeColumn = c;
+    if (name == kDateTimeColumn || name == kGapColumn) {
+      columnSeries.push_back(-1);
+      continue;
+    }
     if (p >= 0 && taken[p]) {
       error = "the series \"" + std::string(name) + "\" has two columns";
       return std::nullopt;
@@ -144,6 +154,18 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
       return std::nullopt;
     }
     labels.push_back(label);
+    // The first row's date and time is the recording's start.
+    if (row == 0 && dateTimeColumn) {
+      const std::string_view text = Unquoted(cells[*dateTimeColumn]);
+      if (!text.empty()) {
+        const std::optional<LocalInstant> start = ParseLocalInstant(text);
+        if (!start) {
+          error = where + "\"" + std::string(text) + "\" is not a date and time";
+          return std::nullopt;
+        }
+        loaded.segments.push_back({0, start});
+      }
+    }
     for (size_t c = 2; c < cells.size(); ++c) {
       const int p = columnSeries[c - 2];
       if (p < 0) continue;
@@ -199,7 +221,12 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
   {
     CsvSeriesWriter writer(out.file());
     SampleValues values{};
+    const std::vector<ChartGap>& gaps = store.gaps();
+    auto gap = gaps.begin();
     for (size_t i = 0; i < rows; ++i) {
+      while (gap != gaps.end() && gap->sample < int64_t(i)) ++gap;
+      const std::string_view gapText =
+          gap != gaps.end() && gap->sample == int64_t(i) ? std::string_view(gap->text) : "";
       uint32_t present = 0;
       for (int p = 0; p < kSeriesCount; ++p) {
         if (const std::optional<double> y = store.series(p).yAt(i)) {
@@ -207,7 +234,8 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
           present |= uint32_t{1} << p;
         }
       }
-      writer.AppendRow(values, present, store.series(PosSeries16).labelText(i));
+      writer.AppendRow(values, present, store.series(PosSeries16).labelText(i),
+                       store.timeAt(int64_t(i)), gapText);
       if (progress && i % kProgressRows == 0) progress(double(i) / double(rows));
     }
     written = writer.Flush();

@@ -17,7 +17,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::array<const char*, 3> kKindNames = {"line", "area", "area-stairs"};
 constexpr std::array<const char*, 3> kLabelNames = {"none", "time-of-day", "number"};
-constexpr double kMaxIndex = 2147483647.0;  // sample indices are 32-bit
+constexpr double kMaxIndex = 2147483647.0;       // sample indices are 32-bit
+constexpr double kMaxSpanMs = 1e15;              // lost time of one gap: far beyond any recording
+constexpr double kMaxUtcMs = 253402300799999.0;  // 9999-12-31T23:59:59.999Z
 
 // The texts that say how the file is laid out: a reader refuses any other, since it would
 // misread the blocks.
@@ -203,7 +205,17 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
   }
   Json gaps = Json::array();
   for (const ChartGap& gap : store.gaps())
-    gaps.push_back({{"sample", gap.sample}, {"text", gap.text}});
+    gaps.push_back({{"sample", gap.sample}, {"text", gap.text}, {"lostMs", gap.lostMs}});
+  Json segments = Json::array();
+  for (const RecordingSegment& segment : store.segments()) {
+    Json entry = {{"firstSample", segment.firstSample}};
+    if (segment.start) {
+      entry["startUtcMs"] = segment.start->utcMs;
+      entry["utcOffsetS"] = segment.start->utcOffsetS;
+      entry["start"] = FormatLocalInstant(*segment.start);
+    }
+    segments.push_back(std::move(entry));
+  }
   const Json metadata = {
       {"format", kFixedTexts[0].text},
       {"version", kChartFileVersion},
@@ -216,6 +228,7 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
       {"leftAxis", Axis(view.left, false)},
       {"cursor", {{"x", view.cursorX}, {"y", view.cursorY}, {"series", "Series1"}}},
       {"gaps", std::move(gaps)},
+      {"segments", std::move(segments)},
   };
   // A title is UTF-8 from the window; should one not be, it is stored with U+FFFD in its place
   // rather than making the file unreadable.
@@ -283,7 +296,35 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
     const std::optional<double> sample = read.whole(gap, "sample", "metadata: gap", kMaxIndex);
     const std::string* text = sample ? read.string(gap, "text", "metadata: gap") : nullptr;
     if (!text) return std::nullopt;
-    loaded.gaps.push_back({int64_t(*sample), *text});
+    // Charts saved before gaps carried their time hold no "lostMs".
+    std::optional<double> lostMs = 0.0;
+    if (gap.contains("lostMs")) lostMs = read.whole(gap, "lostMs", "metadata: gap", kMaxSpanMs);
+    if (!lostMs) return std::nullopt;
+    loaded.gaps.push_back({int64_t(*sample), *text, int64_t(*lostMs)});
+  }
+  // Charts saved before segments were kept do not say when they were recorded.
+  if (metadata.contains("segments")) {
+    const Json& segments = metadata.at("segments");
+    if (!segments.is_array()) return read.fail("metadata: \"segments\" is not a list");
+    for (const Json& entry : segments) {
+      const std::string where = "metadata: segment";
+      const std::optional<double> first = read.whole(entry, "firstSample", where, kMaxIndex);
+      if (!first) return std::nullopt;
+      if (!loaded.segments.empty() && double(loaded.segments.back().firstSample) >= *first)
+        return read.fail(where + ": segments out of order");
+      RecordingSegment segment{int64_t(*first), std::nullopt};
+      if (entry.contains("startUtcMs")) {
+        const std::optional<double> utc = read.number(entry, "startUtcMs", where);
+        const std::optional<double> offset =
+            utc ? read.number(entry, "utcOffsetS", where) : std::nullopt;
+        if (!offset) return std::nullopt;
+        if (std::fabs(*utc) > kMaxUtcMs || std::floor(*utc) != *utc ||
+            std::fabs(*offset) > kMaxUtcOffsetS || std::floor(*offset) != *offset)
+          return read.fail(where + ": start out of range");
+        segment.start = LocalInstant{int64_t(*utc), int32_t(*offset)};
+      }
+      loaded.segments.push_back(segment);
+    }
   }
   loaded.bottom = *bottom;
   loaded.left = *left;

@@ -24,6 +24,8 @@ void ImportIntoChart(Chart& chart, LoadedChart&& loaded) {
   chart.view().setLeft(loaded.left);
   chart.view().moveCursor(loaded.cursorX, loaded.cursorY);
   chart.store().setGaps(std::move(loaded.gaps));
+  if (loaded.segments.empty()) loaded.segments.push_back({0, std::nullopt});
+  chart.store().setSegments(std::move(loaded.segments));
   chart.view().clearZoomHistory();
   chart.view().setSelected(std::nullopt);
 

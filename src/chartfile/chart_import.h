@@ -28,10 +28,13 @@ struct LoadedChart {
   double cursorX = 0.0;  // `ChartTool1`
   double cursorY = 0.0;
   std::vector<ChartGap> gaps;
-  int seriesLoaded = kSeriesCount;  // series the file carried
+  std::vector<RecordingSegment> segments;  // none: the file does not say when it was recorded
+  int seriesLoaded = kSeriesCount;         // series the file carried
 };
 
-// Replaces the chart's series, styles, visibility, axes, cursor position and gaps by `loaded`
+// Replaces the chart's series, styles, visibility, axes, cursor position, gaps and segments by
+// `loaded` (a chart that does not say when it was recorded is one segment of unknown date; live
+// data arriving behind it opens a segment of its own)
 // (zoom history and list selection are dropped), then runs the import steps on the chart:
 // `GlobalDataLen` := the point count of the longest loaded series, so live data continues right
 // behind the loaded points; "Мах." is selected (the time-window click runs when that changes the

@@ -32,6 +32,7 @@ Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
 
 void Station::setClock(const Clock* clock) {
   road_.setClock(clock);
+  chart_.store().setLiveClock(clock);
   clock_.target = clock ? clock : &gStopped;
 }
 
@@ -73,11 +74,17 @@ bool Station::ResetModuleOnClose() {
 }
 
 std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path,
-                                                std::optional<LocalInstant> start) {
+                                                std::optional<LocalInstant> start,
+                                                bool replaceChart) {
   if (replay_) return std::string("A capture is already being replayed");
   if (port().isOpen()) return std::string("Close the module port before replaying a capture");
+  if (replaceChart) {
+    chart_.store().ClearAllSeries();
+    count_.GlobalDataLen = 0;
+  }
   replay_ = std::make_unique<Replay>(capture, path);
-  road_.BeginRecording();
+  road_.BeginRecording(start);
+  chart_.store().BeginSegment(start);
   replayStart_ = start;
   link_.RefuseOpen("a capture is being replayed");
   return std::nullopt;
@@ -108,6 +115,7 @@ std::optional<std::string> Station::EndReplay() {
   const bool failed = replay_->port.readFailed();
   replay_.reset();
   road_.EndRecording();
+  chart_.store().EndSegment();
   link_.RefuseOpen({});
   ApplyTimeWindow(chart_, kWholeDataPreset);
   Chart1UndoZoom(chart_);

@@ -97,9 +97,11 @@ class Station {
   //
   // Begins a replay of `capture` (which must outlive it, read from the file `path` and standing
   // at the module's first byte), recorded from `start` when that is known; the reason when it
-  // cannot begin.
+  // cannot begin. The capture is a segment of the chart of its own; with `replaceChart` it takes
+  // the chart's place (emptied only once the replay can begin), else it follows what is there.
   std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path,
-                                         std::optional<LocalInstant> start = std::nullopt);
+                                         std::optional<LocalInstant> start = std::nullopt,
+                                         bool replaceChart = false);
   // Hands the next whole packet over; false once the capture is used up (or unreadable). While
   // samples are held it hands nothing over and returns true: the capture is not used up.
   bool ReplayNextPacket();

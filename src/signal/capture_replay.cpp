@@ -4,10 +4,11 @@
 
 namespace kalven6 {
 
-CaptureReplay::CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status)
+CaptureReplay::CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status,
+                             std::optional<LocalInstant> start)
     : status_(std::move(status)) {
   pipeline_.setSeriesSink(&sink);
-  road_.BeginRecording();
+  road_.BeginRecording(start);
   // A resynchronisation shows in the IN log only, as it does live.
   road_.setEventReports([this](const FrameEvent& event) { status_(StatusLine(event)); },
                         [this](const ReceiveEvent& event) {

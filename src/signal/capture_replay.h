@@ -2,7 +2,7 @@
 // receive road (a capture-reading port into the framer, dispatch and sample pipeline, exactly as
 // live, one packet per characters-received event) into a series sink, without a window. The capture
 // is read as a stream, so memory stays flat however long it is. Time labels are the recording's own
-// time: 00:00:00.000 at the first frame, 125 ms per frame after it.
+// time: its start (00:00:00.000 when unknown) at the first frame, 125 ms per frame after it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "base/local_instant.h"
 #include "base/sample_count.h"
 #include "base/series_sink.h"
 #include "link/log_store.h"
@@ -30,7 +31,8 @@ class CaptureReplay {
  public:
   // The lines of the events (sequence errors, short frames, unknown messages, a trailing
   // remainder) go to `status` in the order they arise.
-  CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status);
+  CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status,
+                std::optional<LocalInstant> start = std::nullopt);
 
   // Runs the whole capture; the counts go on from where they stand. An error reading the capture
   // ends the run with its text.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "base/hex.h"
+#include "base/stream_rate.h"
 #include "base/time_text.h"
 
 namespace kalven6 {
@@ -20,7 +21,7 @@ CsvSeriesWriter::CsvSeriesWriter(std::FILE* out) : out_(out) {
     buffer_.push_back(',');
     buffer_ += def.title;
   }
-  buffer_.push_back('\n');
+  buffer_ += ",datetime,gap\n";
 }
 
 CsvSeriesWriter::~CsvSeriesWriter() {
@@ -28,21 +29,32 @@ CsvSeriesWriter::~CsvSeriesWriter() {
 }
 
 void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
+  std::optional<LocalInstant> at = start_;
+  if (at) at->utcMs += int64_t(rows_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
   AppendTimeOfDay(buffer_, labelMsOfDay);
-  EndRow(values, ~uint32_t{0});
+  EndRow(values, ~uint32_t{0}, at, pendingGap_);
+  pendingGap_.clear();
+}
+
+void CsvSeriesWriter::NoteGap(const FrameGap& gap) {
+  const int64_t lostMs = int64_t(gap.framesLost()) * kFramePeriodMs;
+  lostMs_ += lostMs;
+  pendingGap_ = GapWords(lostMs);
 }
 
 void CsvSeriesWriter::AppendRow(const SampleValues& values, uint32_t present,
-                                std::string_view label) {
+                                std::string_view label, const std::optional<LocalInstant>& at,
+                                std::string_view gap) {
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
   buffer_ += label;
-  EndRow(values, present);
+  EndRow(values, present, at, gap);
 }
 
-void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present) {
+void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present,
+                             const std::optional<LocalInstant>& at, std::string_view gap) {
   char text[32];
   for (int p = 0; p < kSeriesCount; ++p) {
     buffer_.push_back(',');
@@ -50,6 +62,10 @@ void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present) {
     const std::to_chars_result r = std::to_chars(text, text + sizeof text, values[p]);
     buffer_.append(text, r.ptr);
   }
+  buffer_.push_back(',');
+  if (at) buffer_ += FormatLocalInstant(*at);
+  buffer_.push_back(',');
+  buffer_ += gap;
   buffer_.push_back('\n');
   if (buffer_.size() >= kFlushAt) Flush();
 }

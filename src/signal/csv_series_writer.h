@@ -1,7 +1,10 @@
 // A series sink that writes one CSV row per sample: the sample index, the Series16 time label,
-// then the sixteen series in list order, headed by their titles. Numbers are written in the
-// shortest form that reads back to the same double. The chart's CSV export writes the same
-// columns from stored series, leaving a cell empty where a series has no point.
+// then the sixteen series in list order, headed by their titles, then "datetime" (the sample's
+// date and local time, ISO 8601 with milliseconds and UTC offset, empty when the recording's
+// start is unknown) and "gap" (on the first sample after lost frames: "Gap: 3 frames lost
+// (0.375 s)"). Numbers are written in the shortest form that reads back to the same double. The
+// chart's CSV export writes the same columns from stored series, leaving a cell empty where a
+// series has no point.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/local_instant.h"
 #include "base/series_sink.h"
 
 namespace kalven6 {
@@ -19,21 +23,30 @@ class CsvSeriesWriter : public SeriesSink {
   explicit CsvSeriesWriter(std::FILE* out);
   ~CsvSeriesWriter() override;
 
+  // As a sink the writer tells the samples' times itself: from `start` (none: unknown) at the
+  // stream's rate, lost frames counted.
+  void setStart(std::optional<LocalInstant> start) { start_ = start; }
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
-  // A row whose label is given as text; the cell of series p stays empty unless bit p of
+  void NoteGap(const FrameGap& gap) override;
+  // A row whose label, time and gap are given; the cell of series p stays empty unless bit p of
   // `present` is set.
-  void AppendRow(const SampleValues& values, uint32_t present, std::string_view label);
+  void AppendRow(const SampleValues& values, uint32_t present, std::string_view label,
+                 const std::optional<LocalInstant>& at, std::string_view gap);
   // Hands the buffered rows to the file; false when writing failed.
   bool Flush();
 
   uint64_t rows() const { return rows_; }
 
  private:
-  void EndRow(const SampleValues& values, uint32_t present);
+  void EndRow(const SampleValues& values, uint32_t present, const std::optional<LocalInstant>& at,
+              std::string_view gap);
 
   std::FILE* out_;
   std::string buffer_;
   uint64_t rows_ = 0;
+  std::optional<LocalInstant> start_;
+  int64_t lostMs_ = 0;      // lost time of the gaps so far
+  std::string pendingGap_;  // words of a gap before the next sample
   bool failed_ = false;
 };
 

@@ -5,7 +5,7 @@
 namespace kalven6 {
 
 ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline)
-    : logs_(logs), receiver_(counters_, logs) {
+    : logs_(logs), receiver_(counters_, logs), pipeline_(pipeline) {
   pipeline.setEventReport([this](const FrameEvent& event) {
     logs_.LogEvent(StatusLine(event));
     if (frameReport_) frameReport_(event);
@@ -16,9 +16,10 @@ ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline)
   });
 }
 
-void ReceiveRoad::BeginRecording() {
+void ReceiveRoad::BeginRecording(std::optional<LocalInstant> start) {
   recording_ = true;
-  recordingClock_ = RecordingClock();
+  recordingClock_ = start ? RecordingClock(*start) : RecordingClock();
+  pipeline_.BeginStream();
   recordingCounters_ = ReceiveCounters();
   receiver_.DiscardPendingHeader();
   receiver_.setCounters(recordingCounters_);
@@ -27,6 +28,7 @@ void ReceiveRoad::BeginRecording() {
 
 void ReceiveRoad::EndRecording() {
   recording_ = false;
+  pipeline_.BeginStream();
   receiver_.DiscardPendingHeader();
   receiver_.setCounters(counters_);
   receiver_.DispatchOnly(std::nullopt);

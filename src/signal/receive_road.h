@@ -6,12 +6,16 @@
 //
 // Live, samples are labelled with the time of day of the clock the road is given and the packets
 // are counted in the module line's counters. While a recording is fed, samples are labelled with
-// the recording's own time, 125 ms per attribute value event from 00:00:00.000, the packets are
+// the recording's own time, 125 ms per attribute value event from its start (00:00:00.000 when
+// unknown), the packets are
 // counted apart, and only the attribute value event reaches its handler: replayed module
 // responses and events send no commands and mark no link lost.
 #pragma once
 
+#include <optional>
+
 #include "base/clock.h"
+#include "base/local_instant.h"
 #include "link/log_store.h"
 #include "link/receive_counters.h"
 #include "link/receive_events.h"
@@ -38,11 +42,11 @@ class ReceiveRoad {
   // The clock the labels come from now.
   const Clock& clock() const { return recording_ ? recordingClock_ : *liveClock_; }
 
-  // A recording is fed from now on: the framing starts afresh, the recording's time starts at
-  // 00:00:00.000 and its counters at zero.
-  void BeginRecording();
-  // Back to the module line: its clock, counters and handlers; the framing starts afresh, so
-  // nothing of the recording joins the line's bytes.
+  // A recording is fed from now on: the framing and the frame sequence start afresh, the
+  // recording's time starts at `start` (00:00:00.000 when unknown) and its counters at zero.
+  void BeginRecording(std::optional<LocalInstant> start = std::nullopt);
+  // Back to the module line: its clock, counters and handlers; the framing and the frame sequence
+  // start afresh, so nothing of the recording joins the line's bytes.
   void EndRecording();
   bool feedsRecording() const { return recording_; }
   // The counters of the recording being fed (or of the last one).
@@ -61,6 +65,7 @@ class ReceiveRoad {
   RecordingClock recordingClock_;
   bool recording_ = false;
   FrameEventFn frameReport_;
+  SamplePipeline& pipeline_;
 };
 
 }  // namespace kalven6

@@ -1,9 +1,9 @@
 // ProcessSampleFrame: the handler of the attribute value event. It decodes the sample frame and
 // runs each of its two samples through the chain (linearization, 16-sample delay, filter bank,
 // movement detector, REM indicator), writing one value per series into the series sink; then it
-// turns the orientation arrow, checks the frame sequence (a break goes to the series sink and is
-// reported as an event) and counts the samples in GlobalDataLen.
-// All its state lives for the whole run and is never reset.
+// turns the orientation arrow and checks the frame sequence (a break goes to the series sink before
+// the frame's samples and is reported as an event after them) and counts the samples in
+// GlobalDataLen. All its state lives for the whole run and is never reset.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,9 @@ class SamplePipeline {
   FilterBank& filters() { return filters_; }
   const MotionDetector& detector() const { return detector_; }
   int32_t lastFrameSeq() const { return LastFrameSeq; }
+  // A new stream of frames begins (start-up, a replay, back to the module line): its first frame
+  // follows no frame, so it is no break in the sequence.
+  void BeginStream() { frameSeen_ = false; }
 
   const LinTable& linTable() const { return LinTable_; }
 
@@ -61,6 +64,7 @@ class SamplePipeline {
   MotionDetector detector_;
   double LowPassLevel = 0.0;
   int32_t LastFrameSeq = 0;
+  bool frameSeen_ = false;
 };
 
 }  // namespace kalven6

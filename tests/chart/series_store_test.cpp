@@ -4,8 +4,17 @@
 
 #include <functional>
 
+#include "chart/chart_fixture.h"
+
 namespace kalven6 {
 namespace {
+
+using testing::CentralEurope;
+using testing::kDec16At235940Utc;
+using testing::kOct25At005940Utc;
+using testing::LiveNight;
+using testing::RecordLive;
+using testing::TimeText;
 
 // Each operation and which of the two revisions it must move: the incremental drawing draws
 // just the new points when only dataRevision moved, and everything again when editRevision did.
@@ -67,6 +76,64 @@ TEST(SeriesStoreTest, FollowNewestReachesTheFollowerOnly) {
   store.setFollower([&](int32_t n) { followed.push_back(n); });
   store.FollowNewest(4);
   EXPECT_EQ(followed, std::vector<int32_t>{4});
+}
+
+// A night recorded live on an injected clock: every sample's date and time, across midnight and
+// across the end of summer time (02:00 to 02:59 local comes twice; the samples stay in order).
+struct NightCase {
+  const char* name;
+  LiveNight night;
+  std::vector<std::pair<int64_t, std::string>> times;  // sample, date and time
+};
+
+TEST(SeriesStoreTest, EverySampleHasItsDateAndTimeAcrossMidnightAndDaylightSaving) {
+  const std::vector<NightCase> cases = {
+      {"midnight",
+       {kDec16At235940Utc, 400},
+       {{0, "2026-12-16T23:59:40.000+00:00"},
+        {1, "2026-12-16T23:59:40.062+00:00"},
+        {2, "2026-12-16T23:59:40.125+00:00"},
+        {319, "2026-12-16T23:59:59.937+00:00"},
+        {320, "2026-12-17T00:00:00.000+00:00"},
+        {799, "2026-12-17T00:00:29.937+00:00"}}},
+      {"summer time ends",
+       {kOct25At005940Utc, 400, CentralEurope},
+       {{0, "2026-10-25T02:59:40.000+02:00"},
+        {319, "2026-10-25T02:59:59.937+02:00"},
+        {320, "2026-10-25T02:00:00.000+01:00"}}},
+      {"three frames lost",
+       {kDec16At235940Utc, 400, [](int64_t) { return 0; }, 100},
+       {{199, "2026-12-16T23:59:52.437+00:00"}, {200, "2026-12-16T23:59:52.875+00:00"}}},
+  };
+  for (const NightCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleCount count;
+    Chart chart(count);
+    RecordLive(chart, c.night);
+    for (const auto& [sample, text] : c.times) EXPECT_EQ(TimeText(chart, sample), text) << sample;
+    for (int64_t i = 1; i < chart.store().sampleCount(); ++i)
+      ASSERT_LT(chart.store().timeAt(i - 1)->utcMs, chart.store().timeAt(i)->utcMs) << i;
+  }
+}
+
+// A replay, an imported chart and live data behind them are segments of their own; a sample of a
+// segment whose start is unknown has no date.
+TEST(SeriesStoreTest, EachSegmentKeepsItsOwnStart) {
+  SampleCount count;
+  Chart chart(count);
+  SampleValues v{};
+  chart.store().AppendSample(v, 0);  // no live clock: date unknown
+  const LocalInstant replayed{kDec16At235940Utc, 3600};
+  chart.store().BeginSegment(replayed);
+  chart.store().AppendSample(v, LocalMsOfDay(replayed));
+  chart.store().EndSegment();
+  count.GlobalDataLen = 2;
+  RecordLive(chart, {kDec16At235940Utc + 3'600'000, 1});
+  ASSERT_EQ(chart.store().segments().size(), 3u);
+  EXPECT_EQ(TimeText(chart, 0), "unknown");
+  EXPECT_EQ(TimeText(chart, 1), "2026-12-17T00:59:40.000+01:00");
+  EXPECT_EQ(TimeText(chart, 2), "2026-12-17T00:59:40.000+00:00");
+  EXPECT_EQ(chart.store().sampleAtOrAfter(kDec16At235940Utc + 1), 2);
 }
 
 }  // namespace

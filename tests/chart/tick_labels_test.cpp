@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_fixture.h"
+
 namespace kalven6 {
 namespace {
 
@@ -55,6 +57,79 @@ TEST_F(TickLabelsTest, SimulatorNumbersGoOnAsNumbersAndNoLabelsGiveSampleNumbers
   EXPECT_EQ(BottomTickText(chart, 20), "70");
   chart.view().setVisible(PosSeries1, false);
   EXPECT_EQ(BottomTickText(chart, 20), "20");
+}
+
+// A chart that knows its dates: ticks on round clock steps, whichever series are shown, the date
+// where a day begins, milliseconds only for ticks under a second apart.
+struct ClockTickCase {
+  const char* name;
+  testing::LiveNight night;
+  AxisRange window;
+  double minSamplesApart;
+  std::vector<std::pair<double, std::string>> ticks;  // some of the ticks, in order
+  size_t count;
+};
+
+TEST(ClockTicksTest, TicksFallOnRoundClockStepsWithTheDateWhereADayBegins) {
+  using testing::kDec16At235940Utc;
+  const std::vector<ClockTickCase> cases = {
+      {"across midnight",
+       {kDec16At235940Utc, 400},
+       {0, 799},
+       70,  // 4.4 s: 5 s steps
+       {{0, "2026-12-16 23:59:40"},
+        {80, "23:59:45"},
+        {320, "2026-12-17 00:00:00"},
+        {400, "00:00:05"}},
+       10},
+      {"a few seconds",
+       {kDec16At235940Utc + 30, 40},
+       {0, 40},
+       6,  // 375 ms: 500 ms steps
+       {{7.52, "23:59:40.500"}, {15.52, "23:59:41.000"}},
+       5},
+      {"summer time ends",
+       {testing::kOct25At005940Utc, 400, testing::CentralEurope},
+       {240, 560},
+       70,
+       {{240, "02:59:55"}, {320, "02:00:00"}, {400, "02:00:05"}},
+       5},
+  };
+  for (const ClockTickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleCount count;
+    Chart chart(count);
+    testing::RecordLive(chart, c.night);
+    chart.view().setVisible(PosSeries16, false);
+    const std::vector<BottomTick> ticks = BottomTicksOf(chart, c.window, c.minSamplesApart);
+    EXPECT_EQ(ticks.size(), c.count);
+    for (const auto& [x, text] : c.ticks) {
+      const auto found = std::find_if(ticks.begin(), ticks.end(), [&](const BottomTick& t) {
+        return std::abs(t.x - x) < 0.01;
+      });
+      ASSERT_NE(found, ticks.end()) << text << " at " << x;
+      EXPECT_EQ(found->text, text);
+    }
+  }
+}
+
+// A week: two recordings six days apart; the ticks count days.
+TEST(ClockTicksTest, AWeekShowsDays) {
+  SampleCount count;
+  Chart chart(count);
+  testing::RecordLive(chart, {testing::kDec16At235940Utc, 100});
+  chart.store().EndSegment();
+  testing::RecordLive(chart, {testing::kDec16At235940Utc + 6 * 86'400'000LL, 100});
+  const std::vector<BottomTick> ticks = BottomTicksOf(chart, {0, 399}, 60);
+  ASSERT_FALSE(ticks.empty());
+  EXPECT_EQ(ticks.front().text, "2026-12-17");
+  EXPECT_EQ(ticks.back().text, "2026-12-22");
+}
+
+TEST_F(TickLabelsTest, HiddenTimeLabelsStillLabelTheAxis) {
+  LiveFrames(2, 2000);
+  chart.view().setVisible(PosSeries16, false);
+  EXPECT_EQ(BottomTickText(chart, 1), "00:00:02.000");
 }
 
 }  // namespace

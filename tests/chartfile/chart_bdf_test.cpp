@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/chart_fixture.h"
+#include "chartfile/bdf_signals.h"
 
 namespace kalven6::testing {
 namespace {
@@ -29,11 +30,12 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
   chart.store().editSeries(PosSeries14).clear();
   for (int k = 0; k < 20; ++k) chart.store().editSeries(PosSeries14).append(-5.5 * k);
   chart.store().setGaps(
-      {{32, "SyncError 0F 11 (14:03:29.500)"}, {100, "SyncError 40 44 (14:03:33.750)"}});
+      {{32, "Gap: 1 frame lost (0.125 s)", 125}, {100, "Gap: 3 frames lost (0.375 s)", 375}});
 
   const fs::path path =
       fs::temp_directory_path() / ("chart_bdf_" + std::to_string(::getpid()) + ".bdf");
-  const ChartFileResult r = ExportChartBdf(chart.store(), path.string(), {2024, 3, 9});
+  // The chart does not know its date: the one given stands in.
+  const ChartFileResult r = ExportChartBdf(chart.store(), path.string(), CivilDate{2024, 3, 9});
   ASSERT_TRUE(r.ok) << r.message;
 
   edf_hdr_struct hdr{};
@@ -55,7 +57,8 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
     const edf_param_struct& sig = hdr.signalparam[p];
     std::string label(sig.label);
     while (!label.empty() && label.back() == ' ') label.pop_back();
-    EXPECT_EQ(label, std::string(kSeriesTable[p].title).substr(0, 16));
+    EXPECT_EQ(label, BdfSignals()[p].label);
+    EXPECT_EQ(std::string(sig.physdimension).substr(0, 5), "count");
     EXPECT_EQ(sig.smp_in_datarecord, 16);
     const double step = (sig.phys_max - sig.phys_min) / double(sig.dig_max - sig.dig_min);
     EXPECT_LT(step, 1.0);
@@ -75,8 +78,8 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
   }
   const std::vector<std::pair<long long, std::string>> expected = {
       {20 * EDFLIB_TIME_DIMENSION / 16, "S14 ends"},
-      {2 * EDFLIB_TIME_DIMENSION, "SyncError 0F 11 (14:03:29.500)"},
-      {100 * EDFLIB_TIME_DIMENSION / 16, "SyncError 40 44 (14:03:33.750)"}};
+      {2 * EDFLIB_TIME_DIMENSION, "Gap: 1 frame lost (0.125 s)"},
+      {100 * EDFLIB_TIME_DIMENSION / 16, "Gap: 3 frames lost (0.375 s)"}};
   EXPECT_EQ(notes.size(), 3u);
   for (const auto& e : expected)
     EXPECT_NE(std::find(notes.begin(), notes.end(), e), notes.end()) << e.second << " " << e.first;

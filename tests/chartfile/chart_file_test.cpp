@@ -154,6 +154,9 @@ TEST_F(ChartFileTest, ReadsAFileWrittenByTheFirstFormat) {
   EXPECT_EQ(other.view().cursor().YValue, chart.view().cursor().YValue);
   EXPECT_EQ(other.store().gaps(), chart.store().gaps());
   EXPECT_EQ(otherState.GlobalDataLen, 40);
+  // It does not say when it was recorded: one segment whose date is unknown.
+  EXPECT_EQ(other.store().segments(), (std::vector<RecordingSegment>{{0, std::nullopt}}));
+  EXPECT_FALSE(other.store().timeAt(0));
 }
 
 TEST_F(ChartFileTest, EmptyChartRoundTrips) {
@@ -220,12 +223,13 @@ TEST_F(ChartFileTest, ImportRunsTheImportSteps) {
   EXPECT_EQ(other.view().freeRight(), 6);
 }
 
-TEST_F(ChartFileTest, SequenceBreaksAreKeptWithTheirStatusLines) {
+TEST_F(ChartFileTest, SequenceBreaksAreKeptInWords) {
   Fill(6);
-  chart.store().NoteGap({4, 0x03, 0x04, 1000});
+  chart.store().NoteGap({4, 0x03, 0x06, 1000});
   ASSERT_EQ(chart.store().gaps().size(), 1u);
   EXPECT_EQ(chart.store().gaps()[0].sample, 4);
-  EXPECT_EQ(chart.store().gaps()[0].text, "SyncError 02 04 (00:00:01.000)");
+  EXPECT_EQ(chart.store().gaps()[0].text, "Gap: 3 frames lost (0.375 s)");
+  EXPECT_EQ(chart.store().gaps()[0].lostMs, 375);
 }
 
 enum class Damage { Truncate, Flip, Replace };

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,36 @@ using testing::RunProcess;
 
 const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
 const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
+const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The CSV's sample index and series columns, without the times ("time", "datetime") and "gap".
+std::string SeriesColumns(const std::string& csv) {
+  std::string kept;
+  size_t column = 0;
+  size_t from = 0;
+  for (size_t at = 0; at <= csv.size(); ++at) {
+    if (at < csv.size() && csv[at] != ',' && csv[at] != '\n') continue;
+    if (column != 1 && column < 18) kept.append(csv, from, at - from + 1);
+    column = at < csv.size() && csv[at] == '\n' ? 0 : column + 1;
+    from = at + 1;
+  }
+  return kept;
+}
+
+// The cells of `column` in the row of sample `row`.
+std::string Cell(const std::string& csv, size_t row, size_t column) {
+  std::istringstream lines(csv);
+  std::string line;
+  for (size_t r = 0; r <= row + 1; ++r) std::getline(lines, line);
+  std::istringstream cells(line);
+  std::string cell;
+  for (size_t c = 0; c <= column; ++c) std::getline(cells, cell, ',');
+  return cell;
 }
 
 TEST(CaptureStart, TheEmulatorsHeaderAndReplayStartGiveACaptureItsStart) {
@@ -71,12 +98,29 @@ TEST(CaptureStart, TheEmulatorsHeaderAndReplayStartGiveACaptureItsStart) {
     const testing::ProcessResult r = RunProcess(kReplay, args);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(r.errors, run.says);
-    // The same samples, header or not, start given or not.
+    // The same samples, header or not, start given or not; the times from the start.
     const std::string csv = ReadAll(dir / "out.csv");
     if (firstCsv.empty()) firstCsv = csv;
-    EXPECT_EQ(csv, firstCsv) << run.capture;
+    EXPECT_EQ(SeriesColumns(csv), SeriesColumns(firstCsv)) << run.capture;
+    if (run.capture == dated && run.start.empty()) {
+      EXPECT_EQ(Cell(csv, 0, 1), "23:59:40.000");
+      EXPECT_EQ(Cell(csv, 0, 18), "2026-12-16T23:59:40.000+01:00");
+      EXPECT_EQ(Cell(csv, 479, 18), "2026-12-17T00:00:09.937+01:00");
+    }
+    if (run.capture == plain && run.start.empty()) {
+      EXPECT_EQ(Cell(csv, 0, 18), "");
+    }
   }
   EXPECT_EQ(std::count(firstCsv.begin(), firstCsv.end(), '\n'), 1 + 2 * 240);
+
+  // A chart file from --tee carries the capture's start.
+  const std::string tee = (dir / "night.tee").string();
+  ASSERT_EQ(RunProcess(kReplay, {dated, "--tee", tee}).exitCode, 0);
+  const testing::ProcessResult info = RunProcess(kChartfile, {tee, "--info"});
+  ASSERT_EQ(info.exitCode, 0) << info.errors;
+  EXPECT_NE(info.output.find("recorded from sample 0: 2026-12-16T23:59:40.000+01:00"),
+            std::string::npos)
+      << info.output;
   fs::remove_all(dir);
 }
 

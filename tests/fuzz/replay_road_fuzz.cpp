@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "the chart holds every sample");
   fuzz::RequireWholeSamples(chart);
   int64_t previous = 0;
-  for (const ChartGap& gap : chart.gaps) {
+  for (const ChartGap& gap : chart.store().gaps()) {
     fuzz::Require(gap.sample >= previous && gap.sample + kSamplesPerFrame <= counts.samples,
                   "each gap lies before a frame the chart holds, in order");
     previous = gap.sample;

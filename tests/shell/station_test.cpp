@@ -234,6 +234,33 @@ TEST_F(StationTest, KeepsTheStartOfTheCaptureReplayedLast) {
   }
 }
 
+// A replayed capture is labelled and dated from its start; live data behind it is a segment of
+// its own, dated by the station's clock.
+TEST_F(StationTest, AReplayIsDatedFromItsStartAndLiveDataBehindItFromTheClock) {
+  std::istringstream capture(FrameEvents(2));
+  ASSERT_EQ(station.BeginReplay(capture, "", kHeader.start), std::nullopt);
+  while (station.ReplayNextPacket()) {
+  }
+  station.EndReplay();
+  const SeriesStore& store = station.chart().store();
+  EXPECT_EQ(store.timeAt(0), kHeader.start);
+  EXPECT_EQ(FormatLocalInstant(*store.timeAt(2)), "2026-12-16T22:30:00.125+01:00");
+  EXPECT_EQ(store.series(PosSeries16).labelText(2), "22:30:00.125");
+
+  ManualClock clock;
+  clock.setWall(kHeader.start.utcMs + 3'600'000, 3600);
+  station.setClock(&clock);
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(1, 77);
+  port.push({reinterpret_cast<const uint8_t*>(live.data()), live.size()});
+  station.OnRxChar(live.size());
+  ASSERT_EQ(store.segments().size(), 2u);
+  EXPECT_EQ(store.segments()[1].firstSample, 4);
+  EXPECT_EQ(FormatLocalInstant(*store.timeAt(4)), "2026-12-16T23:30:00.000+01:00");
+  EXPECT_TRUE(store.gaps().empty());  // the first live frame follows no frame
+  station.setClock(nullptr);
+}
+
 TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
   ASSERT_TRUE(port.open());
   const std::string live = FrameEvents(2) + FrameEvents(1, 5);
@@ -250,10 +277,12 @@ TEST_F(StationTest, SequenceGapsLiveAndReplayedAreKeptWithTheChart) {
   ASSERT_EQ(gaps.size(), 2u);
   // Each gap lies before the first sample of the frame that followed the lost ones.
   EXPECT_EQ(gaps[0].sample, 4);
-  EXPECT_EQ(gaps[0].text.rfind("SyncError 02 05 (", 0), 0u) << gaps[0].text;
+  EXPECT_EQ(gaps[0].text, "Gap: 2 frames lost (0.250 s)");
+  // The replay's first frame follows no frame of its own stream: no gap there.
   EXPECT_EQ(gaps[1].sample, 8);
-  EXPECT_EQ(gaps[1].text.rfind("SyncError 06 09 (", 0), 0u) << gaps[1].text;
-  EXPECT_EQ(station.logs().status.last(), gaps[1].text);  // the status list still shows it
+  EXPECT_EQ(gaps[1].text, "Gap: 2 frames lost (0.250 s)");
+  // The status list keeps its own line.
+  EXPECT_EQ(station.logs().status.last().rfind("SyncError 06 09 (", 0), 0u);
 }
 
 // The timed machines need no window: one caller of RunDue at nextDueMs() runs each machine when it

@@ -73,11 +73,11 @@ struct SeqCase {
 TEST(PipelineSequence, ContinuityCheck) {
   const SeqCase cases[] = {
       {{1, 2, 3}, {}},
-      {{0}, {"SyncError 00 00 (00:00:00.000)"}},  // the first frame is compared with 0
+      {{0}, {}},  // the first frame of a stream follows no frame
       {{1, 255, 0, 1}, {"SyncError 01 FF (00:00:00.000)"}},
-      {{5}, {"SyncError 00 05 (00:00:00.000)"}},
+      {{5}, {}},
       {{1, 2, 3, 4, 5, 5, 7}, {"SyncError 05 05 (00:00:00.000)", "SyncError 05 07 (00:00:00.000)"}},
-      {{10, 12}, {"SyncError 00 0A (00:00:00.000)", "SyncError 0A 0C (00:00:00.000)"}},
+      {{10, 12}, {"SyncError 0A 0C (00:00:00.000)"}},
   };
   for (const SeqCase& c : cases) {
     SampleCount state;
@@ -102,20 +102,22 @@ TEST_F(PipelineTest, SyncErrorCarriesTimeOfDay) {
   EXPECT_EQ(sink.labels.back(), ((14 * 60 + 3) * 60 + 27) * 1000 + 512);
 }
 
-// The sink hears of each break as a record, after the samples of the frame that followed it.
+// The sink hears of each break as a record, before the samples of the frame that followed it;
+// the first frame of a stream is none, and neither is the first after a new stream begins.
 TEST_F(PipelineTest, TheSinkGetsEachBreakAsARecord) {
   clock.setTimeOfDay(1000);
-  Frame(0xFE);  // a break from 00 already
+  Frame(0xFE);
   Frame(0xFF);
   Frame(0x00);
   Frame(0x03);  // 01 and 02 lost
-  ASSERT_EQ(sink.gaps.size(), 2u);
-  EXPECT_EQ(sink.gaps[0], (FrameGap{0, 0x01, 0xFE, 1000}));
-  EXPECT_EQ(sink.gaps[1], (FrameGap{6, 0x01, 0x03, 1000}));
-  EXPECT_EQ(sink.gaps[1].framesLost(), 2);
-  EXPECT_EQ(sink.gaps[0].framesLost(), 253);
-  EXPECT_EQ(sink.values.size(), 8u);  // the break's frame was appended before it was noted
-  EXPECT_EQ(status.back(), FrameGapLine(sink.gaps[1]));
+  ASSERT_EQ(sink.gaps.size(), 1u);
+  EXPECT_EQ(sink.gaps[0], (FrameGap{6, 0x01, 0x03, 1000}));
+  EXPECT_EQ(sink.gaps[0].framesLost(), 2);
+  EXPECT_EQ(sink.valuesAtGap, (std::vector<size_t>{6u}));  // noted before the frame's samples
+  EXPECT_EQ(status.back(), FrameGapLine(sink.gaps[0]));
+  pipeline.BeginStream();
+  Frame(0x40);
+  EXPECT_EQ(sink.gaps.size(), 1u);
 }
 
 TEST_F(PipelineTest, DelayedProximityIsZeroFor16SamplesThenFollowsLinear) {

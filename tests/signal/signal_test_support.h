@@ -17,12 +17,16 @@ struct RecordingSink : SeriesSink {
   std::vector<int32_t> labels;
   std::vector<int32_t> follow;
   std::vector<FrameGap> gaps;
+  std::vector<size_t> valuesAtGap;  // samples appended before each gap was noted
   void AppendSample(const SampleValues& v, int32_t label) override {
     values.push_back(v);
     labels.push_back(label);
   }
   void FollowNewest(int32_t n) override { follow.push_back(n); }
-  void NoteGap(const FrameGap& gap) override { gaps.push_back(gap); }
+  void NoteGap(const FrameGap& gap) override {
+    gaps.push_back(gap);
+    valuesAtGap.push_back(values.size());
+  }
 };
 
 // The whole packet of an attribute value event carrying `value`.

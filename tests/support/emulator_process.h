@@ -100,6 +100,28 @@ inline bool Drain(int fd, std::string& out, std::chrono::steady_clock::time_poin
   }
 }
 
+// Reads both pipes to their ends (or the deadline) together, so a child that fills one while the
+// other is being read never blocks.
+inline void DrainBoth(int outFd, std::string& out, int errFd, std::string& err,
+                      std::chrono::steady_clock::time_point deadline) {
+  pollfd p[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* into[2] = {&out, &err};
+  char buf[4096];
+  while (p[0].fd >= 0 || p[1].fd >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || ::poll(p, 2, int(left.count())) <= 0) return;
+    for (int k = 0; k < 2; ++k) {
+      if (p[k].fd < 0 || p[k].revents == 0) continue;
+      const ssize_t n = ::read(p[k].fd, buf, sizeof buf);
+      if (n <= 0)
+        p[k].fd = -1;
+      else
+        into[k]->append(buf, size_t(n));
+    }
+  }
+}
+
 // Waits for `pid` up to `graceMs`, then kills it; returns the exit code or -1.
 inline int Reap(pid_t pid, int graceMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
@@ -136,8 +158,7 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
   ::close(err[1]);
   if (pid > 0) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    detail::Drain(err[0], result.errors, deadline);
-    detail::Drain(out[0], result.output, deadline);
+    detail::DrainBoth(out[0], result.output, err[0], result.errors, deadline);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     result.exitCode = detail::Reap(pid, std::max<int>(0, int(left.count())));

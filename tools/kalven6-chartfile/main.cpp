@@ -3,8 +3,9 @@
 // file without a window, with the station's own reader and writers: a damaged file is refused with
 // the station's message and exit status 1. The output never replaces the input; it is written as
 // the station writes every output ("-" is standard output, a device or a pipe is written into, a
-// file is replaced only when the whole output was written). The BDF+ recording
-// starts on --date, by default the day the input file was last written.
+// file is replaced only when the whole output was written). The BDF+ recording starts at the
+// chart's own date and time; a chart that does not know its date starts on --date, by default the
+// day the input file was last written.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -58,6 +59,10 @@ int PrintInfo(const std::string& path) {
   std::printf("bottom axis: %g .. %g; left axis: %g .. %g; cursor: %g, %g; gaps: %zu\n",
               c.bottom.min, c.bottom.max, c.left.min, c.left.max, c.cursorX, c.cursorY,
               c.gaps.size());
+  if (c.segments.empty()) std::printf("recorded: date unknown\n");
+  for (const RecordingSegment& segment : c.segments)
+    std::printf("recorded from sample %lld: %s\n", static_cast<long long>(segment.firstSample),
+                segment.start ? FormatLocalInstant(*segment.start).c_str() : "date unknown");
   std::printf("%-3s %-9s %-20s %10s %-12s %-7s %-7s %s\n", "pos", "name", "title", "points",
               "labels", "visible", "colour", "width");
   for (int p = 0; p < kSeriesCount; ++p) {
@@ -132,7 +137,7 @@ int main(int argc, char** argv) {
     if (!day)
       return Fail("--date " + date +
                   ": not a day of the calendar from 1985 to 2084 like 2024-03-09");
-    written = ExportChartBdf(chart.store(), out, *day);
+    written = ExportChartBdf(chart.store(), out, day);
   }
   if (!written.ok) return Fail(written.message);
   // Written to standard output, the chart's bytes keep it to themselves.

@@ -5,9 +5,10 @@
 // sequence gaps), and the CSV from that chart when --csv is given too. Status lines go to standard
 // error, the capture's start first when it is known (from its header, or from --start, which gives
 // a capture without a header its start and takes precedence over a header's). Time labels start at
-// 00:00:00.000 and advance 125 ms per frame. A capture that cannot be read (a damaged header too),
-// an output that is the capture itself, or --csv and --tee naming one file, ends with a message
-// and exit 1. Outputs are written as the station writes every output: an existing file is
+// the capture's start (00:00:00.000 when unknown) and advance 125 ms per frame; the CSV's
+// "datetime" and the chart file carry the start. A capture that cannot be read (a damaged header
+// too), an output that is the capture itself, or --csv and --tee naming one file, ends with a
+// message and exit 1. Outputs are written as the station writes every output: an existing file is
 // replaced only when the whole output was written and the whole capture read; a device or a pipe
 // is written into.
 #include <cerrno>
@@ -65,10 +66,12 @@ void PrintStart(const std::optional<kalven6::CaptureHeader>& header,
 
 // The replay into a chart, saved as a chart file (and as CSV when asked).
 int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
-                      const std::string& teePath, const std::string& csvPath) {
+                      const std::string& teePath, const std::string& csvPath,
+                      const std::optional<kalven6::LocalInstant>& start) {
   kalven6::SampleCount count;
   kalven6::Chart chart(count);
-  kalven6::CaptureReplay replay(chart.store(), PrintStatus);
+  chart.store().BeginSegment(start);
+  kalven6::CaptureReplay replay(chart.store(), PrintStatus, start);
   if (const std::optional<std::string> readError = replay.Run(capture))
     return Fail(capturePath + ": " + *readError);
   count.GlobalDataLen = replay.sampleCount().GlobalDataLen;
@@ -121,7 +124,8 @@ int main(int argc, char** argv) {
     return Fail("--csv " + csvPath + " and --tee " + teePath +
                 " name the same file; give each output its own name");
   PrintStart(header, start);
-  if (!teePath.empty()) return ReplayToChartFile(capture, capturePath, teePath, csvPath);
+  if (!start && header) start = header->start;
+  if (!teePath.empty()) return ReplayToChartFile(capture, capturePath, teePath, csvPath, start);
   kalven6::ReplacingFile out(csvPath.empty() ? "-" : csvPath);
   if (!out.open()) return Fail(out.error());
   bool written = false;
@@ -129,7 +133,8 @@ int main(int argc, char** argv) {
   std::string writeError;
   {
     kalven6::CsvSeriesWriter writer(out.file());
-    kalven6::CaptureReplay replay(writer, PrintStatus);
+    writer.setStart(start);
+    kalven6::CaptureReplay replay(writer, PrintStatus, start);
     readError = replay.Run(capture);
     written = writer.Flush();
     if (!written) writeError = std::strerror(errno);

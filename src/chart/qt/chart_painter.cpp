@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kDenseColumnsFactor = 2.0;  // above 2 points per column, draw extents
 constexpr int kBottomTickPixels = 130;
+constexpr int kTickTextPixels = 120;  // the box a bottom tick's text is centred in
 constexpr int kLeftTickPixels = 40;
 // Drawing reaches this far beside a point (wide pens, their caps and joins, joined columns): a
 // clipped drawing takes the points and columns this far outside its clip as well.
@@ -21,15 +22,6 @@ constexpr int kReachPixels = 6;
 
 double Span(const AxisRange& r) {
   return r.max > r.min ? r.max - r.min : 1.0;
-}
-
-// A tick step of 1, 2 or 5 times a power of ten, about `pixels` apart.
-double NiceStep(double unitsPerPixel, int pixels) {
-  const double raw = std::max(unitsPerPixel * pixels, 1e-9);
-  const double decade = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0})
-    if (m * decade >= raw) return m * decade;
-  return 10.0 * decade;
 }
 
 // Point range [first, last] worth drawing for the window, one beyond each edge.
@@ -253,7 +245,8 @@ void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const Ch
     p.setPen(grid);
     p.drawLine(tick.px, g.plot.top() + 1, tick.px, g.plot.bottom() - 1);
     if (g.timeTexts)
-      drawText(QRect(tick.px - 60, g.plot.bottom() + 2, 120, ChartGeometry::kBottomAxisHeight - 2),
+      drawText(QRect(tick.px - kTickTextPixels / 2, g.plot.bottom() + 2, kTickTextPixels,
+                     ChartGeometry::kBottomAxisHeight - 2),
                Qt::AlignHCenter | Qt::AlignTop, tick.text);
   }
 }
@@ -304,11 +297,13 @@ double ChartGeometry::samplesPerPixel() const {
 
 std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
   std::vector<AxisTick> ticks;
-  const double xStep =
-      std::max(1.0, NiceStep(Span(g.bottom) / std::max(g.plot.width(), 1), kBottomTickPixels));
-  for (double x = std::ceil(g.bottom.min / xStep) * xStep; x <= g.bottom.max; x += xStep)
-    ticks.push_back({int(std::lround(g.xToPixel(x))),
-                     QString::fromStdString(BottomTickText(chart, int64_t(x)))});
+  const double apart = Span(g.bottom) / std::max(g.plot.width(), 1) * kBottomTickPixels;
+  for (const BottomTick& tick : BottomTicksOf(chart, g.bottom, apart)) {
+    const int px = int(std::lround(g.xToPixel(tick.x)));
+    // The last tick's text stays inside the plot.
+    if (px + kTickTextPixels / 2 > g.plot.right() + 1) continue;
+    ticks.push_back({px, QString::fromStdString(tick.text)});
+  }
   return ticks;
 }
 

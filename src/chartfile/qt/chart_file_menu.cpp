@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QUrl>
 
 #include "chart/qt/chart_editor.h"
@@ -64,6 +65,24 @@ bool AskReplace(QWidget* window, const QString& path) {
          QMessageBox::Yes;
 }
 
+ChartFileMenu::HeldChart AskHeldChart(QWidget* window, bool unsaved) {
+  using HeldChart = ChartFileMenu::HeldChart;
+  QMessageBox box(QMessageBox::Question, ChartFileMenu::tr("Replace the chart?"),
+                  unsaved ? ChartFileMenu::tr("The chart holds data that has not been saved. Save "
+                                              "it first, replace it, or keep it?")
+                          : ChartFileMenu::tr("The chart holds data. Replace it?"),
+                  QMessageBox::NoButton, window);
+  QAbstractButton* save =
+      unsaved ? box.addButton(ChartFileMenu::tr("Save first..."), QMessageBox::AcceptRole)
+              : nullptr;
+  QAbstractButton* replace =
+      box.addButton(ChartFileMenu::tr("Replace"), QMessageBox::DestructiveRole);
+  box.setDefaultButton(box.addButton(QMessageBox::Cancel));
+  box.exec();
+  if (save && box.clickedButton() == save) return HeldChart::Save;
+  return box.clickedButton() == replace ? HeldChart::Replace : HeldChart::Cancel;
+}
+
 CivilDate ToCivil(const QDate& d) {
   return {d.year(), d.month(), d.day()};
 }
@@ -79,7 +98,8 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
       busy_(std::move(busy)),
       window_(window),
       askPath_([window](Ask ask) { return AskWithDialog(window, ask); }),
-      askReplace_([window](const QString& path) { return AskReplace(window, path); }) {
+      askReplace_([window](const QString& path) { return AskReplace(window, path); }),
+      askHeld_([window](bool unsaved) { return AskHeldChart(window, unsaved); }) {
   auto* csv = new QAction(tr("Экспорт CSV..."), menu);
   csv->setObjectName(QStringLiteral("ExportCsv1"));
   auto* bdf = new QAction(tr("Экспорт BDF+..."), menu);
@@ -116,16 +136,34 @@ void ChartFileMenu::askAndExport() {
 
 void ChartFileMenu::askAndImport() {
   const QString path = askPath_(Ask::Import);
-  if (!path.isEmpty()) importChart(path);
+  if (!path.isEmpty() && mayReplaceChart()) importChart(path);
+}
+
+bool ChartFileMenu::mayReplaceChart() {
+  bool empty = true;
+  for (int p = 0; p < kSeriesCount; ++p) empty = empty && chart_.store().series(p).count() == 0;
+  if (empty) return true;
+  switch (askHeld_(unsaved())) {
+    case HeldChart::Save:
+      askAndExport();
+      return !unsaved();
+    case HeldChart::Replace:
+      return true;
+    case HeldChart::Cancel:
+      return false;
+  }
+  return false;
 }
 
 bool ChartFileMenu::exportChart(const QString& path) {
-  return run(
+  const bool saved = run(
       tr("Saving the chart..."),
       [&](const ProgressFn& p) {
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
       },
       false);
+  if (saved) savedRevision_ = chart_.store().dataRevision();
+  return saved;
 }
 
 bool ChartFileMenu::exportCsv(const QString& path) {
@@ -136,12 +174,13 @@ bool ChartFileMenu::exportCsv(const QString& path) {
 }
 
 bool ChartFileMenu::exportBdf(const QString& path) {
-  const QDate day = recordingDate_.isValid() ? recordingDate_ : QDate::currentDate();
+  // A chart that knows when it was recorded says so itself; for one that does not, the day its
+  // file was written is the best guess, never today.
+  const std::optional<CivilDate> day =
+      recordingDate_.isValid() ? std::optional<CivilDate>(ToCivil(recordingDate_)) : std::nullopt;
   return run(
       tr("Writing BDF+..."),
-      [&](const ProgressFn& p) {
-        return ExportChartBdf(chart_.store(), LocalPath(path), ToCivil(day), p);
-      },
+      [&](const ProgressFn& p) { return ExportChartBdf(chart_.store(), LocalPath(path), day, p); },
       false);
 }
 
@@ -196,6 +235,7 @@ bool ChartFileMenu::run(const QString& what,
   logs_.LogEvent(r.message);
   report_(QString::fromStdString(r.message));
   if (!r.ok || !importing) return r.ok;
+  savedRevision_ = chart_.store().dataRevision();
   recordingDate_ = QFileInfo(ShownPath(r.path)).lastModified().date();
   emit imported(r.seriesCount);
   emit chartChanged();
@@ -235,7 +275,7 @@ bool ChartFileMenu::eventFilter(QObject* watched, QEvent* event) {
       const QString path = DroppedFile(drop->mimeData());
       if (path.isEmpty()) return false;
       drop->acceptProposedAction();
-      importChart(path);
+      if (mayReplaceChart()) importChart(path);
       return true;
     }
     default:

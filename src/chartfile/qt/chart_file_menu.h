@@ -33,6 +33,10 @@ class ChartFileMenu : public QObject {
   using PathAsker = std::function<QString(Ask ask)>;
   // Whether `path`, an existing file the chosen name became by taking ".tee", may be replaced.
   using ReplaceAsker = std::function<bool(const QString& path)>;
+  // What to do with a chart that holds data when a capture or a chart file is to take its place;
+  // `unsaved`: it changed since it was last saved or loaded.
+  enum class HeldChart { Save, Replace, Cancel };
+  using HeldChartAsker = std::function<HeldChart(bool unsaved)>;
   // Why the chart file commands must wait now (empty: they need not).
   using BusyCheck = std::function<QString()>;
 
@@ -51,6 +55,13 @@ class ChartFileMenu : public QObject {
 
   void setPathAsker(PathAsker ask) { askPath_ = std::move(ask); }
   void setReplaceAsker(ReplaceAsker ask) { askReplace_ = std::move(ask); }
+  void setHeldChartAsker(HeldChartAsker ask) { askHeld_ = std::move(ask); }
+
+  // Whether the chart may give way to a capture or a chart file: it is empty, or the operator
+  // chose to replace it (saving it first when asked to, and only if that save succeeded).
+  bool mayReplaceChart();
+  // The chart's points changed since it was last saved as a chart file or loaded.
+  bool unsaved() const { return chart_.store().dataRevision() != savedRevision_; }
 
   // The commands behind the items once the file is chosen; true when they succeeded.
   bool exportChart(const QString& path);
@@ -87,7 +98,9 @@ class ChartFileMenu : public QObject {
   QWidget* window_;
   PathAsker askPath_;
   ReplaceAsker askReplace_;
-  QDate recordingDate_;  // the day the chart's labels belong to (BDF+ start date)
+  HeldChartAsker askHeld_;
+  uint64_t savedRevision_ = 0;
+  QDate recordingDate_;  // BDF+ start date of an imported chart that does not know its own
 };
 
 }  // namespace kalven6

@@ -447,7 +447,18 @@ void TForm1::openRecordDialog() {
 
 void TForm1::openReplayDialog() {
   const QString path = QFileDialog::getOpenFileName(this, ReplayCapture1->text());
-  if (!path.isEmpty() && !replay_->start(path)) report(replay_->error());
+  if (!path.isEmpty()) openReplay(path);
+}
+
+bool TForm1::openReplay(const QString& path) {
+  if (!chartFiles_->mayReplaceChart()) return false;
+  if (!replay_->start(path, std::nullopt, true)) {
+    report(replay_->error());
+    return false;
+  }
+  station_.supervision().SetAutoConnect(false);
+  RefreshView();
+  return true;
 }
 
 void TForm1::report(const QString& text) {

@@ -24,7 +24,8 @@ ReplayLoader::ReplayLoader(Station& station, QWidget* window)
 
 ReplayLoader::~ReplayLoader() = default;
 
-bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenStart) {
+bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenStart,
+                         bool replaceChart) {
   if (running()) {
     error_ = tr("A capture is already being replayed");
     return false;
@@ -36,7 +37,8 @@ bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenS
     return false;
   }
   if (!givenStart && header) givenStart = header->start;
-  if (const std::optional<std::string> refused = station_.BeginReplay(file_, file, givenStart)) {
+  if (const std::optional<std::string> refused =
+          station_.BeginReplay(file_, file, givenStart, replaceChart)) {
     file_.close();
     error_ = QString::fromStdString(*refused);
     return false;

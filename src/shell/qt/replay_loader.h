@@ -28,8 +28,10 @@ class ReplayLoader : public QObject {
 
   // Starts replaying a capture file, recorded from `givenStart` when given (else from its
   // header's start, if it has one); false (with the reason in error()) when it cannot be read
-  // (a damaged header too) or the station cannot begin a replay now.
-  bool start(const QString& path, std::optional<LocalInstant> givenStart = std::nullopt);
+  // (a damaged header too) or the station cannot begin a replay now. With `replaceChart` the
+  // capture takes the chart's place once it can begin.
+  bool start(const QString& path, std::optional<LocalInstant> givenStart = std::nullopt,
+             bool replaceChart = false);
   bool running() const { return station_.replaying(); }
   const QString& error() const { return error_; }
 

@@ -86,12 +86,16 @@ TEST_F(ChartDialogsTest, PrintRendersAPdfPage) {
 }
 
 // The heading names the station and gives the window's ends as samples and as the times the
-// axis shows there, past the newest point too; without times on the axis only the samples.
+// axis shows there, past the newest point too, whichever series are shown; without times on the
+// axis only the samples.
 TEST_F(ChartDialogsTest, PrintHeadingNamesTheStationAndBothEndsAsTimes) {
   chart.view().setBottom({100, 2100});
-  EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
-            "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100 (01:00:06.200 .. 01:02:10.313)");
+  const std::string withTimes =
+      "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100 (01:00:06.200 .. 01:02:10.313)";
+  EXPECT_EQ(ChartPrintHeading(chart).toStdString(), withTimes);
   chart.view().setVisible(PosSeries16, false);
+  EXPECT_EQ(ChartPrintHeading(chart).toStdString(), withTimes);
+  chart.store().editSeries(PosSeries16).clear();
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
             "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100");
 }

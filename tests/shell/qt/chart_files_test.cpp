@@ -30,6 +30,7 @@
 #include "chartfile/chart_import.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/replay_loader.h"
 #include "signal/signal_test_support.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
@@ -67,6 +68,10 @@ class ChartFilesWindowTest : public ::testing::Test {
     form->chartFiles()->setPathAsker([this](Ask ask) {
       asks.push_back(ask);
       return answer;
+    });
+    form->chartFiles()->setHeldChartAsker([this](bool unsaved) {
+      heldAsks.push_back(unsaved);
+      return heldAnswer;
     });
   }
   void TearDown() override {
@@ -119,6 +124,8 @@ class ChartFilesWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> form;
   QString answer;
   std::vector<Ask> asks;
+  ChartFileMenu::HeldChart heldAnswer = ChartFileMenu::HeldChart::Replace;
+  std::vector<bool> heldAsks;  // `unsaved` of each question about a chart holding data
 };
 
 TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSteps) {
@@ -141,6 +148,7 @@ TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSte
 
   Trigger("Import1", dir / "run1");
   EXPECT_EQ(asks, (std::vector<Ask>{Ask::Export, Ask::Import}));
+  EXPECT_EQ(heldAsks, std::vector<bool>{true});  // the 7 new points were not saved
   ExpectKnownPoints(100);
   EXPECT_EQ(chart().store().series(PosSeries16).labelText(1), "01:00:00.062");
   EXPECT_FALSE(chart().view().visible(3));
@@ -163,6 +171,41 @@ TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSte
   EXPECT_EQ(length(), 102);
   EXPECT_EQ(chart().store().series(PosSeries16).count(), 102u);
   EXPECT_EQ(chart().store().series(PosSeries16).y(99), Known(PosSeries16, 99));
+  // ... as a segment of its own, so the exports show where the recording changes.
+  ASSERT_EQ(chart().store().segments().size(), 2u);
+  EXPECT_EQ(chart().store().segments()[1].firstSample, 100);
+}
+
+// A capture opened over live data: the operator is asked first; kept, nothing changes; replaced,
+// the capture takes the chart's place and automatic reconnection goes off.
+TEST_F(ChartFilesWindowTest, AReplayOpenedOverLiveDataAsksReplacesAndSwitchesReconnectionOff) {
+  std::string bytes;
+  for (uint8_t seq = 1; seq <= 3; ++seq) {
+    SampleFrame frame;
+    frame.FrameSeq = seq;
+    const std::vector<uint8_t> packet = testing::AttributeValuePacket(EncodeSampleFrame(frame));
+    bytes.append(packet.begin(), packet.end());
+  }
+  const fs::path capture = dir / "capture.bin";
+  std::ofstream(capture, std::ios::binary) << bytes;
+  Fill(10);
+  SwitchSupervisionOn();
+  const QString path = QString::fromStdString(capture.string());
+
+  heldAnswer = ChartFileMenu::HeldChart::Cancel;
+  EXPECT_FALSE(form->openReplay(path));
+  EXPECT_FALSE(form->replay().running());
+  ExpectKnownPoints(10);
+  EXPECT_TRUE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
+
+  heldAnswer = ChartFileMenu::HeldChart::Replace;
+  ASSERT_TRUE(form->openReplay(path));
+  EXPECT_EQ(heldAsks, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
+  ASSERT_TRUE(testing::SpinUntil([&] { return !form->replay().running(); }));
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 6u);
+  EXPECT_EQ(length(), 6);
+  EXPECT_TRUE(chart().store().gaps().empty());  // its first frame is no gap
 }
 
 // An import clears the series selection in the list too, so no row stays highlighted that "Move"
