@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Photographs the station against the emulator on a virtual screen (Xvfb) for docs/: English and
-# dark looks at 1366x768 and 1920x1080. Needs a build and ImageMagick's import.
-# Usage: scripts/screenshots.sh [seconds of live data before the picture, default 8]
+# dark looks at 1366x768 and 1920x1080, and the stacked view (its own look at both sizes, English
+# and dark at 1366x768). Needs a build and ImageMagick's import.
+# Usage: scripts/screenshots.sh [seconds of live data before the picture, default 12]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-wait_s="${1:-8}"
+wait_s="${1:-12}"
 shoot() {  # size name station-options...
   local size="$1" name="$2"
   shift 2
@@ -23,4 +24,6 @@ for size in 1366x768 1920x1080; do
   shoot "$size" station-english --language en
   shoot "$size" station-dark --theme dark
   shoot "$size" station-english-dark --language en --theme dark
+  shoot "$size" stacked --stacked
 done
+shoot 1366x768 stacked-english-dark --stacked --language en --theme dark
