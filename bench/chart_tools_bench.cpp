@@ -8,20 +8,14 @@
 #include "chart/chart.h"
 #include "chart/interaction.h"
 #include "chart/refilter.h"
+#include "day_chart.h"
 #include "simulator/simulator.h"
 
 namespace kalven6 {
 namespace {
 
-constexpr int64_t kDaySamples = 24LL * 3600 * 16;  // 1,382,400
-
-void FillDay(Chart& chart) {
-  SampleValues v;
-  for (int64_t k = 0; k < kDaySamples; ++k) {
-    for (int p = 0; p < kSeriesCount; ++p)
-      v[p] = 32768.0 + 20000.0 * std::sin(double(k) * 0.001 * (p + 1));
-    chart.store().AppendSample(v, int32_t(k * 62));
-  }
+void FillDayCounted(Chart& chart) {
+  FillDay(chart);
   chart.store().setSampleCount(int32_t(kDaySamples));
 }
 
@@ -29,7 +23,7 @@ void FillDay(Chart& chart) {
 void BM_FitToView(benchmark::State& st) {
   SampleCount count;
   Chart chart(count);
-  FillDay(chart);
+  FillDayCounted(chart);
   const double window = double(st.range(0));
   for (auto _ : st) {
     chart.view().setBottom({double(kDaySamples) - window, double(kDaySamples)});
@@ -48,7 +42,7 @@ BENCHMARK(BM_FitToView)
 void BM_UndoRedoDay(benchmark::State& st) {
   SampleCount count;
   Chart chart(count);
-  FillDay(chart);
+  FillDayCounted(chart);
   FilterBank bank;
   chart.history().record("step", [&] {
     if (st.range(0) == 0)

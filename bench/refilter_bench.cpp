@@ -6,20 +6,10 @@
 
 #include "chart/chart.h"
 #include "chart/refilter.h"
+#include "day_chart.h"
 
 namespace kalven6 {
 namespace {
-
-constexpr int64_t kDaySamples = 24LL * 3600 * 16;  // 1,382,400
-
-void FillDay(Chart& chart) {
-  SampleValues v;
-  for (int64_t k = 0; k < kDaySamples; ++k) {
-    for (int p = 0; p < kSeriesCount; ++p)
-      v[p] = 32768.0 + 20000.0 * std::sin(double(k) * 0.001 * (p + 1));
-    chart.store().AppendSample(v, int32_t(k * 62));
-  }
-}
 
 // range(0): the command; range(1): points per slice (0: one go).
 void BM_RefilterDay(benchmark::State& st) {
