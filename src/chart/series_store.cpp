@@ -118,8 +118,40 @@ void SeriesStore::ClearAllSeries() {
   lostBefore_.clear();
   segments_.clear();
   segmentOpen_ = false;
+  if (!marks_.empty()) setMarks({});
   ++dataRevision_;
   ++editRevision_;
+}
+
+size_t SeriesStore::addMark(ChartMark mark) {
+  const auto at =
+      std::upper_bound(marks_.begin(), marks_.end(), mark.sample,
+                       [](int64_t sample, const ChartMark& m) { return sample < m.sample; });
+  const size_t index = size_t(at - marks_.begin());
+  marks_.insert(at, std::move(mark));
+  ++marksRevision_;
+  return index;
+}
+
+bool SeriesStore::setMarkText(size_t index, std::string text) {
+  if (index >= marks_.size()) return false;
+  marks_[index].text = std::move(text);
+  ++marksRevision_;
+  return true;
+}
+
+bool SeriesStore::removeMark(size_t index) {
+  if (index >= marks_.size()) return false;
+  marks_.erase(marks_.begin() + std::ptrdiff_t(index));
+  ++marksRevision_;
+  return true;
+}
+
+void SeriesStore::setMarks(std::vector<ChartMark> marks) {
+  std::stable_sort(marks.begin(), marks.end(),
+                   [](const ChartMark& a, const ChartMark& b) { return a.sample < b.sample; });
+  marks_ = std::move(marks);
+  ++marksRevision_;
 }
 
 SeriesStyle DefaultSeriesStyle(int position) {

@@ -51,6 +51,13 @@ struct RecordingSegment {
   bool operator==(const RecordingSegment&) const = default;
 };
 
+// A moment the operator marked on the recording: the sample it is at and an optional text.
+struct ChartMark {
+  int64_t sample = 0;
+  std::string text;
+  bool operator==(const ChartMark&) const = default;
+};
+
 class SeriesStore : public SeriesSink {
  public:
   // `count` is shared with whoever else appends samples (the sample pipeline moves it).
@@ -79,7 +86,7 @@ class SeriesStore : public SeriesSink {
   void NoteGap(const FrameGap& gap) override;
   void setFollower(std::function<void(int32_t)> follow) { follow_ = std::move(follow); }
 
-  // Empties all sixteen series and forgets the gaps and segments (start-up).
+  // Empties all sixteen series and forgets the gaps, segments and marks (start-up).
   void ClearAllSeries();
 
   // Segments. A sample appended while no segment is open opens one that starts at the live
@@ -126,6 +133,18 @@ class SeriesStore : public SeriesSink {
     lostBefore_.clear();
   }
 
+  // Marks, in sample order (marks at the same sample in the order they were added). They are not
+  // series points: changing them moves only marksRevision().
+  const std::vector<ChartMark>& marks() const { return marks_; }
+  // Inserts `mark` in sample order; its index in marks().
+  size_t addMark(ChartMark mark);
+  // Bounds-tested; false for a mark that does not exist.
+  bool setMarkText(size_t index, std::string text);
+  bool removeMark(size_t index);
+  // Replaces all marks (import); they are put in sample order.
+  void setMarks(std::vector<ChartMark> marks);
+  uint64_t marksRevision() const { return marksRevision_; }
+
   // Told before any change that loses stored points of a series (see ChartSeries), with the
   // series' position; the undo history keeps what such a change takes away.
   void setLossObserver(std::function<void(int position, size_t first)> observer) {
@@ -141,6 +160,8 @@ class SeriesStore : public SeriesSink {
   std::vector<ChartGap> gaps_;
   mutable std::vector<int64_t> lostBefore_;  // lost time of the gaps before each, summed
   std::vector<RecordingSegment> segments_;
+  std::vector<ChartMark> marks_;
+  uint64_t marksRevision_ = 0;
   bool segmentOpen_ = false;
   const Clock* liveClock_ = nullptr;
   uint64_t dataRevision_ = 0;

@@ -24,6 +24,7 @@ void ImportIntoChart(Chart& chart, LoadedChart&& loaded) {
   chart.view().setLeft(loaded.left);
   chart.view().moveCursor(loaded.cursorX, loaded.cursorY);
   chart.store().setGaps(std::move(loaded.gaps));
+  chart.store().setMarks(std::move(loaded.marks));
   if (loaded.segments.empty()) loaded.segments.push_back({0, std::nullopt});
   chart.store().setSegments(std::move(loaded.segments));
   chart.view().clearZoomHistory();

@@ -28,12 +28,13 @@ struct LoadedChart {
   double cursorX = 0.0;  // `ChartTool1`
   double cursorY = 0.0;
   std::vector<ChartGap> gaps;
+  std::vector<ChartMark> marks;
   std::vector<RecordingSegment> segments;  // none: the file does not say when it was recorded
   int seriesLoaded = kSeriesCount;         // series the file carried
 };
 
-// Replaces the chart's series, styles, visibility, axes, cursor position, gaps and segments by
-// `loaded` (a chart that does not say when it was recorded is one segment of unknown date; live
+// Replaces the chart's series, styles, visibility, axes, cursor position, gaps, marks and segments
+// by `loaded` (a chart that does not say when it was recorded is one segment of unknown date; live
 // data arriving behind it opens a segment of its own)
 // (zoom history and list selection are dropped), then runs the import steps on the chart:
 // `GlobalDataLen` := the point count of the longest loaded series, so live data continues right
