@@ -67,6 +67,7 @@ struct Epoch {
   bool hasGap() const { return samples < slots; }  // slots of it before the newest sample missing
   // Unknown without acceleration or when its mean is zero; the first of equally large axes wins.
   BodyPosition position() const;
+  bool operator==(const Epoch&) const = default;
 };
 
 // A bout of sustained inactivity: slots [firstSlot, endSlot), whole 5-s blocks. The direction of a
@@ -76,6 +77,7 @@ struct Epoch {
 struct InactivityBout {
   int64_t firstSlot = 0;
   int64_t endSlot = 0;
+  bool operator==(const InactivityBout&) const = default;
 };
 
 class NightEpochs {
