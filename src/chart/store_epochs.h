@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "chart/series_store.h"
 #include "signal/night_epochs.h"
@@ -13,6 +15,14 @@ namespace kalven6 {
 
 // The whole table of `store` at once (the tools, the report).
 NightEpochs EpochsOf(const SeriesStore& store, InactivitySettings settings = {});
+
+// The date and time epoch `epoch` starts: the recording's first sample's time plus 30 s per
+// epoch, shown with the UTC offset of the epoch's first sample (of the first sample's when it has
+// none); none when the recording's date is unknown.
+std::optional<LocalInstant> EpochStartTime(const SeriesStore& store, const Epoch& epoch);
+
+// Samples the table covers: the longest of the series it reads.
+int64_t EpochSampleRange(const SeriesStore& store);
 
 class StoreEpochs {
  public:
@@ -31,8 +41,36 @@ class StoreEpochs {
   int64_t sampleAtSlot(int64_t slot) const;
 
  private:
+  // From sample `sample` on, slots follow one per sample from `slot` up to the next jump.
+  struct Jump {
+    int64_t sample = 0;
+    int64_t slot = 0;
+  };
+
+  void Rebuild();
+  void Feed(int64_t end);
+  int64_t NextSlot(int64_t i);
+  // The store's segments and gaps still give the samples fed so far the slots they were given.
+  bool SlotsHold() const;
+
   const SeriesStore& store_;
   NightEpochs epochs_;
+  bool built_ = false;
+  uint64_t editRevision_ = 0;
+  int64_t fed_ = 0;  // samples added
+  std::vector<Jump> jumps_;
+  // Where the slots stand after the samples fed: segments and gaps taken into account, the slot
+  // of the newest sample, the start and slot of the first segment with a known start, the lost
+  // time since the current segment began and the slot that segment began at.
+  std::vector<RecordingSegment> segmentsUsed_;
+  size_t gapsUsed_ = 0;
+  ChartGap lastGapUsed_;
+  int64_t lastSlot_ = -1;
+  std::optional<int64_t> anchorUtcMs_;
+  int64_t anchorSlot_ = 0;
+  int64_t segmentFirst_ = 0;
+  int64_t segmentSlot_ = 0;
+  int64_t segmentLostMs_ = 0;
 };
 
 }  // namespace kalven6

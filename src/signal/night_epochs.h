@@ -35,12 +35,17 @@ struct InactivitySettings {
 };
 
 // What one sample brings to its epoch.
+// A series without a value at the sample (a chart whose series differ in length) leaves the
+// measure it feeds alone.
 struct EpochInput {
   int64_t slot = 0;                  // strictly increasing from sample to sample
   int64_t sample = 0;                // its index in the chart
   bool moving = false;               // the movement detector's output (Series15) is not zero
   double rem = 0.0;                  // the REM indicator (Series12)
   double x = 0.0, y = 0.0, z = 0.0;  // low-passed acceleration (Series6-8) minus its zero level
+  bool hasMovement = true;
+  bool hasRem = true;
+  bool hasAcceleration = true;
 };
 
 struct Epoch {
@@ -51,21 +56,32 @@ struct Epoch {
   int32_t moving = 0;        // present samples with movement
   int32_t boutStarts = 0;    // movement bouts (runs of consecutive moving samples) starting in it
   double remSum = 0.0;
-  double remMax = 0.0;  // meaningful only with samples
+  double remMax = 0.0;  // meaningful only with remSamples
   double sumX = 0.0, sumY = 0.0, sumZ = 0.0;
   bool inactive = false;  // at least half of its 5-s blocks lie within an inactivity bout
+  // Samples that carry each measure (all of `samples` unless the series differ in length).
+  int32_t movementSamples = 0;
+  int32_t remSamples = 0;
+  int32_t accelerationSamples = 0;
+  int32_t inactiveBlocks = 0;  // its 5-s blocks within an inactivity bout
 
   double coverage() const { return double(samples) / double(kEpochSlots); }
-  double movement() const { return samples ? double(moving) / samples : 0.0; }
-  double remMean() const { return samples ? remSum / samples : 0.0; }
+  double movement() const { return movementSamples ? double(moving) / movementSamples : 0.0; }
+  double remMean() const { return remSamples ? remSum / remSamples : 0.0; }
   bool hasGap() const { return samples < slots; }  // slots of it before the newest sample missing
+  // Unknown without acceleration or when its mean is zero; the first of equally large axes wins.
   BodyPosition position() const;
+  bool operator==(const Epoch&) const = default;
 };
 
-// A bout of sustained inactivity: slots [firstSlot, endSlot).
+// A bout of sustained inactivity: slots [firstSlot, endSlot), whole 5-s blocks. The direction of a
+// block is that of its mean acceleration; a block is judged once a sample lands in a later one,
+// so the newest block is not yet in any bout. A block without acceleration (a gap) or with a mean
+// of zero ends the run of blocks.
 struct InactivityBout {
   int64_t firstSlot = 0;
   int64_t endSlot = 0;
+  bool operator==(const InactivityBout&) const = default;
 };
 
 class NightEpochs {
@@ -86,10 +102,27 @@ class NightEpochs {
   int64_t lastSlot() const { return lastSlot_; }
 
  private:
+  // The 5-s block being filled and the last judged one with a direction.
+  struct Block {
+    int64_t index = -1;
+    double x = 0.0, y = 0.0, z = 0.0;  // sums while filling, the mean once judged
+    int32_t samples = 0;
+  };
+
+  Epoch& EpochOfSlot(int64_t slot);
+  void JudgeBlock();
+  void MarkInactive(int64_t block);
+  static void Settle(Epoch& epoch);
+
   InactivitySettings settings_;
+  int64_t minBlocks_ = 1;  // blocks of the shortest bout
   std::vector<Epoch> epochs_;
   std::vector<InactivityBout> bouts_;
   int64_t lastSlot_ = -1;
+  bool lastMoving_ = false;
+  Block filling_;
+  Block judged_;
+  int64_t runFirst_ = -1;  // first block of the run that ends at judged_ (-1: none)
 };
 
 }  // namespace kalven6
