@@ -44,8 +44,8 @@ NightOverview::NightOverview(Chart& chart, QWidget* parent)
   setAccessibleName(tr("Обзор ночи"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2));
-  setMouseTracking(false);
   setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
   sincePaint_.start();
 }
 
