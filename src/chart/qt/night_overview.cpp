@@ -11,6 +11,7 @@
 #include "base/stream_rate.h"
 #include "chart/paging.h"
 #include "chart/qt/chart_colours.h"
+#include "chart/tick_labels.h"
 #include "chart/time_window.h"
 
 // Epoch::slots is read here, and Qt's keyword `slots` is not used.
@@ -24,6 +25,7 @@ namespace {
 constexpr qint64 kGrowPaintMs = 1000;
 constexpr int kStripRows = 16;  // pixel rows per strip at the default font
 constexpr double kLeastFrameWidth = 3.0;
+constexpr int kTickPixels = 130;  // least distance of two time ticks, as on the chart
 
 QString EpochTime(const SeriesStore& store, const Epoch& epoch) {
   if (const std::optional<LocalInstant> at = EpochStartTime(store, epoch))
@@ -43,7 +45,8 @@ NightOverview::NightOverview(Chart& chart, QWidget* parent)
   setObjectName(QStringLiteral("NightOverview"));
   setAccessibleName(tr("Обзор ночи"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2));
+  setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2) +
+                 timeRowHeight());
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
   sincePaint_.start();
@@ -77,11 +80,7 @@ void NightOverview::refresh() {
   const int64_t count = int64_t(epochs_.epochs().epochs().size());
   if (count > 0) {
     const AxisRange& window = chart_.view().bottom();
-    const auto epochOf = [&](double sample) {
-      const double whole = std::floor(sample);
-      return (double(epochs_.slotOf(int64_t(whole))) + (sample - whole)) / double(kEpochSlots);
-    };
-    frame = std::pair(epochOf(window.min), epochOf(window.max));
+    frame = std::pair(columnOf(window.min), columnOf(window.max));
   }
   if (frame != frame_) {
     frame_ = frame;
@@ -105,9 +104,12 @@ void NightOverview::render() {
   const qreal ratio = devicePixelRatioF();
   image_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
   image_.setDevicePixelRatio(ratio);
+  const OverviewPicture p = picture();
+  image_.fill(p.colours->background);
   QPainter painter(&image_);
   painter.setFont(font());
-  PaintOverview(painter, QRectF(rect()), picture());
+  PaintOverview(painter, stripsArea(), p);
+  paintTimes(painter, *p.colours);
   painted_ = wanted();
   grown_ = false;
   sincePaint_.restart();
@@ -115,16 +117,49 @@ void NightOverview::render() {
 }
 
 QRectF NightOverview::epochsArea() const {
-  return OverviewEpochsArea(QRectF(rect()), picture(), QFontMetricsF(font(), this));
+  // Only whether the strips are named moves the epochs.
+  return OverviewEpochsArea(stripsArea(), OverviewPicture{}, QFontMetricsF(font(), this));
+}
+
+int NightOverview::timeRowHeight() const {
+  return fontMetrics().height() + 2;
+}
+
+QRectF NightOverview::stripsArea() const {
+  return QRectF(0, 0, width(), std::max(height() - timeRowHeight(), 1));
+}
+
+double NightOverview::columnOf(double sample) const {
+  const QRectF area = epochsArea();
+  const double count = double(epochs_.epochs().epochs().size());
+  const double whole = std::floor(sample);
+  const double slot = double(epochs_.slotOf(int64_t(whole))) + (sample - whole);
+  return area.left() + slot / double(kEpochSlots) / count * area.width();
+}
+
+void NightOverview::paintTimes(QPainter& painter, const ChartColours& colours) {
+  const QRectF area = epochsArea();
+  const double samples = chart_.store().sampleCount();
+  if (epochs_.epochs().epochs().empty() || samples <= 0 || area.width() <= 0) return;
+  const double top = area.bottom();
+  const double textWidth = kTickPixels - 10;
+  painter.setPen(colours.text);
+  for (const BottomTick& tick :
+       BottomTicksOf(chart_, {0.0, samples}, samples / area.width() * kTickPixels)) {
+    const double x = columnOf(tick.x);
+    if (x < area.left() || x + textWidth / 2 > area.right() + 1) continue;
+    painter.drawLine(QPointF(x, top), QPointF(x, top + 3));
+    painter.drawText(QRectF(x - textWidth / 2, top + 1, textWidth, timeRowHeight()),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(tick.text));
+  }
 }
 
 std::optional<QRectF> NightOverview::frameRect() const {
   const int64_t count = int64_t(epochs_.epochs().epochs().size());
   if (!frame_ || count == 0) return std::nullopt;
   const QRectF area = epochsArea();
-  const double perEpoch = area.width() / double(count);
-  double left = area.left() + frame_->first * perEpoch;
-  double right = area.left() + frame_->second * perEpoch;
+  double left = frame_->first;
+  double right = frame_->second;
   left = std::clamp(left, area.left(), area.right() - kLeastFrameWidth);
   right = std::clamp(right, left + kLeastFrameWidth, area.right());
   return QRectF(left, area.top(), right - left, area.height());

@@ -35,8 +35,10 @@ class NightOverview : public QWidget {
 
   // Where the chart's window is framed, in widget coordinates (none without epochs).
   std::optional<QRectF> frameRect() const;
-  // Where the epochs lie, in widget coordinates.
+  // Where the epochs lie, in widget coordinates (the time row below them has the chart's ticks).
   QRectF epochsArea() const;
+  // The widget column of a sample position (fractional positions in between).
+  double columnOf(double sample) const;
   // How many times the picture was painted.
   int renderCount() const { return renderCount_; }
 
@@ -68,7 +70,10 @@ class NightOverview : public QWidget {
 
   Painted wanted() const;
   OverviewPicture picture() const;
+  int timeRowHeight() const;
+  QRectF stripsArea() const;
   void render();
+  void paintTimes(QPainter& painter, const ChartColours& colours);
   // The epoch (fractional) at widget column x.
   double epochAt(double x) const;
   void moveChartTo(double x);
@@ -81,7 +86,7 @@ class NightOverview : public QWidget {
   Painted painted_;
   bool grown_ = false;  // samples arrived since the picture was painted
   QElapsedTimer sincePaint_;
-  std::optional<std::pair<double, double>> frame_;  // in epochs
+  std::optional<std::pair<double, double>> frame_;  // widget columns of the window's ends
   int renderCount_ = 0;
 };
 
