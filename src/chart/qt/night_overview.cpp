@@ -23,6 +23,9 @@ namespace {
 
 // While samples merely arrive, the picture is painted at most this often.
 constexpr qint64 kGrowPaintMs = 1000;
+// Edits come in bursts (a long re-filter rewrites the series slice by slice): the table, which an
+// edit builds anew, waits until they have stopped this long.
+constexpr qint64 kEditSettleMs = 250;
 constexpr int kStripRows = 16;  // pixel rows per strip at the default font
 constexpr double kLeastFrameWidth = 3.0;
 constexpr int kTickPixels = 130;  // least distance of two time ticks, as on the chart
@@ -41,7 +44,11 @@ QString EpochTime(const SeriesStore& store, const Epoch& epoch) {
 }  // namespace
 
 NightOverview::NightOverview(Chart& chart, QWidget* parent)
-    : QWidget(parent), chart_(chart), epochs_(chart.store()) {
+    : QWidget(parent),
+      chart_(chart),
+      epochs_(chart.store()),
+      editSeen_(chart.store().editRevision()),
+      tableEdit_(editSeen_) {
   setObjectName(QStringLiteral("NightOverview"));
   setAccessibleName(tr("Обзор ночи"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -50,6 +57,7 @@ NightOverview::NightOverview(Chart& chart, QWidget* parent)
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
   sincePaint_.start();
+  sinceEdit_.start();
 }
 
 void NightOverview::setSettings(const NightReviewSettings& settings) {
@@ -62,7 +70,7 @@ void NightOverview::setSettings(const NightReviewSettings& settings) {
 
 NightOverview::Painted NightOverview::wanted() const {
   return {int64_t(epochs_.epochs().epochs().size()),
-          chart_.store().editRevision(),
+          tableEdit_,
           chart_.store().marksRevision(),
           size(),
           devicePixelRatioF(),
@@ -71,7 +79,15 @@ NightOverview::Painted NightOverview::wanted() const {
 }
 
 void NightOverview::refresh() {
-  grown_ = epochs_.Update() || grown_;
+  const uint64_t edit = chart_.store().editRevision();
+  if (edit != editSeen_) {
+    editSeen_ = edit;
+    sinceEdit_.restart();
+  }
+  if (edit == tableEdit_ || sinceEdit_.elapsed() >= kEditSettleMs) {
+    grown_ = epochs_.Update() || grown_;
+    tableEdit_ = edit;
+  }
   if (wanted() != painted_ || (grown_ && sincePaint_.elapsed() >= kGrowPaintMs)) {
     render();
     update();

@@ -7,7 +7,8 @@
 // refresh() runs at display pace: the epoch table takes the appended samples only (O(1) each) and
 // the picture is painted again only when the table, the marks, the settings, the size or the
 // colours changed (while samples merely arrive, at most once a second); a moved window only
-// redraws the frame.
+// redraws the frame. After an edit of the series the table is built again once edits have stopped
+// for a quarter second.
 #pragma once
 
 #include <QElapsedTimer>
@@ -86,6 +87,9 @@ class NightOverview : public QWidget {
   Painted painted_;
   bool grown_ = false;  // samples arrived since the picture was painted
   QElapsedTimer sincePaint_;
+  uint64_t editSeen_ = 0;  // the store's newest edit revision seen, and since when
+  QElapsedTimer sinceEdit_;
+  uint64_t tableEdit_ = 0;  // the store's edit revision the table was brought up to
   std::optional<std::pair<double, double>> frame_;  // widget columns of the window's ends
   int renderCount_ = 0;
 };
