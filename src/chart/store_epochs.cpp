@@ -15,6 +15,7 @@ constexpr int64_t kEpochMs = kEpochSlots * kFramePeriodMs / kSamplesPerFrame;
 // A longer silence between samples is taken for a wrong date or a damaged gap, not for time that
 // passed: the table would otherwise hold an epoch for every 30 s of it.
 constexpr int64_t kLongestJumpMs = 31LL * 24 * 3600 * 1000;
+constexpr int64_t kFarMs = int64_t{1} << 50;  // beyond any date, far from overflowing as slots
 
 // Milliseconds as slots of 62.5 ms, rounded to the nearest (halves up).
 int64_t SlotsOfMs(int64_t ms) {
@@ -124,8 +125,7 @@ int64_t StoreEpochs::NextSlot(int64_t i) {
   int64_t slot = lastSlot_ + 1 + SlotsOfMs(std::min(lostMs, kLongestJumpMs));
   if (begun->start && anchorUtcMs_) {
     const int64_t fromAnchorMs = begun->start->utcMs - *anchorUtcMs_;
-    const int64_t dated =
-        anchorSlot_ + SlotsOfMs(std::clamp(fromAnchorMs, -kLongestJumpMs, kLongestJumpMs * 2));
+    const int64_t dated = anchorSlot_ + SlotsOfMs(std::clamp(fromAnchorMs, -kFarMs, kFarMs));
     if (dated - lastSlot_ <= SlotsOfMs(kLongestJumpMs)) slot = std::max(lastSlot_ + 1, dated);
   } else if (begun->start) {
     anchorUtcMs_ = begun->start->utcMs;
