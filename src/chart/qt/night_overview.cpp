@@ -26,6 +26,8 @@ constexpr qint64 kGrowPaintMs = 1000;
 // Edits come in bursts (a long re-filter rewrites the series slice by slice): the table, which an
 // edit builds anew, waits until they have stopped this long.
 constexpr qint64 kEditSettleMs = 250;
+// Samples appended this recently make the chart live: moving its window then pauses following.
+constexpr qint64 kLiveMs = 2000;
 constexpr int kStripRows = 16;  // pixel rows per strip at the default font
 constexpr double kLeastFrameWidth = 3.0;
 constexpr int kTickPixels = 130;  // least distance of two time ticks, as on the chart
@@ -80,10 +82,14 @@ NightOverview::Painted NightOverview::wanted() const {
 
 void NightOverview::refresh() {
   const uint64_t edit = chart_.store().editRevision();
+  const int32_t samples = chart_.store().sampleCount();
   if (edit != editSeen_) {
     editSeen_ = edit;
     sinceEdit_.restart();
+  } else if (samples > samplesSeen_) {
+    sinceGrowth_.restart();
   }
+  samplesSeen_ = samples;
   if (edit == tableEdit_ || sinceEdit_.elapsed() >= kEditSettleMs) {
     grown_ = epochs_.Update() || grown_;
     tableEdit_ = edit;
@@ -216,7 +222,8 @@ void NightOverview::moveChartTo(double x) {
     first = std::max(std::min(first, double(total) - width), 0.0);
     SetTimeWindow(chart_, first, first + width);
   }
-  view.setFollowPaused(view.bottom().max < double(total));
+  const bool live = sinceGrowth_.isValid() && sinceGrowth_.elapsed() < kLiveMs;
+  view.setFollowPaused(live && view.bottom().max < double(total));
   emit moved();
 }
 

@@ -1,8 +1,8 @@
 // The night overview under the chart: the whole recording in 30-second epochs, painted by
 // PaintOverview, with the chart's visible window framed on it. A click or a drag centres the
 // chart's window on the time under the pointer, keeping its length (a page holding it while
-// paging); a window that no longer reaches the newest sample stops following it, one that does
-// follows again. The tooltip tells the epoch's time and figures.
+// paging). While samples arrive, a window that no longer reaches the newest sample stops
+// following it, one that does follows again. The tooltip tells the epoch's time and figures.
 //
 // refresh() runs at display pace: the epoch table takes the appended samples only (O(1) each) and
 // the picture is painted again only when the table, the marks, the settings, the size or the
@@ -90,6 +90,8 @@ class NightOverview : public QWidget {
   uint64_t editSeen_ = 0;  // the store's newest edit revision seen, and since when
   QElapsedTimer sinceEdit_;
   uint64_t tableEdit_ = 0;  // the store's edit revision the table was brought up to
+  int32_t samplesSeen_ = 0;
+  QElapsedTimer sinceGrowth_;  // since samples were last appended (invalid: never)
   std::optional<std::pair<double, double>> frame_;  // widget columns of the window's ends
   int renderCount_ = 0;
 };
