@@ -140,6 +140,9 @@ void ChartWidget::buildPopupMenu() {
   FullScreen1 = PopupMenu1->addAction(tr("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
+  FullScreen1->setShortcut(QKeySequence(Qt::Key_F11));
+  FullScreen1->setShortcutContext(Qt::WidgetShortcut);
+  addAction(FullScreen1);
 }
 
 void ChartWidget::setPane(int pane) {
