@@ -52,7 +52,7 @@ MeasurePanel::MeasurePanel(const Chart& chart, QWidget* parent) : QWidget(parent
   column->addLayout(times);
 
   MeasureTable1 = NewNamed<QTableWidget>("MeasureTable1", 0, 4, this);
-  MeasureTable1->setAccessibleName(tr("Values of the visible series at the cursors"));
+  MeasureTable1->setAccessibleName(tr("Значения видимых рядов у курсоров"));
   MeasureTable1->setHorizontalHeaderLabels(
       {tr("Курсор"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B − A")});
   MeasureTable1->setEditTriggers(QAbstractItemView::NoEditTriggers);
