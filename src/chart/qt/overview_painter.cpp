@@ -85,6 +85,13 @@ void PaintPositionNames(QPainter& painter, const QRectF& strip, const std::vecto
                         const OverviewPicture& picture) {
   const QFontMetricsF metrics(painter.font(), painter.device());
   if (metrics.height() > strip.height() + 2) return;
+  // Texts measured once: a week holds hundreds of runs, most too narrow for any.
+  std::array<QString, kPositionCount> texts;
+  std::array<double, kPositionCount> widths{};
+  for (int p = 0; p < kPositionCount; ++p) {
+    texts[size_t(p)] = PositionText(picture, BodyPosition(p));
+    widths[size_t(p)] = metrics.horizontalAdvance(texts[size_t(p)]) + 4;
+  }
   const double step = strip.width() / double(columns.size());
   size_t start = 0;
   for (size_t c = 1; c <= columns.size(); ++c) {
@@ -94,12 +101,11 @@ void PaintPositionNames(QPainter& painter, const QRectF& strip, const std::vecto
                      strip.height());
     start = c;
     if (p == BodyPosition::Unknown) continue;
-    const QString text = PositionText(picture, p);
-    if (metrics.horizontalAdvance(text) + 4 > run.width()) continue;
+    if (widths[size_t(p)] > run.width()) continue;
     const QColor fill = OverviewPositionColour(p);
     painter.setPen(ContrastRatio(fill, Qt::black) >= ContrastRatio(fill, Qt::white) ? Qt::black
                                                                                     : Qt::white);
-    painter.drawText(run, Qt::AlignCenter, text);
+    painter.drawText(run, Qt::AlignCenter, texts[size_t(p)]);
   }
 }
 
