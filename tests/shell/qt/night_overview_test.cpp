@@ -1,7 +1,7 @@
 // The night overview under the chart in a real main window, offscreen: a click centres the chart's
-// window on the time under it, the frame follows the chart, the menu item hides and shows it (and
-// is remembered), and the settings dialog sets the rest thresholds and names the positions the
-// tooltip tells.
+// window on the time under it, the frame follows the chart, live samples grow it, the menu item
+// hides and shows it (and is remembered), and the settings dialog sets the rest thresholds and
+// names the positions the tooltip tells.
 #include "chart/qt/night_overview.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +96,21 @@ TEST_F(NightOverviewTest, ClickCentresTheChartThereAndTheFrameFollows) {
   Press(ColumnOf(kSamples) - 0.5);
   EXPECT_DOUBLE_EQ(Bottom().max, double(kSamples));
   EXPECT_FALSE(panel->chart().view().followPaused());
+}
+
+TEST_F(NightOverviewTest, GrowsWithLiveSamplesAndPaintsOnlyWhatChanged) {
+  const int renders = overview->renderCount();
+  panel->refresh();
+  EXPECT_EQ(overview->renderCount(), renders) << "nothing changed";
+  SampleValues v{};
+  v.fill(SeriesOffset);
+  for (int k = 0; k < 20; ++k) Store().AppendSample(v, 0);
+  Store().setSampleCount(int32_t(kSamples + 20));
+  panel->refresh();
+  const std::vector<Epoch>& epochs = overview->epochs().epochs().epochs();
+  ASSERT_EQ(epochs.size(), 121u);
+  EXPECT_EQ(epochs.back().samples, 20);
+  EXPECT_EQ(overview->renderCount(), renders + 1) << "a new epoch paints at once";
 }
 
 TEST_F(NightOverviewTest, MenuItemHidesAndShowsItAndIsRemembered) {
