@@ -154,6 +154,10 @@ QRectF NightOverview::stripsArea() const {
 double NightOverview::columnOf(double sample) const {
   const QRectF area = epochsArea();
   const double count = double(epochs_.epochs().epochs().size());
+  if (count == 0.0) return area.left();
+  // An axis set by hand may lie anywhere; the frame only needs to know it is off the recording.
+  constexpr double kFar = 1e12;
+  sample = std::clamp(sample, -kFar, kFar);
   const double whole = std::floor(sample);
   const double slot = double(epochs_.slotOf(int64_t(whole))) + (sample - whole);
   return area.left() + slot / double(kEpochSlots) / count * area.width();
@@ -204,6 +208,7 @@ void NightOverview::paintEvent(QPaintEvent*) {
 double NightOverview::epochAt(double x) const {
   const QRectF area = epochsArea();
   const double count = double(epochs_.epochs().epochs().size());
+  if (area.width() <= 0.0) return 0.0;
   return std::clamp((x - area.left()) / area.width(), 0.0, 1.0) * count;
 }
 
