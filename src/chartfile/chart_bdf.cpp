@@ -27,6 +27,8 @@ constexpr double kPhysicalLimit = 9999999.0;
 constexpr int kMaxAnnotationSignals = 64;
 constexpr int64_t kAnnotationUnitsPerSecond = 10000;  // onsets in units of 100 µs
 constexpr int64_t kStartUnitsPerMs = 10000;           // sub-second start in units of 100 ns
+// The annotation of a mark without a text (the others are English words too).
+constexpr const char* kUntitledMark = "Mark";
 
 struct SignalScale {
   double min = 0.0;
@@ -167,6 +169,9 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
                      "Recording from " + (segment.start ? FormatLocalInstant(*segment.start)
                                                         : std::string("an unknown time"))});
   }
+  for (const ChartMark& mark : store.marks())
+    if (mark.sample >= 0 && size_t(mark.sample) < rows)
+      notes.push_back({mark.sample, mark.text.empty() ? std::string(kUntitledMark) : mark.text});
   for (int p = 0; p < kSeriesCount; ++p)
     if (store.series(p).count() < rows)
       notes.push_back({int64_t(store.series(p).count()), store.style(p).title + " ends"});

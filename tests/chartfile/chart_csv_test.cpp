@@ -28,7 +28,7 @@ class ChartCsvTest : public ChartFilesFixture {
 std::string HeaderRow() {
   std::string h = "sample,time";
   for (const SeriesDef& def : kSeriesTable) h += std::string(",") + def.title;
-  return h + ",datetime,gap\n";
+  return h + ",datetime,gap,mark\n";
 }
 
 TEST_F(ChartCsvTest, ExportWritesTheReplayColumnsWithEmptyCellsPastASeriesEnd) {
@@ -42,11 +42,11 @@ TEST_F(ChartCsvTest, ExportWritesTheReplayColumnsWithEmptyCellsPastASeriesEnd) {
   std::string expected = HeaderRow();
   const char* rows[] = {
       "0,00:00:00.000,0,1000,2000,3000,4000,5000,6000,7000,8000,9000,10000,11000,12000,13000,"
-      "14000,1e+21,,\n",
+      "14000,1e+21,,,\n",
       "1,00:00:01.000,0.1,1001,2001,3001,4001,5001,6001,7001,8001,9001,10001,11001,12001,13001,"
-      "14001,,,\n",
+      "14001,,,,\n",
       "2,00:00:02.000,2,1002,2002,3002,4002,5002,6002,7002,8002,9002,10002,11002,12002,13002,"
-      "14002,,,\n"};
+      "14002,,,,\n"};
   for (const char* row : rows) expected += row;
   EXPECT_EQ(Read(path), expected);
 }
