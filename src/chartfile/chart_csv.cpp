@@ -39,10 +39,13 @@ std::vector<std::string_view> SplitCells(std::string_view line) {
   }
 }
 
+enum class Record { None, Read, Unclosed };
+
 // The next record of `in` into `record`: a line, joined with the lines after it while a quoted
 // cell is open (a cell may hold line breaks); each line's CR LF or LF is read as one line break.
-bool ReadRecord(std::istream& in, std::string& record) {
-  if (!std::getline(in, record)) return false;
+// Unclosed when the file ends inside quotes.
+Record ReadRecord(std::istream& in, std::string& record) {
+  if (!std::getline(in, record)) return Record::None;
   if (!record.empty() && record.back() == '\r') record.pop_back();
   size_t quotes = size_t(std::count(record.begin(), record.end(), '"'));
   std::string more;
@@ -52,7 +55,7 @@ bool ReadRecord(std::istream& in, std::string& record) {
     record.push_back('\n');
     record += more;
   }
-  return true;
+  return quotes % 2 == 0 ? Record::Read : Record::Unclosed;
 }
 
 std::string_view Unquoted(std::string_view cell) {
@@ -139,7 +142,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     return std::nullopt;
   }
   std::string line;
-  if (!ReadRecord(in, line)) {
+  if (ReadRecord(in, line) == Record::None) {
     error = "the file is empty";
     return std::nullopt;
   }
@@ -184,9 +187,13 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   std::vector<int32_t> labels;
   LabelKind labelKind = LabelKind::None;
   uint64_t row = 0;
-  while (ReadRecord(in, line)) {
+  for (Record record; (record = ReadRecord(in, line)) != Record::None;) {
     if (line.empty()) continue;
     const std::string where = "row " + std::to_string(row + 2) + ": ";
+    if (record == Record::Unclosed) {
+      error = where + "a quoted cell is not closed before the end of the file";
+      return std::nullopt;
+    }
     const std::vector<std::string_view> cells = SplitCells(line);
     uint64_t sample = 0;
     if (cells.size() != header.size()) {
