@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "chart/chart_marks.h"
 #include "chartfile/chart_file_format.h"
 
 namespace kalven6 {
+
+static_assert(size_t(kMaxMarkTextCharacters) == kMaxChartFileTextCharacters,
+              "the window takes no longer a mark's text than a chart file keeps");
 
 std::optional<std::string> MarkTextFault(std::string_view text) {
   if (text.find('\0') != std::string_view::npos) return "holds a NUL character";
