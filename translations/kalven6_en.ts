@@ -453,6 +453,14 @@ Do you want to replace it?</translation>
         <translation>Text</translation>
     </message>
     <message>
+        <source>Список меток</source>
+        <translation>Mark list</translation>
+    </message>
+    <message>
+        <source>Столбцы списка меток</source>
+        <translation>Mark list columns</translation>
+    </message>
+    <message>
         <source>Перейти</source>
         <translation>Go to</translation>
     </message>

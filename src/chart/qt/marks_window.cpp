@@ -33,6 +33,8 @@ MarksWindow::MarksWindow(Chart& chart, QWidget* parent) : QDialog(parent), chart
   MarkList->setUniformRowHeights(true);
   MarkList->setSelectionMode(QAbstractItemView::SingleSelection);
   MarkList->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  MarkList->setAccessibleName(tr("Список меток"));
+  MarkList->header()->setAccessibleName(tr("Столбцы списка меток"));
   column->addWidget(MarkList);
   auto* buttons = new QHBoxLayout;
   GoToMark = NewNamed<QPushButton>("GoToMark", tr("Перейти"), this);
