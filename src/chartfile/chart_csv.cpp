@@ -22,10 +22,12 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The cells of a record, split at the commas outside quotes; a quoted cell keeps its quotes.
 std::vector<std::string_view> SplitCells(std::string_view line) {
   std::vector<std::string_view> cells;
+  const bool quotes = line.find('"') != std::string_view::npos;
   size_t from = 0;
   bool quoted = false;
   for (size_t at = 0;; ++at) {
-    at = line.find_first_of(quoted ? "\"" : ",\"", at);
+    // Most records hold no quote: their commas are found at memchr's pace.
+    at = quotes ? line.find_first_of(quoted ? "\"" : ",\"", at) : line.find(',', at);
     if (at == std::string_view::npos) {
       cells.push_back(line.substr(from));
       return cells;
@@ -47,6 +49,7 @@ enum class Record { None, Read, Unclosed };
 Record ReadRecord(std::istream& in, std::string& record) {
   if (!std::getline(in, record)) return Record::None;
   if (!record.empty() && record.back() == '\r') record.pop_back();
+  if (record.find('"') == std::string::npos) return Record::Read;
   size_t quotes = size_t(std::count(record.begin(), record.end(), '"'));
   std::string more;
   while (quotes % 2 == 1 && std::getline(in, more)) {
