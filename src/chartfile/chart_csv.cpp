@@ -229,7 +229,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     if (markColumn) {
       for (std::string& text : MarkTexts(cells[*markColumn])) {
         if (const std::optional<std::string> fault = MarkTextFault(text)) {
-          error = where + "the mark \"" + text + "\" " + *fault;
+          error = where + "a mark's text " + *fault;
           return std::nullopt;
         }
         loaded.marks.push_back({int64_t(row), std::move(text)});

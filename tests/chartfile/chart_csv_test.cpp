@@ -114,7 +114,7 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
       {"sample,time,Series5\n0,,INF\n", "row 2: \"INF\" in Series5 is not a finite number"},
       {"sample,time,Series5,S5-VCNL-LowPass\n", "has two columns"},
       {"sample,time,Series5,mark\n0,,1,\"a\tb\"\n",
-       "row 2: the mark \"a\tb\" holds a line break or another control character"},
+       "row 2: a mark's text holds a line break or another control character"},
       {"sample,time,Series5,mark\n0,,1,\"\xC3\x28\"\n", "is not valid UTF-8"},
       {"sample,time,Series5,mark\n0,,1,\"a\n1,,2,\n",
        "row 2: a quoted cell is not closed before the end of the file"},
