@@ -375,6 +375,14 @@ Do you want to replace it?</translation>
         <source>Fit to view</source>
         <translation>Fit to view</translation>
     </message>
+    <message>
+        <source>Поставить метку…</source>
+        <translation>Add mark…</translation>
+    </message>
+    <message>
+        <source>Метку некуда поставить: на графике нет данных</source>
+        <translation>No place for a mark: the chart holds no data</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ConnectionPanel</name>
@@ -428,6 +436,53 @@ Do you want to replace it?</translation>
     <message>
         <source>Device</source>
         <translation>Device</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::MarksWindow</name>
+    <message>
+        <source>Метки</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Список меток</source>
+        <translation>Mark list</translation>
+    </message>
+    <message>
+        <source>Столбцы списка меток</source>
+        <translation>Mark list columns</translation>
+    </message>
+    <message>
+        <source>Перейти</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>Изменить текст…</source>
+        <translation>Edit text…</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Метка</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Текст метки (можно оставить пустым):</source>
+        <translation>Mark text (may be left empty):</translation>
+    </message>
+    <message>
+        <source>отсчёт %1</source>
+        <translation>sample %1</translation>
     </message>
 </context>
 <context>
@@ -626,6 +681,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Открыть запись модуля...</source>
         <translation>Open module recording...</translation>
+    </message>
+    <message>
+        <source>Метки…</source>
+        <translation>Marks…</translation>
     </message>
     <message>
         <source>Порог чувствительности к движениям</source>

@@ -95,6 +95,24 @@ TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefuse
         << refused.errors;
   }
 
+  // The description lists the marks with their samples, times and texts.
+  {
+    SampleCount markedState;
+    Chart marked(markedState);
+    ASSERT_TRUE(ImportChartFile(marked, (dir / "night.tee").string()).ok);
+    marked.store().setMarks({{160, "проснулся"}, {320, ""}});
+    const std::string path = (dir / "marked.tee").string();
+    ASSERT_TRUE(ExportChartFile(marked.store(), marked.view().snapshot(), path).ok);
+    const auto marks = RunProcess(kChartfile, {path, "--info"});
+    ASSERT_EQ(marks.exitCode, 0) << marks.errors;
+    const std::optional<LocalInstant> at = marked.store().timeAt(160);
+    const std::string when = at ? FormatLocalInstant(*at) : "date unknown";
+    EXPECT_NE(marks.output.find("marks: 2\nmark at sample 160, " + when + ": \"проснулся\"\n"),
+              std::string::npos)
+        << marks.output;
+    EXPECT_NE(marks.output.find("mark at sample 320, "), std::string::npos) << marks.output;
+  }
+
   const auto onItself =
       RunProcess(kChartfile, {(dir / "night").string(), "--csv", (dir / "night.tee").string()});
   EXPECT_EQ(onItself.exitCode, 1);

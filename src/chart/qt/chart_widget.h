@@ -32,6 +32,9 @@ class ChartWidget : public QWidget {
   QAction* Y3 = nullptr;
   QAction* FitToView1 = nullptr;  // also the key F while the chart has the focus
   QAction* FullScreen1 = nullptr;
+  // A mark at the cursor's sample, with the text the operator gives (key M while the chart has
+  // the focus, and in `PopupMenu1`).
+  QAction* AddMark1 = nullptr;
 
   // Makes this widget pane `pane` of the stacked view (kPaneTable): its left axis fits the
   // pane's visible series in the window, its title shows in the corner, and it has no popup menu
@@ -66,6 +69,8 @@ class ChartWidget : public QWidget {
  private:
   void moveCursorTo(const QPointF& pos);
   void buildPopupMenu();
+  void buildMarkActions();
+  void addMarkAtCursor();
   void applyRange(int command);
   ChartGeometry plotGeometry() const;
   void fitToView();
