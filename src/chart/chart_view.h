@@ -1,6 +1,7 @@
 // How the chart is shown, apart from its data: the bottom and left axes, the visible zones and the
-// time-window choice, per-series visibility and the list selection, the cursor mode and the cross
-// cursor, paging, playback and the zoom history. Window controls feed it through their Qt
+// time-window choice, per-series visibility and the list selection, the cursor mode, the cross
+// cursor and the measuring cursors, paging, playback, the zoom history and whether the window
+// follows the newest sample. Window controls feed it through their Qt
 // adapters; the names here are the domain's (a comment names the control).
 #pragma once
 
@@ -21,6 +22,9 @@ struct AxisRange {
 
 // `RadioGroup2` items in order.
 enum class CursorMode : uint8_t { ZoomX, ZoomXY, Move, Scale };
+
+// The two measuring cursors.
+enum class MeasureCursor : uint8_t { A, B };
 
 // `ChartTool1`: the cross cursor, in axis units. It follows the mouse except during playback.
 struct ChartCursor {
@@ -99,6 +103,16 @@ class ChartView {
     cursor_.YValue = y;
   }
   void setCursorFollowsMouse(bool follows) { cursor_.followsMouse = follows; }
+  // The measuring cursors, at a sample each; unset until placed.
+  std::optional<int64_t> measureCursor(MeasureCursor which) const {
+    return measure_[size_t(which)];
+  }
+  void setMeasureCursor(MeasureCursor which, std::optional<int64_t> sample) {
+    measure_[size_t(which)] = sample;
+  }
+  // While paused, live samples keep arriving but the window stays where it is.
+  bool followPaused() const { return followPaused_; }
+  void setFollowPaused(bool paused) { followPaused_ = paused; }
   // The cursor's Y at the last mouse press on the chart.
   int32_t cursorYAtPress() const { return cursorYAtPress_; }
   void setCursorYAtPress(int32_t y) { cursorYAtPress_ = y; }
@@ -135,6 +149,8 @@ class ChartView {
   std::array<bool, kSeriesCount> visible_{};
   std::optional<int> selected_;
   ChartCursor cursor_;
+  std::array<std::optional<int64_t>, 2> measure_;
+  bool followPaused_ = false;
   int32_t cursorYAtPress_ = 0;
   PagingState paging_;
   bool playing_ = false;

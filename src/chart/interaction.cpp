@@ -50,13 +50,17 @@ bool MouseRelease(Chart& chart, const AxisRange& left) {
 bool DragZoom(Chart& chart, double x0, double y0, double x1, double y1, int pixels) {
   if (!DragZoomAllowed(chart.view().mode()) || std::abs(pixels) < kMinZoomDragPixels) return false;
   if (x1 < x0) {
-    if (!chart.view().popZoom()) Chart1UndoZoom(chart);
+    LeaveZoom(chart);
     return true;
   }
   chart.view().pushZoom({chart.view().bottom(), chart.view().left()});
   SetTimeWindow(chart, x0, x1);
   if (DragZoomsY(chart.view().mode())) chart.view().setLeft({std::min(y0, y1), std::max(y0, y1)});
   return true;
+}
+
+void LeaveZoom(Chart& chart) {
+  if (!chart.view().popZoom()) Chart1UndoZoom(chart);
 }
 
 void Pan(Chart& chart, double dx) {

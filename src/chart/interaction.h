@@ -38,6 +38,10 @@ bool MouseRelease(Chart& chart, const AxisRange& left);
 // shows all data when there is none. Returns whether the axes changed.
 bool DragZoom(Chart& chart, double x0, double y0, double x1, double y1, int pixels);
 
+// Leaves the last zoom: the axes before it, or all data when there is none (a right-to-left drag,
+// Esc).
+void LeaveZoom(Chart& chart);
+
 // Right-button drag: shifts the window by dx samples.
 void Pan(Chart& chart, double dx);
 

@@ -55,6 +55,7 @@ void ApplyTimeWindow(Chart& chart, int index) {
 }
 
 void FollowNewest(Chart& chart, int32_t n) {
+  if (chart.view().followPaused()) return;
   const int64_t z1 = chart.view().keepLeft();
   const int64_t z2 = chart.view().freeRight();
   if (z1 + z2 > n)

@@ -33,7 +33,8 @@ void SetTimeWindow(Chart& chart, double first, double last);
 // is on it is switched off around the change so pages take the new length.
 void ApplyTimeWindow(Chart& chart, int index);
 
-// Keep-in-view rule with n = samples before the current frame (live) or point (simulator).
+// Keep-in-view rule with n = samples before the current frame (live) or point (simulator); does
+// nothing while following is paused.
 void FollowNewest(Chart& chart, int32_t n);
 
 // Wheel: up scrolls 20 samples back, down 20 forward; each end is clamped to the data on its own.

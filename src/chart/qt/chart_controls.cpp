@@ -13,7 +13,9 @@
 #include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "chart/chart_commands.h"
+#include "chart/chart_keys.h"
 #include "chart/interaction.h"
+#include "chart/measurement.h"
 #include "chart/paging.h"
 #include "chart/playback.h"
 #include "chart/qt/legend_icon.h"
@@ -90,6 +92,10 @@ void ChartPanel::buildReadoutRow() {
     *label = NewNamed<QLabel>(name, this);
     row->addWidget(*label);
   }
+  FollowPaused1 = NewNamed<QLabel>(
+      "FollowPaused1", tr("Пауза: окно стоит, данные идут (Пробел — продолжить)"), this);
+  FollowPaused1->hide();
+  row->addWidget(FollowPaused1);
   row->addStretch();
   Label21->setText(QStringLiteral("VCNL=00000"));
   Label22->setText(QStringLiteral("ACC X=00000"));
@@ -211,6 +217,9 @@ void ChartPanel::buildChartRow() {
   Stacked = new StackedChart(chart_, rowWidget);
   Stacked->hide();
   chartRow_->insertWidget(1, Stacked, 1);
+  Measure1 = new MeasurePanel(chart_, rowWidget);
+  Measure1->hide();
+  chartRow_->insertWidget(2, Measure1);
   std::vector<ChartWidget*> charts = {Chart1};
   for (int i = 0; i < kPaneCount; ++i) charts.push_back(Stacked->pane(i));
   for (ChartWidget* c : charts) {
@@ -318,6 +327,25 @@ void ChartPanel::wireMenus() {
   StackedView->setCheckable(true);
   StackedView->setShortcut(QKeySequence(Qt::Key_F6));
   connect(StackedView, &QAction::toggled, this, &ChartPanel::setStacked);
+  MeasureView1 = settingsMenu_->addAction(tr("Значения у курсоров"));
+  MeasureView1->setObjectName(QStringLiteral("MeasureView1"));
+  MeasureView1->setCheckable(true);
+  MeasureView1->setShortcut(QKeySequence(Qt::Key_F7));
+  connect(MeasureView1, &QAction::toggled, this, [this](bool on) {
+    Measure1->setVisible(on);
+    Measure1->refresh();
+  });
+}
+
+void ChartPanel::showMeasuring() {
+  const ChartView& view = chart_.view();
+  if (FollowPaused1->isHidden() == view.followPaused())
+    FollowPaused1->setHidden(!view.followPaused());
+  // A measuring cursor just placed brings its table.
+  const bool set = view.measureCursor(MeasureCursor::A) || view.measureCursor(MeasureCursor::B);
+  if (set && !measureCursorsSet_) MeasureView1->setChecked(true);
+  measureCursorsSet_ = set;
+  Measure1->refresh();
 }
 
 void ChartPanel::setStacked(bool on) {
@@ -351,6 +379,7 @@ void ChartPanel::refresh() {
   }
   showSelection();
   showHistory();
+  showMeasuring();
 }
 
 void ChartPanel::showSelection() {
@@ -409,6 +438,8 @@ void ChartPanel::showReadout(const CursorReadout& r) {
        {Label25, &r.time}}};
   for (const auto& [label, text] : fields)
     if (*text) label->setText(QString::fromStdString(**text));
+  // The time of day above; the sample's whole date and time on demand.
+  Label25->setToolTip(Caption(SampleTimeText(chart_.store(), CursorSample(chart_))));
 }
 
 void ChartPanel::showPlayback() {

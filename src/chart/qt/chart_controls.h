@@ -24,6 +24,7 @@
 #include "base/qt/status_reporter.h"
 #include "chart/chart.h"
 #include "chart/qt/chart_widget.h"
+#include "chart/qt/measure_panel.h"
 #include "chart/qt/stacked_chart.h"
 #include "link/log_store.h"
 
@@ -52,8 +53,14 @@ class ChartPanel : public QWidget {
   QLabel* Label23 = nullptr;  // ACC Y
   QLabel* Label24 = nullptr;  // ACC Z
   QLabel* Label25 = nullptr;  // time
+  // Shown while the window does not follow live data (Space on the chart).
+  QLabel* FollowPaused1 = nullptr;
   ChartWidget* Chart1 = nullptr;
   StackedChart* Stacked = nullptr;  // shown instead of `Chart1` while "Панели" is checked
+  // Beside the chart: the values at the cursors and the measurement between A and B; shown by
+  // `MeasureView1` ("Настройка", F7) and when a measuring cursor is placed.
+  MeasurePanel* Measure1 = nullptr;
+  QAction* MeasureView1 = nullptr;
   QListWidget* ChartListBox1 = nullptr;
   QScrollBar* ChartScrollBar1 = nullptr;
   QGroupBox* RadioGroup1 = nullptr;
@@ -106,6 +113,7 @@ class ChartPanel : public QWidget {
   void showSelection();
   void showError(const std::string& text);
   void showHistory();
+  void showMeasuring();
   // Runs a command of `button` as one step of the undo history, named by its caption.
   void record(const QAbstractButton* button, const std::function<void()>& command);
   void undoOrRedo(bool undo);
@@ -126,6 +134,7 @@ class ChartPanel : public QWidget {
     bool operator==(const ListShown&) const = default;
   };
   std::optional<ListShown> listShown_;
+  bool measureCursorsSet_ = false;  // whether A or B was set at the last refresh
 };
 
 }  // namespace kalven6

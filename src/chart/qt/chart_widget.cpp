@@ -1,5 +1,6 @@
 #include "chart/qt/chart_widget.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,29 @@ namespace {
 // A right click that moved less than this opens the popup menu instead of panning.
 constexpr int kClickSlopPixels = 3;
 
+constexpr ChartWidget::Key kChartKeys[] = {
+    {Qt::Key_Left, ChartCommand::EpochBack,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "На эпоху (30 с) назад")},
+    {Qt::Key_Right, ChartCommand::EpochForward,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "На эпоху (30 с) вперёд")},
+    {Qt::Key_PageUp, ChartCommand::WindowBack,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "На окно (страницу) назад")},
+    {Qt::Key_PageDown, ChartCommand::WindowForward,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "На окно (страницу) вперёд")},
+    {Qt::Key_Home, ChartCommand::ToStart,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "К началу данных")},
+    {Qt::Key_End, ChartCommand::ToEnd, QT_TRANSLATE_NOOP("kalven6::ChartWidget", "К концу данных")},
+    {Qt::Key_Plus, ChartCommand::ZoomIn,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "Приблизить вдвое около курсора")},
+    {Qt::Key_Minus, ChartCommand::ZoomOut,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "Отдалить вдвое около курсора")},
+    {Qt::Key_Escape, ChartCommand::LeaveZoom,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget", "Выйти из увеличения")},
+    {Qt::Key_Space, ChartCommand::PauseFollowing,
+     QT_TRANSLATE_NOOP("kalven6::ChartWidget",
+                       "Остановить или продолжить следование за новыми данными")},
+};
+
 // A zoom covers only what its rectangle shows, and that is drawn clipped to the plot area.
 QPointF ClampToPlot(QPointF p, const QRect& plot) {
   return {std::clamp(p.x(), double(plot.left()), double(plot.left() + plot.width())),
@@ -38,10 +62,61 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   // The kept image covers every pixel: nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setContextMenuPolicy(Qt::PreventContextMenu);
-  // A click on the chart gives it the keyboard, for its keys.
-  setFocusPolicy(Qt::ClickFocus);
+  // A click on the chart (or Tab) gives it the keyboard, for its keys.
+  setFocusPolicy(Qt::StrongFocus);
   buildPopupMenu();
   buildMarkActions();
+  buildMeasureItems();
+}
+
+std::span<const ChartWidget::Key> ChartWidget::keys() {
+  return kChartKeys;
+}
+
+void ChartWidget::buildMeasureItems() {
+  PopupMenu1->addSeparator();
+  const struct {
+    QAction** action;
+    const char* name;
+    QString caption;
+    int key;
+    ChartCommand command;
+  } items[] = {
+      {&PlaceA1, "PlaceA1", tr("Курсор A здесь"), Qt::Key_A, ChartCommand::PlaceA},
+      {&PlaceB1, "PlaceB1", tr("Курсор B здесь"), Qt::Key_B, ChartCommand::PlaceB},
+      {&ClearAB1, "ClearAB1", tr("Убрать курсоры A и B"), 0, ChartCommand::ClearAB},
+  };
+  for (const auto& item : items) {
+    QAction* a = PopupMenu1->addAction(item.caption);
+    a->setObjectName(QString::fromLatin1(item.name));
+    if (item.key != 0) {
+      a->setShortcut(QKeySequence(item.key));
+      a->setShortcutContext(Qt::WidgetShortcut);
+      addAction(a);
+    }
+    connect(a, &QAction::triggered, this, [this, command = item.command] { run(command); });
+    *item.action = a;
+  }
+}
+
+void ChartWidget::run(ChartCommand command) {
+  RunChartCommand(chart_, command);
+  emit viewChanged();
+  update();
+}
+
+void ChartWidget::keyPressEvent(QKeyEvent* event) {
+  // "+" and "=" share a key: the zoom needs no Shift.
+  const int key = event->key() == Qt::Key_Equal ? int(Qt::Key_Plus) : event->key();
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+  for (const Key& k : kChartKeys) {
+    if (k.key == key && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+      run(k.command);
+      event->accept();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ChartWidget::changeEvent(QEvent* event) {
@@ -68,6 +143,9 @@ void ChartWidget::buildPopupMenu() {
   FullScreen1 = PopupMenu1->addAction(tr("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
+  FullScreen1->setShortcut(QKeySequence(Qt::Key_F11));
+  FullScreen1->setShortcutContext(Qt::WidgetShortcut);
+  addAction(FullScreen1);
 }
 
 void ChartWidget::buildMarkActions() {
@@ -131,6 +209,28 @@ void ChartWidget::refresh() {
   canvas_.setColours(ChartColoursFor(palette()));
   const QRegion changed = canvas_.sync(chart_, size(), shown());
   if (!changed.isEmpty()) update(changed);
+  const ChartView& view = chart_.view();
+  const auto measure =
+      std::pair(view.measureCursor(MeasureCursor::A), view.measureCursor(MeasureCursor::B));
+  // The measuring cursors moved (a key on another pane, a load): the whole plot shows them anew.
+  if (measure != measureShown_) {
+    measureShown_ = measure;
+    update();
+  }
+}
+
+void ChartWidget::paintMeasureCursors(QPainter& p, const ChartGeometry& g) {
+  const ChartView& view = chart_.view();
+  const std::pair<std::optional<int64_t>, QString> cursors[] = {
+      {view.measureCursor(MeasureCursor::A), QStringLiteral("A")},
+      {view.measureCursor(MeasureCursor::B), QStringLiteral("B")}};
+  p.setPen(QPen(canvas_.colours().cursor, 1, Qt::SolidLine));
+  for (const auto& [sample, name] : cursors) {
+    if (!sample) continue;
+    const double x = g.xToPixel(double(*sample));
+    p.drawLine(QPointF(x, g.plot.top()), QPointF(x, g.plot.bottom()));
+    p.drawText(QPointF(x + 3, g.plot.top() + p.fontMetrics().ascent() + 2), name);
+  }
 }
 
 void ChartWidget::paintEvent(QPaintEvent* event) {
@@ -149,6 +249,7 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
   p.drawLine(QPointF(cx, g.plot.top()), QPointF(cx, g.plot.bottom()));
   // The cursor's height is in the units of the pane the mouse is in.
   if (!pane_ || underMouse()) p.drawLine(QPointF(g.plot.left(), cy), QPointF(g.plot.right(), cy));
+  paintMeasureCursors(p, g);
   if (pane_) {
     // The title on a veil of the background, so a line passing under it does not hide it.
     const QRect title = p.fontMetrics()

@@ -6,8 +6,11 @@
 
 #include <QWidget>
 #include <optional>
+#include <span>
+#include <utility>
 
 #include "chart/chart.h"
+#include "chart/chart_keys.h"
 #include "chart/cursor_readout.h"
 #include "chart/qt/chart_canvas.h"
 
@@ -35,6 +38,20 @@ class ChartWidget : public QWidget {
   // A mark at the cursor's sample, with the text the operator gives (key M while the chart has
   // the focus, and in `PopupMenu1`).
   QAction* AddMark1 = nullptr;
+  // The measuring cursors at the cross cursor (also the keys A and B while the chart has the
+  // focus), and both taken away.
+  QAction* PlaceA1 = nullptr;
+  QAction* PlaceB1 = nullptr;
+  QAction* ClearAB1 = nullptr;
+
+  // The keys the chart handles itself while it has the focus (besides its menu items' shortcuts),
+  // each with what it does (untranslated, context "kalven6::ChartWidget").
+  struct Key {
+    int key;
+    ChartCommand command;
+    const char* description;
+  };
+  static std::span<const Key> keys();
 
   // Makes this widget pane `pane` of the stacked view (kPaneTable): its left axis fits the
   // pane's visible series in the window, its title shows in the corner, and it has no popup menu
@@ -65,6 +82,7 @@ class ChartWidget : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void moveCursorTo(const QPointF& pos);
@@ -74,6 +92,9 @@ class ChartWidget : public QWidget {
   void applyRange(int command);
   ChartGeometry plotGeometry() const;
   void fitToView();
+  void buildMeasureItems();
+  void run(ChartCommand command);
+  void paintMeasureCursors(QPainter& p, const ChartGeometry& g);
 
   Chart& chart_;
   ChartCanvas canvas_;
@@ -83,6 +104,8 @@ class ChartWidget : public QWidget {
   QPointF rightPressAt_;
   std::optional<int> pane_;
   bool timeTexts_ = true;
+  // The measuring cursors as the last refresh saw them.
+  std::pair<std::optional<int64_t>, std::optional<int64_t>> measureShown_;
 };
 
 }  // namespace kalven6
