@@ -11,11 +11,15 @@ namespace kalven6 {
 
 inline constexpr int64_t kDaySamples = 24LL * 3600 * 16;  // 1,382,400
 
+// Sample k of the series at `position`.
+inline double DayValue(int position, int64_t k) {
+  return 32768.0 + 20000.0 * std::sin(double(k) * 0.001 * (position + 1));
+}
+
 inline void FillDay(Chart& chart) {
   SampleValues v;
   for (int64_t k = 0; k < kDaySamples; ++k) {
-    for (int p = 0; p < kSeriesCount; ++p)
-      v[p] = 32768.0 + 20000.0 * std::sin(double(k) * 0.001 * (p + 1));
+    for (int p = 0; p < kSeriesCount; ++p) v[p] = DayValue(p, k);
     chart.store().AppendSample(v, int32_t(k * 62));
   }
 }

@@ -12,6 +12,10 @@ namespace {
 constexpr std::array<int, 5> kEpochSeries = {PosSeries15, PosSeries12, PosSeries6, PosSeries7,
                                              PosSeries8};
 constexpr int64_t kEpochMs = kEpochSlots * kFramePeriodMs / kSamplesPerFrame;
+// A longer silence between samples is taken for a wrong date or a damaged gap, not for time that
+// passed: the table would otherwise hold an epoch for every 30 s of it.
+constexpr int64_t kLongestJumpMs = 31LL * 24 * 3600 * 1000;
+constexpr int64_t kFarMs = int64_t{1} << 50;  // beyond any date, far from overflowing as slots
 
 // Milliseconds as slots of 62.5 ms, rounded to the nearest (halves up).
 int64_t SlotsOfMs(int64_t ms) {
@@ -98,12 +102,12 @@ void StoreEpochs::Rebuild() {
 // Within a segment a sample is one slot after the one before, plus the slots lost in gaps (their
 // time summed before rounding, so the slots keep to the samples' times). A segment with a known
 // start begins at that time from the first dated one (never before the slot after the previous
-// sample); one with its date unknown simply goes on.
+// sample); one with its date unknown, or dated too far ahead, simply goes on.
 int64_t StoreEpochs::NextSlot(int64_t i) {
   const std::vector<ChartGap>& gaps = store_.gaps();
   int64_t lostMs = 0;
   while (gapsUsed_ < gaps.size() && gaps[gapsUsed_].sample <= i) {
-    lostMs += std::max<int64_t>(gaps[gapsUsed_].lostMs, 0);
+    lostMs += std::clamp<int64_t>(gaps[gapsUsed_].lostMs, 0, kLongestJumpMs);
     lastGapUsed_ = gaps[gapsUsed_++];
   }
   if (i == 0) lostMs = 0;
@@ -118,9 +122,11 @@ int64_t StoreEpochs::NextSlot(int64_t i) {
     segmentLostMs_ += lostMs;
     return segmentSlot_ + (i - segmentFirst_) + SlotsOfMs(segmentLostMs_);
   }
-  int64_t slot = lastSlot_ + 1 + SlotsOfMs(lostMs);
+  int64_t slot = lastSlot_ + 1 + SlotsOfMs(std::min(lostMs, kLongestJumpMs));
   if (begun->start && anchorUtcMs_) {
-    slot = std::max(lastSlot_ + 1, anchorSlot_ + SlotsOfMs(begun->start->utcMs - *anchorUtcMs_));
+    const int64_t fromAnchorMs = begun->start->utcMs - *anchorUtcMs_;
+    const int64_t dated = anchorSlot_ + SlotsOfMs(std::clamp(fromAnchorMs, -kFarMs, kFarMs));
+    if (dated - lastSlot_ <= SlotsOfMs(kLongestJumpMs)) slot = std::max(lastSlot_ + 1, dated);
   } else if (begun->start) {
     anchorUtcMs_ = begun->start->utcMs;
     anchorSlot_ = slot;

@@ -88,6 +88,16 @@ TEST(StoreEpochsTest, SlotsFollowGapsAndSegmentsAsTheSamplesTimesDo) {
   EXPECT_EQ(FormatLocalInstant(*EpochStartTime(store, e[6])), "2026-12-17T01:02:40.000+01:00");
   ExpectSame(epochs.epochs(), EpochsOf(store));
 
+  // A segment dated years ahead is taken for a wrong date: it follows on.
+  SeriesStore farAhead(count);
+  farAhead.BeginSegment(t0);
+  Append(farAhead, 10, t0);
+  farAhead.BeginSegment(LocalInstant{t0.utcMs + 10LL * 365 * 86'400'000, 3600});
+  Append(farAhead, 10);
+  const StoreEpochs ahead(farAhead);
+  EXPECT_EQ(ahead.slotOf(19), 19);
+  EXPECT_EQ(ahead.epochs().epochs().size(), 1u);
+
   SeriesStore undated(count);
   Append(undated, 10);
   EXPECT_FALSE(EpochStartTime(undated, EpochsOf(undated).epochs()[0]));

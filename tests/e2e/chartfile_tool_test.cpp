@@ -1,15 +1,18 @@
 // The headless chart file tools on a real capture: kalven6-replay writes a chart file,
-// kalven6-chartfile describes and converts it, and refuses a damaged one with the station's
-// message.
+// kalven6-chartfile describes and converts it (to CSV, BDF+ and a table of epochs), and refuses a
+// damaged one with the station's message.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
 #include "support/emulator_process.h"
@@ -27,6 +30,22 @@ const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> cells(1);
+    for (char c : line) {
+      if (c == ',')
+        cells.emplace_back();
+      else
+        cells.back().push_back(c);
+    }
+    rows.push_back(std::move(cells));
+  }
+  return rows;
 }
 
 size_t Count(const std::string& text, const std::string& word) {
@@ -93,6 +112,78 @@ TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefuse
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_EQ(bad.errors, "kalven6-chartfile: " + inStation.message + "\n");
   EXPECT_FALSE(fs::exists(dir / "bad.csv"));
+  fs::remove_all(dir);
+}
+
+// The epoch table against the chart's own CSV: each epoch holds the samples whose date and time
+// fall within its 30 s, lost frames leaving their places empty.
+TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("chartfile_epochs_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string capture = (dir / "night.bin").string();
+  ASSERT_EQ(
+      RunProcess(kEmulator, {"--write-capture", capture, "--duration", "100", "--drop-frame-every",
+                             "70", "--start", "2026-12-16T23:59:10+01:00"})
+          .exitCode,
+      0);
+  ASSERT_EQ(RunProcess(kReplay, {capture, "--tee", (dir / "night").string()}).exitCode, 0);
+  const std::string tee = (dir / "night.tee").string();
+  const auto epochs = RunProcess(kChartfile, {tee, "--epochs", (dir / "epochs.csv").string()});
+  ASSERT_EQ(epochs.exitCode, 0) << epochs.errors;
+  EXPECT_NE(epochs.output.find("4 epochs"), std::string::npos) << epochs.output;
+  const auto csv = RunProcess(kChartfile, {tee, "--csv", "-"});
+  ASSERT_EQ(csv.exitCode, 0) << csv.errors;
+
+  // Per epoch from the chart's CSV: samples, moving samples, REM sum and maximum.
+  struct Sums {
+    int samples = 0, moving = 0;
+    double remSum = 0.0, remMax = 0.0;
+  };
+  std::map<int64_t, Sums> sums;
+  const std::vector<std::vector<std::string>> chart = CsvRows(csv.output);
+  ASSERT_GT(chart.size(), 1u);
+  const std::vector<std::string>& header = chart[0];
+  const auto column = [&](const std::string& name) {
+    return size_t(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const size_t moveColumn = column("S15-MoveDetect"), remColumn = column("S12-REM-LP_E*2"),
+               timeColumn = column("datetime");
+  const int64_t startMs = ParseLocalInstant(chart[1][timeColumn])->utcMs;
+  for (size_t r = 1; r < chart.size(); ++r) {
+    Sums& s = sums[(ParseLocalInstant(chart[r][timeColumn])->utcMs - startMs) / 30'000];
+    const double rem = std::stod(chart[r][remColumn]);
+    s.remMax = s.samples++ ? std::max(s.remMax, rem) : rem;
+    s.remSum += rem;
+    s.moving += std::stod(chart[r][moveColumn]) != 0.0;
+  }
+
+  const std::vector<std::vector<std::string>> rows = CsvRows(ReadAll(dir / "epochs.csv"));
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"start", "samples", "coverage", "movement", "rem_mean",
+                                      "rem_max", "position", "inactive", "epoch", "moving_bouts"}));
+  EXPECT_EQ(rows[1][0], "2026-12-16T23:59:10.000+01:00");
+  EXPECT_EQ(rows[2][0], "2026-12-16T23:59:40.000+01:00");
+  EXPECT_EQ(rows[3][0], "2026-12-17T00:00:10.000+01:00");
+  int gappy = 0;
+  for (int64_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<std::string>& row = rows[size_t(k) + 1];
+    const Sums& s = sums[k];
+    ASSERT_EQ(row.size(), 10u);
+    EXPECT_EQ(std::stoi(row[1]), s.samples);
+    EXPECT_DOUBLE_EQ(std::stod(row[2]), s.samples / 480.0);
+    EXPECT_DOUBLE_EQ(std::stod(row[3]), double(s.moving) / s.samples);
+    EXPECT_DOUBLE_EQ(std::stod(row[4]), s.remSum / s.samples);
+    EXPECT_EQ(std::stod(row[5]), s.remMax);
+    EXPECT_NE(std::string("+X\u2212X+Y\u2212Y+Z\u2212Z").find(row[6]), std::string::npos);
+    EXPECT_TRUE(row[7] == "0" || row[7] == "1");
+    EXPECT_EQ(row[8], std::to_string(k));
+    gappy += k < 3 && s.samples < 480;
+  }
+  EXPECT_GT(gappy, 0);                      // lost frames leave their places empty
+  EXPECT_EQ(sums[3].samples, 10 * 16 - 2);  // the partial last epoch: 10 s, one frame lost
   fs::remove_all(dir);
 }
 

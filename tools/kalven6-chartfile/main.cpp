@@ -1,9 +1,12 @@
-// kalven6-chartfile IN.tee --info | --csv OUT.csv | --bdf OUT.bdf [--date YYYY-MM-DD]
+// kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf
+//                   [--date YYYY-MM-DD]
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
-// file without a window, with the station's own reader and writers: a damaged file is refused with
-// the station's message and exit status 1. The output never replaces the input; it is written as
-// the station writes every output ("-" is standard output, a device or a pipe is written into, a
-// file is replaced only when the whole output was written). The BDF+ recording starts at the
+// file without a window, with the station's own reader and writers: the chart as CSV or BDF+, or
+// its night as a table of 30-second epochs (movement, REM indicator, position, sustained
+// inactivity, see chartfile/epoch_csv.h). A damaged file is refused with the station's message
+// and exit status 1. The output never replaces the input; it is written as the station writes
+// every output ("-" is standard output, a device or a pipe is written into, a file is replaced
+// only when the whole output was written). The BDF+ recording starts at the
 // chart's own date and time; a chart that does not know its date starts on --date, by default the
 // day the input file was last written.
 #include <sys/stat.h>
@@ -17,9 +20,11 @@
 
 #include "base/same_file.h"
 #include "chart/chart.h"
+#include "chart/store_epochs.h"
 #include "chartfile/chart_bdf.h"
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
+#include "chartfile/epoch_csv.h"
 
 namespace {
 
@@ -27,8 +32,8 @@ using namespace kalven6;
 
 int Usage() {
   std::fputs(
-      "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --bdf OUT.bdf [--date "
-      "YYYY-MM-DD]\n",
+      "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf "
+      "[--date YYYY-MM-DD]\n",
       stderr);
   return 2;
 }
@@ -109,7 +114,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--info" && mode.empty()) {
       mode = arg;
-    } else if ((arg == "--csv" || arg == "--bdf") && mode.empty() && i + 1 < argc) {
+    } else if ((arg == "--csv" || arg == "--epochs" || arg == "--bdf") && mode.empty() &&
+               i + 1 < argc) {
       mode = arg;
       out = argv[++i];
     } else if (arg == "--date" && i + 1 < argc) {
@@ -132,6 +138,8 @@ int main(int argc, char** argv) {
   ChartFileResult written;
   if (mode == "--csv") {
     written = ExportChartCsv(chart.store(), out);
+  } else if (mode == "--epochs") {
+    written = ExportEpochCsv(chart.store(), EpochsOf(chart.store()), out);
   } else {
     const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
     if (!day)

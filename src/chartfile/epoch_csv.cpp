@@ -1,0 +1,78 @@
+#include "chartfile/epoch_csv.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "base/hex.h"
+#include "base/replacing_file.h"
+#include "chart/store_epochs.h"
+
+namespace kalven6 {
+
+namespace {
+
+void AppendNumber(std::string& out, double value) {
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+  out.append(text, r.ptr);
+}
+
+}  // namespace
+
+void AppendEpochCsvHeader(std::string& out) {
+  out += "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,moving_bouts\n";
+}
+
+void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
+                       const std::optional<LocalInstant>& start) {
+  if (start) out += FormatLocalInstant(*start);
+  out.push_back(',');
+  AppendDecimal(out, uint64_t(epoch.samples));
+  out.push_back(',');
+  AppendNumber(out, epoch.coverage());
+  out.push_back(',');
+  if (epoch.movementSamples > 0) AppendNumber(out, epoch.movement());
+  out.push_back(',');
+  if (epoch.remSamples > 0) AppendNumber(out, epoch.remMean());
+  out.push_back(',');
+  if (epoch.remSamples > 0) AppendNumber(out, epoch.remMax);
+  out.push_back(',');
+  out += PositionCode(epoch.position());
+  out += epoch.inactive ? ",1," : ",0,";
+  AppendDecimal(out, uint64_t(epoch.index));
+  out.push_back(',');
+  AppendDecimal(out, uint64_t(epoch.boutStarts));
+  out.push_back('\n');
+}
+
+ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epochs,
+                               const std::string& path) {
+  ChartFileResult result;
+  result.path = path;
+  ReplacingFile out(path);
+  if (!out.open()) {
+    result.message = out.error();
+    return result;
+  }
+  std::string text;
+  AppendEpochCsvHeader(text);
+  for (const Epoch& epoch : epochs.epochs())
+    AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch));
+  if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size() ||
+      std::fflush(out.file()) != 0) {
+    result.message = "writing " + path + " failed: " + std::strerror(errno);
+    return result;
+  }
+  if (!out.commit()) {
+    result.message = out.error();
+    return result;
+  }
+  result.ok = true;
+  result.message =
+      "Saved " + path + ": " + std::to_string(epochs.epochs().size()) + " epochs of 30 s";
+  return result;
+}
+
+}  // namespace kalven6
