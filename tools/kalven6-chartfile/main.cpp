@@ -55,6 +55,21 @@ const char* LabelKindName(LabelKind kind) {
   return "none";
 }
 
+// Each mark's sample, its date and time (from the segments and gaps; the file's points are not
+// read) and its text.
+void PrintMarks(const LoadedChart& c) {
+  SampleCount count;
+  SeriesStore times(count);
+  times.setGaps(c.gaps);
+  times.setSegments(c.segments);
+  std::printf("marks: %zu\n", c.marks.size());
+  for (const ChartMark& mark : c.marks) {
+    const std::optional<LocalInstant> at = times.timeAt(mark.sample);
+    std::printf("mark at sample %lld, %s: \"%s\"\n", static_cast<long long>(mark.sample),
+                at ? FormatLocalInstant(*at).c_str() : "date unknown", mark.text.c_str());
+  }
+}
+
 int PrintInfo(const std::string& path) {
   const ChartFileRead read = ReadChartFileInfo(path);
   if (!read.chart) return Fail(read.error);
@@ -68,6 +83,7 @@ int PrintInfo(const std::string& path) {
   for (const RecordingSegment& segment : c.segments)
     std::printf("recorded from sample %lld: %s\n", static_cast<long long>(segment.firstSample),
                 segment.start ? FormatLocalInstant(*segment.start).c_str() : "date unknown");
+  PrintMarks(c);
   std::printf("%-3s %-9s %-20s %10s %-12s %-7s %-7s %s\n", "pos", "name", "title", "points",
               "labels", "visible", "colour", "width");
   for (int p = 0; p < kSeriesCount; ++p) {
