@@ -203,6 +203,29 @@
     </message>
 </context>
 <context>
+    <name>OverviewPainter</name>
+    <message>
+        <source>Движение</source>
+        <translation>Movement</translation>
+    </message>
+    <message>
+        <source>REM</source>
+        <translation>REM</translation>
+    </message>
+    <message>
+        <source>Положение</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Пропуски</source>
+        <translation>Gaps</translation>
+    </message>
+    <message>
+        <source>Покой</source>
+        <translation>Rest</translation>
+    </message>
+</context>
+<context>
     <name>kalven6::ChartEditor</name>
     <message>
         <source>Редактировать</source>
@@ -364,6 +387,14 @@ Do you want to replace it?</translation>
         <source>Redo</source>
         <translation>Redo</translation>
     </message>
+    <message>
+        <source>Обзор ночи</source>
+        <translation>Night overview</translation>
+    </message>
+    <message>
+        <source>Обзор ночи: параметры...</source>
+        <translation>Night overview: settings...</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ChartWidget</name>
@@ -428,6 +459,72 @@ Do you want to replace it?</translation>
     <message>
         <source>Device</source>
         <translation>Device</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::NightOverview</name>
+    <message>
+        <source>%1:%2:%3 от начала</source>
+        <translation>%1:%2:%3 from the start</translation>
+    </message>
+    <message>
+        <source>Обзор ночи</source>
+        <translation>Night overview</translation>
+    </message>
+    <message>
+        <source>Нет данных</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>Движение: %1 %</source>
+        <translation>Movement: %1 %</translation>
+    </message>
+    <message>
+        <source>REM: среднее %1, макс. %2</source>
+        <translation>REM: mean %1, max %2</translation>
+    </message>
+    <message>
+        <source>Положение: %1</source>
+        <translation>Position: %1</translation>
+    </message>
+    <message>
+        <source>Пропуски: %1 отсчётов из %2</source>
+        <translation>Gaps: %1 samples of %2 missing</translation>
+    </message>
+    <message>
+        <source>Покой</source>
+        <translation>Rest</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::NightReviewDialog</name>
+    <message>
+        <source>Обзор ночи: параметры</source>
+        <translation>Night overview: settings</translation>
+    </message>
+    <message>
+        <source>Покой (устойчивая неподвижность)</source>
+        <translation>Rest (sustained inactivity)</translation>
+    </message>
+    <message>
+        <source>Изменение угла не больше</source>
+        <translation>Angle change at most</translation>
+    </message>
+    <message>
+        <source> мин</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Не короче</source>
+        <translation>At least</translation>
+    </message>
+    <message>
+        <source>Положения по осям прибора</source>
+        <translation>Positions by device axis</translation>
+    </message>
+    <message>
+        <source>Название положения %1</source>
+        <translation>Name of position %1</translation>
     </message>
 </context>
 <context>

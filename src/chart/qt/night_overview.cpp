@@ -4,7 +4,6 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimeZone>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,9 @@
 #include "chart/paging.h"
 #include "chart/qt/chart_colours.h"
 #include "chart/time_window.h"
+
+// Epoch::slots is read here, and Qt's keyword `slots` is not used.
+#undef slots
 
 namespace kalven6 {
 
@@ -25,8 +27,7 @@ constexpr double kLeastFrameWidth = 3.0;
 
 QString EpochTime(const SeriesStore& store, const Epoch& epoch) {
   if (const std::optional<LocalInstant> at = EpochStartTime(store, epoch))
-    return QDateTime::fromMSecsSinceEpoch(at->utcMs, QTimeZone::fromSecondsAheadOfUtc(
-                                                         at->utcOffsetS))
+    return QDateTime::fromMSecsSinceEpoch(at->utcMs, Qt::OffsetFromUTC, at->utcOffsetS)
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   const int64_t s = epoch.index * kEpochSlots / kSamplesPerSecond;
   return NightOverview::tr("%1:%2:%3 от начала")
@@ -43,8 +44,8 @@ NightOverview::NightOverview(Chart& chart, QWidget* parent)
   setAccessibleName(tr("Обзор ночи"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2));
-  setMouseTracking(false);
   setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
   sincePaint_.start();
 }
 
@@ -152,8 +153,8 @@ double NightOverview::epochAt(double x) const {
 void NightOverview::moveChartTo(double x) {
   if (epochs_.epochs().epochs().empty()) return;
   const int64_t total = chart_.store().sampleCount();
-  const int64_t sample = std::min(
-      epochs_.sampleAtSlot(int64_t(std::floor(epochAt(x) * double(kEpochSlots)))), total);
+  const int64_t sample =
+      std::min(epochs_.sampleAtSlot(int64_t(std::floor(epochAt(x) * double(kEpochSlots)))), total);
   ChartView& view = chart_.view();
   if (view.paging().on) {
     if (view.paging().pointsPerPage > 0)
@@ -186,13 +187,12 @@ QString NightOverview::epochText(double x) const {
     lines << tr("Нет данных");
   } else {
     lines << tr("Движение: %1 %").arg(std::lround(e.movement() * 100));
-    lines << tr("REM: среднее %1, макс. %2")
-                 .arg(e.remMean(), 0, 'f', 1)
-                 .arg(e.remMax, 0, 'f', 0);
+    lines << tr("REM: среднее %1, макс. %2").arg(e.remMean(), 0, 'f', 1).arg(e.remMax, 0, 'f', 0);
     const BodyPosition p = e.position();
     const QString code = QString::fromUtf8(PositionCode(p));
     const QString name = QString::fromStdString(PositionName(settings_, p));
-    lines << tr("Положение: %1").arg(name == code ? code : name + QStringLiteral(" (") + code + ')');
+    lines
+        << tr("Положение: %1").arg(name == code ? code : name + QStringLiteral(" (") + code + ')');
   }
   if (e.hasGap()) lines << tr("Пропуски: %1 отсчётов из %2").arg(e.slots - e.samples).arg(e.slots);
   if (e.inactive) lines << tr("Покой");

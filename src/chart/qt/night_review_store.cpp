@@ -8,8 +8,8 @@ namespace {
 
 // Settings keys of the positions, in BodyPosition order.
 constexpr std::array<const char*, kPositionCount> kPositionKeys = {
-    "positionPlusX", "positionMinusX", "positionPlusY",
-    "positionMinusY", "positionPlusZ", "positionMinusZ"};
+    "positionPlusX",  "positionMinusX", "positionPlusY",
+    "positionMinusY", "positionPlusZ",  "positionMinusZ"};
 constexpr double kMaxAngleDeg = 90.0;
 constexpr int64_t kMaxDurationS = 24 * 3600;
 

@@ -23,7 +23,10 @@
 #include <vector>
 
 #include "calibration/qt/calibration_form.h"
+#include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_editor.h"
+#include "chart/qt/night_overview.h"
+#include "chart/qt/overview_painter.h"
 #include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
 #include "support/qt/named_child.h"
@@ -121,6 +124,7 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   Named<QAbstractButton>(form.Form2(), "Button49")->click();
   Named<QAbstractButton>(form.Form2(), "Button50")->click();
   ChartEditor editor(form.station().chart(), &form);
+  Named<QAction>(form, "NightReview1")->trigger();
   // The texts built from the core's captions: a throughput tick and a cursor read-out.
   Named<QAbstractButton>(form, "Button24")->click();
   QWidget* chart = Named<QWidget>(form, "Chart1");
@@ -130,6 +134,18 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   QCoreApplication::sendEvent(chart, &move);
   EXPECT_TRUE(Named<QLabel>(form, "Label20")->text().startsWith(QStringLiteral("X=")));
   EXPECT_TRUE(Named<QLabel>(form, "Label4")->text().startsWith(QStringLiteral("Rate: ")));
+
+  // Painted texts: the overview's strip names and an epoch's tooltip (of a minute's samples).
+  SeriesStore& store = form.station().chart().store();
+  for (int k = 0; k < 960; ++k) store.AppendSample(SampleValues{}, k * 62);
+  store.setSampleCount(960);
+  form.chartPanel()->refresh();
+  for (int s = 0; s < kOverviewStripCount; ++s)
+    EXPECT_FALSE(HasCyrillic(OverviewStripName(OverviewStrip(s)))) << s;
+  const auto* overview = Named<NightOverview>(form, "NightOverview");
+  const QString epoch = overview->epochText(overview->epochsArea().center().x());
+  EXPECT_FALSE(epoch.isEmpty());
+  EXPECT_FALSE(HasCyrillic(epoch)) << epoch.toStdString();
 
   const std::vector<std::string> main = CyrillicTexts(form);
   EXPECT_TRUE(main.empty()) << ::testing::PrintToString(main);
