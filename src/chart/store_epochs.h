@@ -55,7 +55,6 @@ class StoreEpochs {
 
   const SeriesStore& store_;
   NightEpochs epochs_;
-  bool built_ = false;
   uint64_t editRevision_ = 0;
   int64_t fed_ = 0;  // samples added
   std::vector<Jump> jumps_;

@@ -34,9 +34,8 @@ struct InactivitySettings {
   bool operator==(const InactivitySettings&) const = default;
 };
 
-// What one sample brings to its epoch.
-// A series without a value at the sample (a chart whose series differ in length) leaves the
-// measure it feeds alone.
+// What one sample brings to its epoch. A series without a value at the sample (a chart whose
+// series differ in length) leaves the measure it feeds alone.
 struct EpochInput {
   int64_t slot = 0;                  // strictly increasing from sample to sample
   int64_t sample = 0;                // its index in the chart
@@ -58,7 +57,9 @@ struct Epoch {
   double remSum = 0.0;
   double remMax = 0.0;  // meaningful only with remSamples
   double sumX = 0.0, sumY = 0.0, sumZ = 0.0;
-  bool inactive = false;  // at least half of its 5-s blocks lie within an inactivity bout
+  // At least half of the 5-s blocks it spans (so far, for the newest) lie within an inactivity
+  // bout.
+  bool inactive = false;
   // Samples that carry each measure (all of `samples` unless the series differ in length).
   int32_t movementSamples = 0;
   int32_t remSamples = 0;

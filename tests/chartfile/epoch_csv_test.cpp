@@ -1,0 +1,40 @@
+#include "chartfile/epoch_csv.h"
+
+#include <gtest/gtest.h>
+
+namespace kalven6 {
+namespace {
+
+// A whole epoch and one within a gap: numbers in their shortest exact form, the measures an empty
+// epoch cannot tell left empty.
+TEST(EpochCsvTest, RowsWriteEveryMeasureAndLeaveUnknownOnesEmpty) {
+  NightEpochs night;
+  for (int64_t slot = 0; slot < 480; ++slot) {
+    EpochInput in;
+    in.slot = slot;
+    in.sample = slot;
+    in.moving = slot < 48;
+    in.rem = slot < 3 ? 0.5 : 0.25;
+    in.z = -900.0;
+    night.Add(in);
+  }
+  EpochInput late;
+  late.slot = 1440;
+  late.sample = 480;
+  night.Add(late);
+
+  std::string text;
+  AppendEpochCsvHeader(text);
+  const std::vector<Epoch>& e = night.epochs();
+  ASSERT_EQ(e.size(), 4u);
+  AppendEpochCsvRow(text, e[0], LocalInstant{1797465580000, 3600});
+  AppendEpochCsvRow(text, e[2], std::nullopt);
+  EXPECT_EQ(text,
+            "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,"
+            "moving_bouts\n"
+            "2026-12-17T00:59:40.000+01:00,480,1,0.1,0.2515625,0.5,\u2212Z,0,0,1\n"
+            ",0,0,,,,,0,2,0\n");
+}
+
+}  // namespace
+}  // namespace kalven6
