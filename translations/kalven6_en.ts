@@ -179,6 +179,10 @@
         <source>Средняя: %1 пак/сек</source>
         <translation>Average: %1 packets/s</translation>
     </message>
+    <message>
+        <source>отсчёт %1</source>
+        <translation>sample %1</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -395,6 +399,14 @@ Do you want to replace it?</translation>
         <source>Обзор ночи: параметры...</source>
         <translation>Night overview: settings...</translation>
     </message>
+    <message>
+        <source>Пауза: окно стоит, данные идут (Пробел — продолжить)</source>
+        <translation>Paused: the window stays, data keeps arriving (Space resumes)</translation>
+    </message>
+    <message>
+        <source>Значения у курсоров</source>
+        <translation>Values at the cursors</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ChartWidget</name>
@@ -405,6 +417,58 @@ Do you want to replace it?</translation>
     <message>
         <source>Fit to view</source>
         <translation>Fit to view</translation>
+    </message>
+    <message>
+        <source>На эпоху (30 с) назад</source>
+        <translation>One epoch (30 s) back</translation>
+    </message>
+    <message>
+        <source>На эпоху (30 с) вперёд</source>
+        <translation>One epoch (30 s) forward</translation>
+    </message>
+    <message>
+        <source>На окно (страницу) назад</source>
+        <translation>One window (page) back</translation>
+    </message>
+    <message>
+        <source>На окно (страницу) вперёд</source>
+        <translation>One window (page) forward</translation>
+    </message>
+    <message>
+        <source>К началу данных</source>
+        <translation>To the start of the data</translation>
+    </message>
+    <message>
+        <source>К концу данных</source>
+        <translation>To the end of the data</translation>
+    </message>
+    <message>
+        <source>Приблизить вдвое около курсора</source>
+        <translation>Zoom in twofold about the cursor</translation>
+    </message>
+    <message>
+        <source>Отдалить вдвое около курсора</source>
+        <translation>Zoom out twofold about the cursor</translation>
+    </message>
+    <message>
+        <source>Выйти из увеличения</source>
+        <translation>Leave the zoom</translation>
+    </message>
+    <message>
+        <source>Остановить или продолжить следование за новыми данными</source>
+        <translation>Pause or resume following new data</translation>
+    </message>
+    <message>
+        <source>Курсор A здесь</source>
+        <translation>Cursor A here</translation>
+    </message>
+    <message>
+        <source>Курсор B здесь</source>
+        <translation>Cursor B here</translation>
+    </message>
+    <message>
+        <source>Убрать курсоры A и B</source>
+        <translation>Remove cursors A and B</translation>
     </message>
 </context>
 <context>
@@ -459,6 +523,44 @@ Do you want to replace it?</translation>
     <message>
         <source>Device</source>
         <translation>Device</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::KeysDialog</name>
+    <message>
+        <source>Клавиши и сочетания</source>
+        <translation>Keys and shortcuts</translation>
+    </message>
+    <message>
+        <source>График (после щелчка по нему)</source>
+        <translation>Chart (once clicked)</translation>
+    </message>
+    <message>
+        <source>Клавиша</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Где</source>
+        <translation>Where</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::MeasurePanel</name>
+    <message>
+        <source>Курсор</source>
+        <translation>Cursor</translation>
+    </message>
+    <message>
+        <source>Δt (B − A)</source>
+        <translation>Δt (B − A)</translation>
+    </message>
+    <message>
+        <source>Значения видимых рядов у курсоров</source>
+        <translation>Values of the visible series at the cursors</translation>
     </message>
 </context>
 <context>
@@ -755,6 +857,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Edit</source>
         <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Клавиши и сочетания</source>
+        <translation>Keys and shortcuts</translation>
     </message>
 </context>
 <context>

@@ -13,7 +13,9 @@
 #include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "chart/chart_commands.h"
+#include "chart/chart_keys.h"
 #include "chart/interaction.h"
+#include "chart/measurement.h"
 #include "chart/paging.h"
 #include "chart/playback.h"
 #include "chart/qt/legend_icon.h"
@@ -472,6 +474,8 @@ void ChartPanel::showReadout(const CursorReadout& r) {
        {Label25, &r.time}}};
   for (const auto& [label, text] : fields)
     if (*text) label->setText(QString::fromStdString(**text));
+  // The time of day above; the sample's whole date and time on demand.
+  Label25->setToolTip(Caption(SampleTimeText(chart_.store(), CursorSample(chart_))));
 }
 
 void ChartPanel::showPlayback() {

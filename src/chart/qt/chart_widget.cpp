@@ -140,6 +140,9 @@ void ChartWidget::buildPopupMenu() {
   FullScreen1 = PopupMenu1->addAction(tr("Full Screen"));
   FullScreen1->setObjectName(QStringLiteral("FullScreen1"));
   FullScreen1->setCheckable(true);
+  FullScreen1->setShortcut(QKeySequence(Qt::Key_F11));
+  FullScreen1->setShortcutContext(Qt::WidgetShortcut);
+  addAction(FullScreen1);
 }
 
 void ChartWidget::setPane(int pane) {
@@ -184,18 +187,22 @@ void ChartWidget::refresh() {
   const ChartView& view = chart_.view();
   const auto measure =
       std::pair(view.measureCursor(MeasureCursor::A), view.measureCursor(MeasureCursor::B));
-  if (measure != measureShown_) update();
+  // The measuring cursors moved (a key on another pane, a load): the whole plot shows them anew.
+  if (measure != measureShown_) {
+    measureShown_ = measure;
+    update();
+  }
 }
 
 void ChartWidget::paintMeasureCursors(QPainter& p, const ChartGeometry& g) {
   const ChartView& view = chart_.view();
-  measureShown_ = {view.measureCursor(MeasureCursor::A), view.measureCursor(MeasureCursor::B)};
-  const std::pair<const std::optional<int64_t>*, QString> cursors[] = {
-      {&measureShown_.first, QStringLiteral("A")}, {&measureShown_.second, QStringLiteral("B")}};
+  const std::pair<std::optional<int64_t>, QString> cursors[] = {
+      {view.measureCursor(MeasureCursor::A), QStringLiteral("A")},
+      {view.measureCursor(MeasureCursor::B), QStringLiteral("B")}};
   p.setPen(QPen(canvas_.colours().cursor, 1, Qt::SolidLine));
   for (const auto& [sample, name] : cursors) {
-    if (!*sample) continue;
-    const double x = g.xToPixel(double(**sample));
+    if (!sample) continue;
+    const double x = g.xToPixel(double(*sample));
     p.drawLine(QPointF(x, g.plot.top()), QPointF(x, g.plot.bottom()));
     p.drawText(QPointF(x + 3, g.plot.top() + p.fontMetrics().ascent() + 2), name);
   }

@@ -99,7 +99,7 @@ class ChartWidget : public QWidget {
   QPointF rightPressAt_;
   std::optional<int> pane_;
   bool timeTexts_ = true;
-  // The measuring cursors as last drawn.
+  // The measuring cursors as the last refresh saw them.
   std::pair<std::optional<int64_t>, std::optional<int64_t>> measureShown_;
 };
 

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "base/qt/caption.h"
@@ -52,11 +53,10 @@ MeasurePanel::MeasurePanel(const Chart& chart, QWidget* parent) : QWidget(parent
   column->addLayout(times);
 
   MeasureTable1 = NewNamed<QTableWidget>("MeasureTable1", 0, 4, this);
-  MeasureTable1->setAccessibleName(tr("Values of the visible series at the cursors"));
+  MeasureTable1->setAccessibleName(tr("Значения видимых рядов у курсоров"));
   MeasureTable1->setHorizontalHeaderLabels(
       {tr("Курсор"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B − A")});
   MeasureTable1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  MeasureTable1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   MeasureTable1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   column->addWidget(MeasureTable1, 1);
 }
@@ -95,6 +95,12 @@ void MeasurePanel::show(const Measurement& m) {
       item->setText(Number(values[c]));
     }
   }
+  // Wide enough for every column, so no value hides behind a scroll bar.
+  MeasureTable1->resizeColumnsToContents();
+  const int width = MeasureTable1->verticalHeader()->sizeHint().width() +
+                    MeasureTable1->horizontalHeader()->length() + 2 * MeasureTable1->frameWidth() +
+                    MeasureTable1->verticalScrollBar()->sizeHint().width();
+  if (MeasureTable1->minimumWidth() < width) MeasureTable1->setMinimumWidth(width);
 }
 
 }  // namespace kalven6

@@ -33,6 +33,7 @@
 #include "link/qt/log_view.h"
 #include "orientation/qt/orientation_view.h"
 #include "shell/capture_folder.h"
+#include "shell/qt/keys_dialog.h"
 #include "shell/qt/replay_loader.h"
 #include "shell/qt/theme.h"
 #include "shell/recording_text.h"
@@ -87,6 +88,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   buildLayout();
   buildRecording();
   buildChartFiles();
+  buildHelp();
+  assignShortcuts();
   Form2_ = new TForm2(station_.calibration(), ComPort2_,
                       QString::fromStdString(options_.calibrationPort), clock_, machines_, this);
   connect(&machines_, &DueTimer::ran, throughputPanel_, &ThroughputPanel::refresh);
@@ -338,6 +341,38 @@ void TForm1::buildChartFiles() {
       this);
   connect(chartFiles_, &ChartFileMenu::imported, this, &TForm1::showImport);
   connect(chartFiles_, &ChartFileMenu::chartChanged, chartPanel_, &ChartPanel::refresh);
+}
+
+void TForm1::buildHelp() {
+  Help1 = menuBar()->addMenu(tr("Справка"));
+  Help1->setObjectName(QStringLiteral("Help1"));
+  KeysHelp1 = Help1->addAction(tr("Клавиши и сочетания"));
+  KeysHelp1->setObjectName(QStringLiteral("KeysHelp1"));
+  connect(KeysHelp1, &QAction::triggered, this, [this] {
+    auto* dialog = new KeysDialog(*menuBar(), *chartPanel_->Chart1, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+  });
+}
+
+void TForm1::assignShortcuts() {
+  // The platform's standard keys where there are some; the captions stay as they are.
+  const std::pair<const char*, QKeySequence> shortcuts[] = {
+      {"N6", QKeySequence(Qt::CTRL | Qt::Key_K)},
+      {"DarkTheme1", QKeySequence(Qt::CTRL | Qt::Key_T)},
+      {"N5", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+      {"PrintCharts1", QKeySequence(QKeySequence::Print)},
+      {"EditCharts1", QKeySequence(Qt::CTRL | Qt::Key_E)},
+      {"Export1", QKeySequence(QKeySequence::Save)},
+      {"ExportCsv1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+      {"ExportBdf1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+      {"Import1", QKeySequence(QKeySequence::Open)},
+      {"ReplayCapture1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+      {"RecordCapture1", QKeySequence(Qt::CTRL | Qt::Key_R)},
+      {"KeysHelp1", QKeySequence(QKeySequence::HelpContents)},
+  };
+  for (const auto& [name, key] : shortcuts)
+    if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setShortcut(key);
 }
 
 // The window's part of an import: supervision off (the chart is for viewing now), the series

@@ -96,6 +96,9 @@ class TForm1 : public QMainWindow {
   // hundredth of it.
   void pruneCaptures();
   void buildChartFiles();
+  // "Справка" with the list of keys; then every menu item's shortcut (kept in one table).
+  void buildHelp();
+  void assignShortcuts();
   void showImport(int seriesCount);
   void runClosingStep();
 
@@ -119,9 +122,11 @@ class TForm1 : public QMainWindow {
   LogView* ListBox1 = nullptr;
   LogView* ListBox3 = nullptr;
   LogView* ListBox4 = nullptr;
-  QMenu* N4 = nullptr;     // "Настройка"
-  QMenu* N1 = nullptr;     // "Графики"
-  QMenu* Edit1 = nullptr;  // undo and redo of the chart commands
+  QMenu* N4 = nullptr;           // "Настройка"
+  QMenu* N1 = nullptr;           // "Графики"
+  QMenu* Edit1 = nullptr;        // undo and redo of the chart commands
+  QMenu* Help1 = nullptr;        // "Справка"
+  QAction* KeysHelp1 = nullptr;  // "Клавиши и сочетания": the keys dialog
   QAction* N6 = nullptr;
   QAction* DarkTheme1 = nullptr;  // the dark look for the run
   QAction* PrintCharts1 = nullptr;

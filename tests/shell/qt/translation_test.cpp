@@ -125,6 +125,8 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   Named<QAbstractButton>(form.Form2(), "Button50")->click();
   ChartEditor editor(form.station().chart(), &form);
   Named<QAction>(form, "NightReview1")->trigger();
+  // The list of keys, built from the chart's key table and the menus.
+  Named<QAction>(form, "KeysHelp1")->trigger();
   // The texts built from the core's captions: a throughput tick and a cursor read-out.
   Named<QAbstractButton>(form, "Button24")->click();
   QWidget* chart = Named<QWidget>(form, "Chart1");
