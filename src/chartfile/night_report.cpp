@@ -265,8 +265,8 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
     r.start = store.timeAt(0);
     r.end = store.timeAt(count - 1);
   }
-  r.slots = epochs.lastSlot() + 1;
-  r.durationMs = SlotsMs(r.slots);
+  r.spannedSlots = epochs.lastSlot() + 1;
+  r.durationMs = SlotsMs(r.spannedSlots);
   for (const ChartGap& gap : store.gaps()) {
     ++r.gaps;
     r.gapLostMs += std::max<int64_t>(gap.lostMs, 0);
@@ -282,7 +282,7 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
     else
       r.positionMs[size_t(position)] += SlotsMs(epoch.samples);
   }
-  r.coverage = r.slots > 0 ? double(r.samples) / double(r.slots) : 0.0;
+  r.coverage = r.spannedSlots > 0 ? double(r.samples) / double(r.spannedSlots) : 0.0;
   for (const InactivityBout& bout : epochs.inactivityBouts()) {
     const int64_t ms = SlotsMs(bout.endSlot - bout.firstSlot);
     ++r.inactivityBouts;

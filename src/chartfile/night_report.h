@@ -52,7 +52,7 @@ struct NightReportMark {
 struct NightReport {
   std::optional<LocalInstant> start, end;  // first and last sample (none: date unknown)
   int64_t samples = 0;                     // present
-  int64_t slots = 0;                       // spanned, first to last sample
+  int64_t spannedSlots = 0;                // first to last sample
   int64_t durationMs = 0;                  // slots × 62.5 ms
   double coverage = 0.0;                   // samples ÷ slots (0 without samples)
   int64_t gaps = 0;

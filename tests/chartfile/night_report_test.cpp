@@ -54,7 +54,7 @@ TEST(NightReportTest, FiguresOfAHandMadeNight) {
   // The last sample is 2980 - 1 slots after the first: 186.1875 s.
   EXPECT_EQ(ReportDateTime(*r.end), "2026-12-17 01:02:46 +01:00");
   EXPECT_EQ(r.samples, 2500);
-  EXPECT_EQ(r.slots, 2980);
+  EXPECT_EQ(r.spannedSlots, 2980);
   EXPECT_EQ(r.durationMs, 186'250);
   EXPECT_DOUBLE_EQ(r.coverage, 2500.0 / 2980.0);
   EXPECT_EQ(r.gaps, 1);
