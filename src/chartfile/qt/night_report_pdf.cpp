@@ -34,10 +34,6 @@ double Mm(double mm) {
   return mm * kDpi / 25.4;
 }
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("NightReportPdf", text);
-}
-
 QFont FontOf(double points, bool bold = false) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSizeF(points);
@@ -277,7 +273,8 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
-    writer.setTitle(Tr("Отчёт за ночь"));
+    const QString title = QCoreApplication::translate("NightReportPdf", "Отчёт за ночь");
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("kalven6"));
     QPainter painter;
     if (!painter.begin(&writer)) {
@@ -285,8 +282,10 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
       return result;
     }
     PageFlow flow(writer, painter);
-    flow.line(Tr("Отчёт за ночь"), FontOf(16, true), Mm(1));
-    if (!source.isEmpty()) flow.line(Tr("Запись: %1").arg(source), FontOf(9), Mm(1));
+    flow.line(title, FontOf(16, true), Mm(1));
+    if (!source.isEmpty())
+      flow.line(QCoreApplication::translate("NightReportPdf", "Запись: %1").arg(source), FontOf(9),
+                Mm(1));
     flow.y += Mm(3);
     step(0.0);
     const auto next = [&] { step(++done / work); };
@@ -294,12 +293,15 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
     DrawTable(flow, tables.front());
     next();
     Pictures pictures(report, epochs);
-    flow.line(Tr("Ночь целиком"), FontOf(11, true), Mm(1.5));
+    flow.line(QCoreApplication::translate("NightReportPdf", "Ночь целиком"), FontOf(11, true),
+              Mm(1.5));
     pictures.Draw(flow, 0, std::max<int64_t>(count, 1), 40);
     DrawLegend(flow, report);
     next();
     if (parts > 0)
-      flow.line(Tr("Частями по %1 ч").arg(partEpochs / kEpochsPerHour), FontOf(11, true), Mm(1.5));
+      flow.line(QCoreApplication::translate("NightReportPdf", "Частями по %1 ч")
+                    .arg(partEpochs / kEpochsPerHour),
+                FontOf(11, true), Mm(1.5));
     for (int64_t part = 0; part < parts; ++part) {
       pictures.Draw(flow, part * partEpochs, (part + 1) * partEpochs, 22);
       next();
