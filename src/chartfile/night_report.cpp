@@ -138,8 +138,8 @@ CaptionText Count(int64_t n) {
   return Value(std::to_string(n));
 }
 
-CaptionText Duration(int64_t ms) {
-  return Value(ReportDuration(ms));
+CaptionText Duration(int64_t ms, bool milliseconds = false) {
+  return Value(ReportDuration(ms, milliseconds));
 }
 
 // Clock time where the date is known, else the time from the recording's start ("+01:10:00").
@@ -162,8 +162,8 @@ NightReportTable SummaryTable(const NightReport& r) {
   row(KALVEN6_CAPTION("Caption", "Записано"), Duration(SlotsMs(r.samples)));
   row(KALVEN6_CAPTION("Caption", "Покрытие"), Percent(r.coverage));
   row(KALVEN6_CAPTION("Caption", "Пропуски"), Count(r.gaps));
-  row(KALVEN6_CAPTION("Caption", "Потеряно в пропусках"), Duration(r.gapLostMs));
-  row(KALVEN6_CAPTION("Caption", "Самый долгий пропуск"), Duration(r.longestGapMs));
+  row(KALVEN6_CAPTION("Caption", "Потеряно в пропусках"), Duration(r.gapLostMs, true));
+  row(KALVEN6_CAPTION("Caption", "Самый долгий пропуск"), Duration(r.longestGapMs, true));
   row(KALVEN6_CAPTION("Caption", "Время в движении"), Duration(r.movingMs));
   row(KALVEN6_CAPTION("Caption", "Эпизоды движения"), Count(r.movementBouts));
   row(KALVEN6_CAPTION("Caption", "Устойчивая неподвижность"), Duration(r.inactiveMs));
@@ -240,7 +240,7 @@ std::string ReportDateTime(const LocalInstant& at) {
   return iso.substr(0, 10) + " " + iso.substr(11, 8) + " " + iso.substr(23);
 }
 
-std::string ReportDuration(int64_t ms) {
+std::string ReportDuration(int64_t ms, bool milliseconds) {
   const int64_t s = std::max<int64_t>(ms, 0) / 1000;
   std::string out;
   AppendDecimal(out, uint64_t(s / 3600), 2);
@@ -248,6 +248,10 @@ std::string ReportDuration(int64_t ms) {
   AppendDecimal(out, uint64_t(s / 60 % 60), 2);
   out.push_back(':');
   AppendDecimal(out, uint64_t(s % 60), 2);
+  if (milliseconds) {
+    out.push_back('.');
+    AppendDecimal(out, uint64_t(std::max<int64_t>(ms, 0) % 1000), 3);
+  }
   return out;
 }
 

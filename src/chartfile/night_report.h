@@ -93,8 +93,9 @@ std::vector<NightReportTable> NightReportTables(const NightReport& report);
 // " | ", a blank line between tables.
 std::vector<std::string> NightReportLines(const NightReport& report);
 
-// "2026-12-16 22:30:05 +01:00"; "hh:mm:ss" of a duration (hours beyond 24 as they are).
+// "2026-12-16 22:30:05 +01:00"; "hh:mm:ss" of a duration (hours beyond 24 as they are), with
+// ".mmm" when asked (the gaps, often shorter than a second).
 std::string ReportDateTime(const LocalInstant& at);
-std::string ReportDuration(int64_t ms);
+std::string ReportDuration(int64_t ms, bool milliseconds = false);
 
 }  // namespace kalven6

@@ -105,6 +105,7 @@ TEST(NightReportTest, AThresholdGivesEachHoursShareAbove) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
   EXPECT_TRUE(has("Порог REM-индикатора | 35.0")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("Самый долгий пропуск | 00:00:30.000"));
   EXPECT_TRUE(has("Час | Эпох | Среднее | Эпох выше порога"));
   EXPECT_TRUE(has("2026-12-17 01:00:00 +01:00 | 5 | 36.2 | 60.0 %"));
 }
