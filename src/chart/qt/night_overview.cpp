@@ -11,6 +11,7 @@
 #include "base/stream_rate.h"
 #include "chart/paging.h"
 #include "chart/qt/chart_colours.h"
+#include "chart/tick_labels.h"
 #include "chart/time_window.h"
 
 // Epoch::slots is read here, and Qt's keyword `slots` is not used.
@@ -22,8 +23,12 @@ namespace {
 
 // While samples merely arrive, the picture is painted at most this often.
 constexpr qint64 kGrowPaintMs = 1000;
+// Edits come in bursts (a long re-filter rewrites the series slice by slice): the table, which an
+// edit builds anew, waits until they have stopped this long.
+constexpr qint64 kEditSettleMs = 250;
 constexpr int kStripRows = 16;  // pixel rows per strip at the default font
 constexpr double kLeastFrameWidth = 3.0;
+constexpr int kTickPixels = 130;  // least distance of two time ticks, as on the chart
 
 QString EpochTime(const SeriesStore& store, const Epoch& epoch) {
   if (const std::optional<LocalInstant> at = EpochStartTime(store, epoch))
@@ -39,14 +44,20 @@ QString EpochTime(const SeriesStore& store, const Epoch& epoch) {
 }  // namespace
 
 NightOverview::NightOverview(Chart& chart, QWidget* parent)
-    : QWidget(parent), chart_(chart), epochs_(chart.store()) {
+    : QWidget(parent),
+      chart_(chart),
+      epochs_(chart.store()),
+      editSeen_(chart.store().editRevision()),
+      tableEdit_(editSeen_) {
   setObjectName(QStringLiteral("NightOverview"));
   setAccessibleName(tr("Обзор ночи"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2));
+  setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2) +
+                 timeRowHeight());
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
   sincePaint_.start();
+  sinceEdit_.start();
 }
 
 void NightOverview::setSettings(const NightReviewSettings& settings) {
@@ -59,7 +70,7 @@ void NightOverview::setSettings(const NightReviewSettings& settings) {
 
 NightOverview::Painted NightOverview::wanted() const {
   return {int64_t(epochs_.epochs().epochs().size()),
-          chart_.store().editRevision(),
+          tableEdit_,
           chart_.store().marksRevision(),
           size(),
           devicePixelRatioF(),
@@ -68,7 +79,15 @@ NightOverview::Painted NightOverview::wanted() const {
 }
 
 void NightOverview::refresh() {
-  grown_ = epochs_.Update() || grown_;
+  const uint64_t edit = chart_.store().editRevision();
+  if (edit != editSeen_) {
+    editSeen_ = edit;
+    sinceEdit_.restart();
+  }
+  if (edit == tableEdit_ || sinceEdit_.elapsed() >= kEditSettleMs) {
+    grown_ = epochs_.Update() || grown_;
+    tableEdit_ = edit;
+  }
   if (wanted() != painted_ || (grown_ && sincePaint_.elapsed() >= kGrowPaintMs)) {
     render();
     update();
@@ -77,11 +96,7 @@ void NightOverview::refresh() {
   const int64_t count = int64_t(epochs_.epochs().epochs().size());
   if (count > 0) {
     const AxisRange& window = chart_.view().bottom();
-    const auto epochOf = [&](double sample) {
-      const double whole = std::floor(sample);
-      return (double(epochs_.slotOf(int64_t(whole))) + (sample - whole)) / double(kEpochSlots);
-    };
-    frame = std::pair(epochOf(window.min), epochOf(window.max));
+    frame = std::pair(columnOf(window.min), columnOf(window.max));
   }
   if (frame != frame_) {
     frame_ = frame;
@@ -105,9 +120,12 @@ void NightOverview::render() {
   const qreal ratio = devicePixelRatioF();
   image_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
   image_.setDevicePixelRatio(ratio);
+  const OverviewPicture p = picture();
+  image_.fill(p.colours->background);
   QPainter painter(&image_);
   painter.setFont(font());
-  PaintOverview(painter, QRectF(rect()), picture());
+  PaintOverview(painter, stripsArea(), p);
+  paintTimes(painter, *p.colours);
   painted_ = wanted();
   grown_ = false;
   sincePaint_.restart();
@@ -115,16 +133,49 @@ void NightOverview::render() {
 }
 
 QRectF NightOverview::epochsArea() const {
-  return OverviewEpochsArea(QRectF(rect()), picture(), QFontMetricsF(font(), this));
+  // Only whether the strips are named moves the epochs.
+  return OverviewEpochsArea(stripsArea(), OverviewPicture{}, QFontMetricsF(font(), this));
+}
+
+int NightOverview::timeRowHeight() const {
+  return fontMetrics().height() + 2;
+}
+
+QRectF NightOverview::stripsArea() const {
+  return QRectF(0, 0, width(), std::max(height() - timeRowHeight(), 1));
+}
+
+double NightOverview::columnOf(double sample) const {
+  const QRectF area = epochsArea();
+  const double count = double(epochs_.epochs().epochs().size());
+  const double whole = std::floor(sample);
+  const double slot = double(epochs_.slotOf(int64_t(whole))) + (sample - whole);
+  return area.left() + slot / double(kEpochSlots) / count * area.width();
+}
+
+void NightOverview::paintTimes(QPainter& painter, const ChartColours& colours) {
+  const QRectF area = epochsArea();
+  const double samples = chart_.store().sampleCount();
+  if (epochs_.epochs().epochs().empty() || samples <= 0 || area.width() <= 0) return;
+  const double top = area.bottom();
+  const double textWidth = kTickPixels - 10;
+  painter.setPen(colours.text);
+  for (const BottomTick& tick :
+       BottomTicksOf(chart_, {0.0, samples}, samples / area.width() * kTickPixels)) {
+    const double x = columnOf(tick.x);
+    if (x < area.left() || x + textWidth / 2 > area.right() + 1) continue;
+    painter.drawLine(QPointF(x, top), QPointF(x, top + 3));
+    painter.drawText(QRectF(x - textWidth / 2, top + 1, textWidth, timeRowHeight()),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(tick.text));
+  }
 }
 
 std::optional<QRectF> NightOverview::frameRect() const {
   const int64_t count = int64_t(epochs_.epochs().epochs().size());
   if (!frame_ || count == 0) return std::nullopt;
   const QRectF area = epochsArea();
-  const double perEpoch = area.width() / double(count);
-  double left = area.left() + frame_->first * perEpoch;
-  double right = area.left() + frame_->second * perEpoch;
+  double left = frame_->first;
+  double right = frame_->second;
   left = std::clamp(left, area.left(), area.right() - kLeastFrameWidth);
   right = std::clamp(right, left + kLeastFrameWidth, area.right());
   return QRectF(left, area.top(), right - left, area.height());

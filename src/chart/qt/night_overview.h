@@ -7,7 +7,8 @@
 // refresh() runs at display pace: the epoch table takes the appended samples only (O(1) each) and
 // the picture is painted again only when the table, the marks, the settings, the size or the
 // colours changed (while samples merely arrive, at most once a second); a moved window only
-// redraws the frame.
+// redraws the frame. After an edit of the series the table is built again once edits have stopped
+// for a quarter second.
 #pragma once
 
 #include <QElapsedTimer>
@@ -35,8 +36,10 @@ class NightOverview : public QWidget {
 
   // Where the chart's window is framed, in widget coordinates (none without epochs).
   std::optional<QRectF> frameRect() const;
-  // Where the epochs lie, in widget coordinates.
+  // Where the epochs lie, in widget coordinates (the time row below them has the chart's ticks).
   QRectF epochsArea() const;
+  // The widget column of a sample position (fractional positions in between).
+  double columnOf(double sample) const;
   // How many times the picture was painted.
   int renderCount() const { return renderCount_; }
 
@@ -68,7 +71,10 @@ class NightOverview : public QWidget {
 
   Painted wanted() const;
   OverviewPicture picture() const;
+  int timeRowHeight() const;
+  QRectF stripsArea() const;
   void render();
+  void paintTimes(QPainter& painter, const ChartColours& colours);
   // The epoch (fractional) at widget column x.
   double epochAt(double x) const;
   void moveChartTo(double x);
@@ -81,7 +87,10 @@ class NightOverview : public QWidget {
   Painted painted_;
   bool grown_ = false;  // samples arrived since the picture was painted
   QElapsedTimer sincePaint_;
-  std::optional<std::pair<double, double>> frame_;  // in epochs
+  uint64_t editSeen_ = 0;  // the store's newest edit revision seen, and since when
+  QElapsedTimer sinceEdit_;
+  uint64_t tableEdit_ = 0;  // the store's edit revision the table was brought up to
+  std::optional<std::pair<double, double>> frame_;  // widget columns of the window's ends
   int renderCount_ = 0;
 };
 

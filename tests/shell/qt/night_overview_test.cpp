@@ -1,12 +1,15 @@
 // The night overview under the chart in a real main window, offscreen: a click centres the chart's
 // window on the time under it, the frame follows the chart, the menu item hides and shows it (and
-// is remembered), and the settings dialog names the positions the tooltip tells.
+// is remembered), and the settings dialog sets the rest thresholds and names the positions the
+// tooltip tells.
 #include "chart/qt/night_overview.h"
 
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSpinBox>
 #include <cmath>
 
 #include "chart/qt/chart_controls.h"
@@ -118,7 +121,10 @@ TEST_F(NightOverviewTest, SettingsNameThePositionsAndAreKept) {
   auto* dialog = form->findChild<NightReviewDialog*>();
   ASSERT_TRUE(dialog);
   dialog->PositionEdits[size_t(BodyPosition::PlusZ)]->setText(QStringLiteral("на спине"));
+  dialog->AngleEdit->setValue(2.5);
+  dialog->MinutesEdit->setValue(10);
   dialog->accept();
+  EXPECT_EQ(overview->epochs().epochs().settings(), (InactivitySettings{2.5, 600}));
   EXPECT_EQ(LoadNightReviewSettings().positionNames[size_t(BodyPosition::PlusZ)], "на спине");
   EXPECT_EQ(overview->settings(), LoadNightReviewSettings());
   EXPECT_TRUE(overview->epochText(x).contains(QStringLiteral("на спине (+Z)")))
