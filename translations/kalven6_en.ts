@@ -725,6 +725,18 @@ Do you want to replace it?</translation>
         <source>Значения видимых рядов у курсоров</source>
         <translation>Values of the visible series at the cursors</translation>
     </message>
+    <message>
+        <source>Столбцы: курсор, A, B, B − A</source>
+        <translation>Columns: cursor, A, B, B − A</translation>
+    </message>
+    <message>
+        <source>Видимые ряды</source>
+        <translation>Visible series</translation>
+    </message>
+    <message>
+        <source>Выделить всю таблицу</source>
+        <translation>Select the whole table</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::NightOverview</name>

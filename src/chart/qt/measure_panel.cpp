@@ -1,5 +1,6 @@
 #include "chart/qt/measure_panel.h"
 
+#include <QAbstractButton>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLocale>
@@ -57,6 +58,11 @@ MeasurePanel::MeasurePanel(const Chart& chart, QWidget* parent) : QWidget(parent
   MeasureTable1->setHorizontalHeaderLabels(
       {tr("Курсор"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B − A")});
   MeasureTable1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Its headers and corner button are controls of their own to a screen reader.
+  MeasureTable1->horizontalHeader()->setAccessibleName(tr("Столбцы: курсор, A, B, B − A"));
+  MeasureTable1->verticalHeader()->setAccessibleName(tr("Видимые ряды"));
+  if (auto* corner = MeasureTable1->findChild<QAbstractButton*>())
+    corner->setAccessibleName(tr("Выделить всю таблицу"));
   MeasureTable1->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   column->addWidget(MeasureTable1, 1);
 }

@@ -51,6 +51,8 @@ KeysDialog::KeysDialog(const QMenuBar& menus, const ChartWidget& chart, QWidget*
   KeysTable1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   KeysTable1->verticalHeader()->hide();
   KeysTable1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  KeysTable1->horizontalHeader()->setStretchLastSection(true);
+  KeysTable1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   for (int r = 0; r < int(rows.size()); ++r) {
     const KeyRow& row = rows[size_t(r)];
     int c = 0;
@@ -62,7 +64,7 @@ KeysDialog::KeysDialog(const QMenuBar& menus, const ChartWidget& chart, QWidget*
   auto* column = new QVBoxLayout(this);
   column->addWidget(KeysTable1);
   column->addWidget(buttons);
-  resize(720, 520);
+  resize(900, 560);
 }
 
 }  // namespace kalven6

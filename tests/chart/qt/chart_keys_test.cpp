@@ -8,7 +8,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include "chart/qt/chart_colours.h"
 #include "chart/qt/chart_controls.h"
+#include "chart/qt/chart_painter.h"
 #include "support/qt/key_press.h"
 #include "support/qt/test_application.h"
 
@@ -117,6 +119,20 @@ TEST_F(ChartKeysTest, KeysAAndBPlaceTheCursorsAndTheTableShowsThem) {
   const QString expected[] = {QStringLiteral("30300"), QStringLiteral("30100"),
                               QStringLiteral("30300"), QStringLiteral("200")};
   for (int c = 0; c < 4; ++c) EXPECT_EQ(table->item(0, c)->text(), expected[c]) << c;
+  // Both drawn across the plot, where nothing else draws a line.
+  chart.view().setBottom({0, 480});
+  const auto lineAt = [&](int64_t sample) {
+    const QImage image = panel->Chart1->grab().toImage();
+    const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart);
+    const int x = qRound(g.xToPixel(double(sample)));
+    const QColor cursor = ChartColoursFor(panel->Chart1->palette()).cursor;
+    int rows = 0;
+    for (int y = g.plot.top(); y <= g.plot.bottom(); ++y) rows += image.pixelColor(x, y) == cursor;
+    return rows > g.plot.height() * 9 / 10;
+  };
+  EXPECT_TRUE(lineAt(100));
+  EXPECT_TRUE(lineAt(300));
+  EXPECT_FALSE(lineAt(200));
 
   // A hidden series leaves the table; moved cursors and new data show at the next refresh.
   chart.view().setVisible(0, false);
@@ -125,6 +141,7 @@ TEST_F(ChartKeysTest, KeysAAndBPlaceTheCursorsAndTheTableShowsThem) {
   EXPECT_EQ(table->rowCount(), kSeriesCount - 1);
   EXPECT_EQ(panel->Measure1->ATime->text(), QStringLiteral("—"));
   EXPECT_TRUE(table->item(0, MeasurePanel::AtA)->text().isEmpty());
+  EXPECT_FALSE(lineAt(100));
   EXPECT_EQ(table->item(0, MeasurePanel::AtCursor)->text(), QStringLiteral("30300"));
 }
 
