@@ -35,11 +35,11 @@ struct NightReportOptions {
 // unknown), from its epochs' means.
 struct RemHour {
   std::optional<LocalInstant> start;  // the clock hour's start, local (none: date unknown)
-  int64_t elapsedMs = 0;              // the first epoch's start from the recording's start
-  int32_t epochs = 0;                 // epochs with REM samples
-  double mean = 0.0;                  // of all its REM samples
-  std::optional<double> shareAbove;   // of its epochs above the threshold, when one is set
-  double p50 = 0.0, p90 = 0.0;        // of its epochs' means, nearest rank
+  int64_t elapsedMs = 0;  // the hour's start from the recording's start (below 0: begun before)
+  int32_t epochs = 0;     // epochs with REM samples
+  double mean = 0.0;      // of all its REM samples
+  std::optional<double> shareAbove;  // of its epochs above the threshold, when one is set
+  double p50 = 0.0, p90 = 0.0;       // of its epochs' means, nearest rank
 };
 
 struct NightReportMark {
