@@ -183,6 +183,142 @@
         <source>отсчёт %1</source>
         <translation>sample %1</translation>
     </message>
+    <message>
+        <source>дата неизвестна</source>
+        <translation>date unknown</translation>
+    </message>
+    <message>
+        <source>Итоги</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation>Recorded</translation>
+    </message>
+    <message>
+        <source>Покрытие</source>
+        <translation>Coverage</translation>
+    </message>
+    <message>
+        <source>Пропуски</source>
+        <translation>Gaps</translation>
+    </message>
+    <message>
+        <source>Потеряно в пропусках</source>
+        <translation>Lost in gaps</translation>
+    </message>
+    <message>
+        <source>Самый долгий пропуск</source>
+        <translation>Longest gap</translation>
+    </message>
+    <message>
+        <source>Время в движении</source>
+        <translation>Time moving</translation>
+    </message>
+    <message>
+        <source>Эпизоды движения</source>
+        <translation>Movement bouts</translation>
+    </message>
+    <message>
+        <source>Устойчивая неподвижность</source>
+        <translation>Sustained inactivity</translation>
+    </message>
+    <message>
+        <source>Эпизоды неподвижности</source>
+        <translation>Inactivity bouts</translation>
+    </message>
+    <message>
+        <source>Самый долгий эпизод неподвижности</source>
+        <translation>Longest inactivity bout</translation>
+    </message>
+    <message>
+        <source>Его начало</source>
+        <translation>Its start</translation>
+    </message>
+    <message>
+        <source>Порог неподвижности</source>
+        <translation>Inactivity threshold</translation>
+    </message>
+    <message>
+        <source>угол меняется меньше чем на %1° за %2 с</source>
+        <translation>angle changes by less than %1° for %2 s</translation>
+    </message>
+    <message>
+        <source>Порог REM-индикатора</source>
+        <translation>REM indicator threshold</translation>
+    </message>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Положение тела</source>
+        <translation>Body position</translation>
+    </message>
+    <message>
+        <source>Положение</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Доля записанного</source>
+        <translation>Share of recorded</translation>
+    </message>
+    <message>
+        <source>не определено</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>REM-индикатор по часам</source>
+        <translation>REM indicator per hour</translation>
+    </message>
+    <message>
+        <source>Час</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>Эпох</source>
+        <translation>Epochs</translation>
+    </message>
+    <message>
+        <source>Среднее</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Эпох выше порога</source>
+        <translation>Epochs above threshold</translation>
+    </message>
+    <message>
+        <source>P50 эпох</source>
+        <translation>Epoch P50</translation>
+    </message>
+    <message>
+        <source>P90 эпох</source>
+        <translation>Epoch P90</translation>
+    </message>
+    <message>
+        <source>Отметки</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -204,6 +340,48 @@
     <message>
         <source>stairs area, %1</source>
         <translation>stairs area, %1</translation>
+    </message>
+</context>
+<context>
+    <name>NightReportPdf</name>
+    <message>
+        <source>Отчёт за ночь</source>
+        <translation>Night report</translation>
+    </message>
+    <message>
+        <source>Запись: %1</source>
+        <translation>Recording: %1</translation>
+    </message>
+    <message>
+        <source>Ночь целиком</source>
+        <translation>The whole night</translation>
+    </message>
+    <message>
+        <source>Частями по %1 ч</source>
+        <translation>In parts of %1 h</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewPainter</name>
+    <message>
+        <source>Движение</source>
+        <translation>Movement</translation>
+    </message>
+    <message>
+        <source>REM</source>
+        <translation>REM</translation>
+    </message>
+    <message>
+        <source>Положение</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Пропуски</source>
+        <translation>Gaps</translation>
+    </message>
+    <message>
+        <source>Покой</source>
+        <translation>Rest</translation>
     </message>
 </context>
 <context>
@@ -280,6 +458,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Loading the chart...</source>
         <translation>Loading the chart...</translation>
+    </message>
+    <message>
+        <source>Отчёт за ночь...</source>
+        <translation>Night report...</translation>
+    </message>
+    <message>
+        <source>Составление отчёта за ночь...</source>
+        <translation>Writing the night report...</translation>
     </message>
 </context>
 <context>
@@ -367,6 +553,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Redo</source>
         <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Обзор ночи</source>
+        <translation>Night overview</translation>
+    </message>
+    <message>
+        <source>Обзор ночи: параметры...</source>
+        <translation>Night overview: settings...</translation>
     </message>
     <message>
         <source>Пауза: окно стоит, данные идут (Пробел — продолжить)</source>
@@ -597,6 +791,99 @@ Do you want to replace it?</translation>
     <message>
         <source>Выделить всю таблицу</source>
         <translation>Select the whole table</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::NightOverview</name>
+    <message>
+        <source>%1:%2:%3 от начала</source>
+        <translation>%1:%2:%3 from the start</translation>
+    </message>
+    <message>
+        <source>Обзор ночи</source>
+        <translation>Night overview</translation>
+    </message>
+    <message>
+        <source>Нет данных</source>
+        <translation>No data</translation>
+    </message>
+    <message>
+        <source>Движение: %1 %</source>
+        <translation>Movement: %1 %</translation>
+    </message>
+    <message>
+        <source>REM: среднее %1, макс. %2</source>
+        <translation>REM: mean %1, max %2</translation>
+    </message>
+    <message>
+        <source>Положение: %1</source>
+        <translation>Position: %1</translation>
+    </message>
+    <message>
+        <source>Пропуски: %1 отсчётов из %2</source>
+        <translation>Gaps: %1 samples of %2 missing</translation>
+    </message>
+    <message>
+        <source>Покой</source>
+        <translation>Rest</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::NightReportDialog</name>
+    <message>
+        <source>Отчёт за ночь</source>
+        <translation>Night report</translation>
+    </message>
+    <message>
+        <source>Файл PDF</source>
+        <translation>PDF file</translation>
+    </message>
+    <message>
+        <source>Выбрать...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Порог REM-индикатора</source>
+        <translation>REM indicator threshold</translation>
+    </message>
+    <message>
+        <source>С порогом отчёт даёт долю эпох каждого часа выше него, без порога — процентили</source>
+        <translation>With a threshold the report gives the share of each hour&apos;s epochs above it, without one the percentiles</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::NightReviewDialog</name>
+    <message>
+        <source>Обзор ночи: параметры</source>
+        <translation>Night overview: settings</translation>
+    </message>
+    <message>
+        <source>Покой (устойчивая неподвижность)</source>
+        <translation>Rest (sustained inactivity)</translation>
+    </message>
+    <message>
+        <source>Изменение угла не больше</source>
+        <translation>Angle change at most</translation>
+    </message>
+    <message>
+        <source> мин</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>Не короче</source>
+        <translation>At least</translation>
+    </message>
+    <message>
+        <source>Положения по осям прибора</source>
+        <translation>Positions by device axis</translation>
+    </message>
+    <message>
+        <source>Название положения %1</source>
+        <translation>Name of position %1</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Qt's keyword macro `slots` (empty) would swallow Epoch::slots where a Qt header came first.
+#pragma push_macro("slots")
+#undef slots
+
 namespace kalven6 {
 
 inline constexpr int64_t kEpochSlots = 480;      // 30 s at 16 samples per second
@@ -123,3 +127,5 @@ class NightEpochs {
 };
 
 }  // namespace kalven6
+
+#pragma pop_macro("slots")

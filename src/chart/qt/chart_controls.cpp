@@ -19,6 +19,8 @@
 #include "chart/paging.h"
 #include "chart/playback.h"
 #include "chart/qt/legend_icon.h"
+#include "chart/qt/night_review_dialog.h"
+#include "chart/qt/night_review_store.h"
 #include "chart/scroll_bar.h"
 #include "chart/time_window.h"
 
@@ -65,6 +67,7 @@ ChartPanel::ChartPanel(Chart& chart, StationLogs& logs, QMenu* settingsMenu, Sta
   buildChartRow();
   buildBottomRows();
   wireMenus();
+  buildOverview();
 
   Timer3.setObjectName(QStringLiteral("Timer3"));
   Timer3.setInterval(kPlaybackIntervalMs);
@@ -348,6 +351,38 @@ void ChartPanel::showMeasuring() {
   Measure1->refresh();
 }
 
+void ChartPanel::buildOverview() {
+  Overview1 = new NightOverview(chart_, this);
+  Overview1->setSettings(LoadNightReviewSettings());
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  column->insertWidget(column->indexOf(chartRow_->parentWidget()) + 1, Overview1);
+  connect(Overview1, &NightOverview::moved, this, &ChartPanel::refresh);
+
+  NightOverview1 = settingsMenu_->addAction(tr("Обзор ночи"));
+  NightOverview1->setObjectName(QStringLiteral("NightOverview1"));
+  NightOverview1->setCheckable(true);
+  NightOverview1->setChecked(LoadOverviewShown());
+  Overview1->setVisible(NightOverview1->isChecked());
+  connect(NightOverview1, &QAction::toggled, this, [this](bool on) {
+    SaveOverviewShown(on);
+    Overview1->setVisible(on);
+    refresh();
+  });
+  NightReview1 = settingsMenu_->addAction(tr("Обзор ночи: параметры..."));
+  NightReview1->setObjectName(QStringLiteral("NightReview1"));
+  connect(NightReview1, &QAction::triggered, this, &ChartPanel::openNightReview);
+}
+
+void ChartPanel::openNightReview() {
+  auto* dialog = new NightReviewDialog(Overview1->settings(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  connect(dialog, &QDialog::accepted, this, [this, dialog] {
+    SaveNightReviewSettings(dialog->settings());
+    Overview1->setSettings(dialog->settings());
+  });
+  dialog->open();
+}
+
 void ChartPanel::setStacked(bool on) {
   // The full-screen chart is the single one; the panes take its place in the row.
   Chart1->FullScreen1->setChecked(false);
@@ -361,6 +396,7 @@ void ChartPanel::refresh() {
     Chart1->refresh();
   else
     Stacked->refresh();
+  if (Overview1->isVisible()) Overview1->refresh();
   const ScrollBarView v = ScrollBarFor(chart_);
   if (ChartScrollBar1->minimum() != v.minimum || ChartScrollBar1->maximum() != v.maximum ||
       ChartScrollBar1->pageStep() != v.pageStep || ChartScrollBar1->value() != v.value) {

@@ -25,6 +25,7 @@
 #include "chart/chart.h"
 #include "chart/qt/chart_widget.h"
 #include "chart/qt/measure_panel.h"
+#include "chart/qt/night_overview.h"
 #include "chart/qt/stacked_chart.h"
 #include "link/log_store.h"
 
@@ -61,6 +62,12 @@ class ChartPanel : public QWidget {
   // `MeasureView1` ("Настройка", F7) and when a measuring cursor is placed.
   MeasurePanel* Measure1 = nullptr;
   QAction* MeasureView1 = nullptr;
+  // Under the chart: the whole night in epochs with the window framed; `NightOverview1`
+  // ("Обзор ночи" in "Настройка") shows or hides it, `NightReview1` ("Обзор ночи: параметры…")
+  // sets the rest thresholds and the position names. Both are kept between runs.
+  NightOverview* Overview1 = nullptr;
+  QAction* NightOverview1 = nullptr;
+  QAction* NightReview1 = nullptr;
   QListWidget* ChartListBox1 = nullptr;
   QScrollBar* ChartScrollBar1 = nullptr;
   QGroupBox* RadioGroup1 = nullptr;
@@ -114,6 +121,8 @@ class ChartPanel : public QWidget {
   void showError(const std::string& text);
   void showHistory();
   void showMeasuring();
+  void buildOverview();
+  void openNightReview();
   // Runs a command of `button` as one step of the undo history, named by its caption.
   void record(const QAbstractButton* button, const std::function<void()>& command);
   void undoOrRedo(bool undo);

@@ -6,14 +6,17 @@
 // same for an hour or a week.
 #pragma once
 
+#include <QColor>
 #include <QRectF>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "chart/qt/chart_colours.h"
 #include "signal/night_epochs.h"
 
+class QFontMetricsF;
 class QPainter;
 
 namespace kalven6 {
@@ -29,12 +32,25 @@ struct OverviewPicture {
   double remFull = 0.0;    // the REM mean shown at full scale (0: the largest in the range)
   bool stripNames = true;  // each strip's name at its left ("Движение" ...)
   std::array<QString, kPositionCount> positionNames;  // empty: the codes "+X" ...
+  const ChartColours* colours = nullptr;              // background, frame, text (light if none)
 };
 
 // Strip names in strip order, translated.
 QString OverviewStripName(OverviewStrip strip);
 
-// Paints `picture` into `area` with `painter` (a widget, an image or a PDF page).
+// Paints `picture` into `area` with `painter` (a widget, an image or a PDF page). A run of one
+// position wide enough for its name carries it; marks are ticks across all strips.
 void PaintOverview(QPainter& painter, const QRectF& area, const OverviewPicture& picture);
+
+// Where PaintOverview puts the epochs in `area` (right of the strip names, measured with `metrics`
+// of the painter's font): epoch e starts at left + (e - firstEpoch) * width / (endEpoch -
+// firstEpoch).
+QRectF OverviewEpochsArea(const QRectF& area, const OverviewPicture& picture,
+                          const QFontMetricsF& metrics);
+// The band of `area` a strip takes (strips share the height equally).
+QRectF OverviewStripArea(const QRectF& area, OverviewStrip strip);
+
+// The colour a position is drawn in (distinct for the six; for a legend).
+QColor OverviewPositionColour(BodyPosition position);
 
 }  // namespace kalven6

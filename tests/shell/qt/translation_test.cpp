@@ -22,8 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "base/qt/caption.h"
 #include "calibration/qt/calibration_form.h"
+#include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_editor.h"
+#include "chart/qt/night_overview.h"
+#include "chart/qt/overview_painter.h"
+#include "chart/store_epochs.h"
+#include "chartfile/night_report.h"
+#include "chartfile/qt/night_report_dialog.h"
 #include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
 #include "support/qt/named_child.h"
@@ -121,6 +128,8 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   Named<QAbstractButton>(form.Form2(), "Button49")->click();
   Named<QAbstractButton>(form.Form2(), "Button50")->click();
   ChartEditor editor(form.station().chart(), &form);
+  Named<QAction>(form, "NightReview1")->trigger();
+  NightReportDialog report({}, &form);
   // The list of keys, built from the chart's key table and the menus.
   Named<QAction>(form, "KeysHelp1")->trigger();
   // The texts built from the core's captions: a throughput tick and a cursor read-out.
@@ -132,6 +141,30 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   QCoreApplication::sendEvent(chart, &move);
   EXPECT_TRUE(Named<QLabel>(form, "Label20")->text().startsWith(QStringLiteral("X=")));
   EXPECT_TRUE(Named<QLabel>(form, "Label4")->text().startsWith(QStringLiteral("Rate: ")));
+
+  // Painted texts: the overview's strip names and an epoch's tooltip (of a minute's samples).
+  SeriesStore& store = form.station().chart().store();
+  for (int k = 0; k < 960; ++k) store.AppendSample(SampleValues{}, k * 62);
+  store.setSampleCount(960);
+  form.chartPanel()->refresh();
+  for (int s = 0; s < kOverviewStripCount; ++s)
+    EXPECT_FALSE(HasCyrillic(OverviewStripName(OverviewStrip(s)))) << s;
+  const auto* overview = Named<NightOverview>(form, "NightOverview");
+  const QString epoch = overview->epochText(overview->epochsArea().center().x());
+  EXPECT_FALSE(epoch.isEmpty());
+  EXPECT_FALSE(HasCyrillic(epoch)) << epoch.toStdString();
+
+  // The night report's tables, with a REM threshold and without.
+  const NightEpochs epochs = EpochsOf(store);
+  for (const std::optional<double> threshold : {std::optional(1.0), std::optional<double>()})
+    for (const NightReportTable& table :
+         NightReportTables(MakeNightReport(store, epochs, {threshold, {}}))) {
+      QStringList words{Caption(table.title)};
+      for (const char* column : table.columns) words << Caption(column);
+      for (const std::vector<CaptionText>& row : table.rows)
+        for (const CaptionText& cell : row) words << Caption(cell);
+      for (const QString& w : words) EXPECT_FALSE(HasCyrillic(w)) << w.toStdString();
+    }
 
   const std::vector<std::string> main = CyrillicTexts(form);
   EXPECT_TRUE(main.empty()) << ::testing::PrintToString(main);

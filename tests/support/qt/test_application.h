@@ -5,15 +5,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
 namespace kalven6::testing {
 
-// Created on first use under the offscreen platform and kept to the end of the program.
+// Created on first use under the offscreen platform and kept to the end of the program. Settings
+// the windows keep between runs go to a temporary folder of this process, never the home.
 inline QApplication& TestApplication() {
   static QApplication* app = [] {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     static int argc = 1;
     static char name[] = "kalven6-test";
     static char* argv[] = {name, nullptr};

@@ -1,0 +1,26 @@
+// What the operator sets for reviewing a night, read by the overview and the night report: the
+// thresholds of sustained inactivity and a name for each of the six positions the device can lie
+// in ("+Z" -> "на спине"), since which axis points where depends on how the device is worn.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "signal/night_epochs.h"
+
+namespace kalven6 {
+
+struct NightReviewSettings {
+  InactivitySettings inactivity;
+  std::array<std::string, kPositionCount> positionNames;  // by BodyPosition; empty: its code
+  bool operator==(const NightReviewSettings&) const = default;
+};
+
+// The wearer's name of `position` when one is given, else its code ("+X"); "" for Unknown.
+inline std::string PositionName(const NightReviewSettings& settings, BodyPosition position) {
+  if (position == BodyPosition::Unknown) return {};
+  const std::string& name = settings.positionNames[size_t(position)];
+  return name.empty() ? PositionCode(position) : name;
+}
+
+}  // namespace kalven6

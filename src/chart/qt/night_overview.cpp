@@ -1,0 +1,266 @@
+#include "chart/qt/night_overview.h"
+
+#include <QDateTime>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "base/stream_rate.h"
+#include "chart/paging.h"
+#include "chart/qt/chart_colours.h"
+#include "chart/tick_labels.h"
+#include "chart/time_window.h"
+
+// Epoch::slots is read here, and Qt's keyword `slots` is not used.
+#undef slots
+
+namespace kalven6 {
+
+namespace {
+
+// While samples merely arrive, the picture is painted at most this often.
+constexpr qint64 kGrowPaintMs = 1000;
+// Edits come in bursts (a long re-filter rewrites the series slice by slice): the table, which an
+// edit builds anew, waits until they have stopped this long.
+constexpr qint64 kEditSettleMs = 250;
+constexpr int kStripRows = 16;  // pixel rows per strip at the default font
+constexpr double kLeastFrameWidth = 3.0;
+constexpr int kTickPixels = 130;  // least distance of two time ticks, as on the chart
+
+QString EpochTime(const SeriesStore& store, const Epoch& epoch) {
+  if (const std::optional<LocalInstant> at = EpochStartTime(store, epoch))
+    return QDateTime::fromMSecsSinceEpoch(at->utcMs, Qt::OffsetFromUTC, at->utcOffsetS)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const int64_t s = epoch.index * kEpochSlots / kSamplesPerSecond;
+  return NightOverview::tr("%1:%2:%3 от начала")
+      .arg(s / 3600)
+      .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+      .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+NightOverview::NightOverview(Chart& chart, QWidget* parent)
+    : QWidget(parent),
+      chart_(chart),
+      epochs_(chart.store()),
+      editSeen_(chart.store().editRevision()),
+      tableEdit_(editSeen_) {
+  setObjectName(QStringLiteral("NightOverview"));
+  setAccessibleName(tr("Обзор ночи"));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2) +
+                 timeRowHeight());
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
+  sincePaint_.start();
+  sinceEdit_.start();
+}
+
+void NightOverview::setSettings(const NightReviewSettings& settings) {
+  if (settings == settings_) return;
+  settings_ = settings;
+  epochs_.setSettings(settings.inactivity);
+  ++settingsRevision_;
+  refresh();
+}
+
+NightOverview::Painted NightOverview::wanted() const {
+  return {int64_t(epochs_.epochs().epochs().size()),
+          tableEdit_,
+          chart_.store().marksRevision(),
+          size(),
+          devicePixelRatioF(),
+          ChartColoursFor(palette()).background.rgb(),
+          settingsRevision_};
+}
+
+void NightOverview::refresh() {
+  const uint64_t edit = chart_.store().editRevision();
+  if (edit != editSeen_) {
+    editSeen_ = edit;
+    sinceEdit_.restart();
+  }
+  if (edit == tableEdit_ || sinceEdit_.elapsed() >= kEditSettleMs) {
+    grown_ = epochs_.Update() || grown_;
+    tableEdit_ = edit;
+  }
+  if (wanted() != painted_ || (grown_ && sincePaint_.elapsed() >= kGrowPaintMs)) {
+    render();
+    update();
+  }
+  std::optional<std::pair<double, double>> frame;
+  const int64_t count = int64_t(epochs_.epochs().epochs().size());
+  if (count > 0) {
+    const AxisRange& window = chart_.view().bottom();
+    frame = std::pair(columnOf(window.min), columnOf(window.max));
+  }
+  if (frame != frame_) {
+    frame_ = frame;
+    update();
+  }
+}
+
+OverviewPicture NightOverview::picture() const {
+  OverviewPicture p;
+  p.epochs = &epochs_.epochs();
+  p.endEpoch = int64_t(epochs_.epochs().epochs().size());
+  for (const ChartMark& mark : chart_.store().marks())
+    p.markEpochs.push_back(epochs_.slotOf(mark.sample) / kEpochSlots);
+  for (int i = 0; i < kPositionCount; ++i)
+    p.positionNames[size_t(i)] = QString::fromStdString(settings_.positionNames[size_t(i)]);
+  p.colours = &ChartColoursFor(palette());
+  return p;
+}
+
+void NightOverview::render() {
+  const qreal ratio = devicePixelRatioF();
+  image_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  image_.setDevicePixelRatio(ratio);
+  const OverviewPicture p = picture();
+  image_.fill(p.colours->background);
+  QPainter painter(&image_);
+  painter.setFont(font());
+  PaintOverview(painter, stripsArea(), p);
+  paintTimes(painter, *p.colours);
+  painted_ = wanted();
+  grown_ = false;
+  sincePaint_.restart();
+  ++renderCount_;
+}
+
+QRectF NightOverview::epochsArea() const {
+  // Only whether the strips are named moves the epochs.
+  return OverviewEpochsArea(stripsArea(), OverviewPicture{}, QFontMetricsF(font(), this));
+}
+
+int NightOverview::timeRowHeight() const {
+  return fontMetrics().height() + 2;
+}
+
+QRectF NightOverview::stripsArea() const {
+  return QRectF(0, 0, width(), std::max(height() - timeRowHeight(), 1));
+}
+
+double NightOverview::columnOf(double sample) const {
+  const QRectF area = epochsArea();
+  const double count = double(epochs_.epochs().epochs().size());
+  const double whole = std::floor(sample);
+  const double slot = double(epochs_.slotOf(int64_t(whole))) + (sample - whole);
+  return area.left() + slot / double(kEpochSlots) / count * area.width();
+}
+
+void NightOverview::paintTimes(QPainter& painter, const ChartColours& colours) {
+  const QRectF area = epochsArea();
+  const double samples = chart_.store().sampleCount();
+  if (epochs_.epochs().epochs().empty() || samples <= 0 || area.width() <= 0) return;
+  const double top = area.bottom();
+  const double textWidth = kTickPixels - 10;
+  painter.setPen(colours.text);
+  for (const BottomTick& tick :
+       BottomTicksOf(chart_, {0.0, samples}, samples / area.width() * kTickPixels)) {
+    const double x = columnOf(tick.x);
+    if (x < area.left() || x + textWidth / 2 > area.right() + 1) continue;
+    painter.drawLine(QPointF(x, top), QPointF(x, top + 3));
+    painter.drawText(QRectF(x - textWidth / 2, top + 1, textWidth, timeRowHeight()),
+                     Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(tick.text));
+  }
+}
+
+std::optional<QRectF> NightOverview::frameRect() const {
+  const int64_t count = int64_t(epochs_.epochs().epochs().size());
+  if (!frame_ || count == 0) return std::nullopt;
+  const QRectF area = epochsArea();
+  double left = frame_->first;
+  double right = frame_->second;
+  left = std::clamp(left, area.left(), area.right() - kLeastFrameWidth);
+  right = std::clamp(right, left + kLeastFrameWidth, area.right());
+  return QRectF(left, area.top(), right - left, area.height());
+}
+
+void NightOverview::paintEvent(QPaintEvent*) {
+  if (wanted() != painted_) render();
+  QPainter painter(this);
+  painter.drawImage(QPointF(0, 0), image_);
+  if (const std::optional<QRectF> frame = frameRect()) {
+    const ChartColours& colours = ChartColoursFor(palette());
+    QColor fill = colours.zoom;
+    fill.setAlpha(40);
+    painter.fillRect(*frame, fill);
+    painter.setPen(QPen(colours.zoom, 2));
+    painter.drawRect(frame->adjusted(1, 1, -1, -1));
+  }
+}
+
+double NightOverview::epochAt(double x) const {
+  const QRectF area = epochsArea();
+  const double count = double(epochs_.epochs().epochs().size());
+  return std::clamp((x - area.left()) / area.width(), 0.0, 1.0) * count;
+}
+
+void NightOverview::moveChartTo(double x) {
+  if (epochs_.epochs().epochs().empty()) return;
+  const int64_t total = chart_.store().sampleCount();
+  const int64_t sample =
+      std::min(epochs_.sampleAtSlot(int64_t(std::floor(epochAt(x) * double(kEpochSlots)))), total);
+  ChartView& view = chart_.view();
+  if (view.paging().on) {
+    if (view.paging().pointsPerPage > 0)
+      SetPage(chart_, int32_t(sample / view.paging().pointsPerPage) + 1);
+  } else {
+    const double width = view.bottom().max - view.bottom().min;
+    double first = double(sample) - width / 2;
+    first = std::max(std::min(first, double(total) - width), 0.0);
+    SetTimeWindow(chart_, first, first + width);
+  }
+  view.setFollowPaused(view.bottom().max < double(total));
+  emit moved();
+}
+
+void NightOverview::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) moveChartTo(event->position().x());
+}
+
+void NightOverview::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) moveChartTo(event->position().x());
+}
+
+QString NightOverview::epochText(double x) const {
+  const QRectF area = epochsArea();
+  const std::vector<Epoch>& epochs = epochs_.epochs().epochs();
+  if (epochs.empty() || x < area.left() || x >= area.right()) return {};
+  const Epoch& e = epochs[std::min(size_t(epochAt(x)), epochs.size() - 1)];
+  QStringList lines = {EpochTime(chart_.store(), e)};
+  if (e.samples == 0) {
+    lines << tr("Нет данных");
+  } else {
+    lines << tr("Движение: %1 %").arg(std::lround(e.movement() * 100));
+    lines << tr("REM: среднее %1, макс. %2").arg(e.remMean(), 0, 'f', 1).arg(e.remMax, 0, 'f', 0);
+    const BodyPosition p = e.position();
+    const QString code = QString::fromUtf8(PositionCode(p));
+    const QString name = QString::fromStdString(PositionName(settings_, p));
+    lines
+        << tr("Положение: %1").arg(name == code ? code : name + QStringLiteral(" (") + code + ')');
+  }
+  if (e.hasGap()) lines << tr("Пропуски: %1 отсчётов из %2").arg(e.slots - e.samples).arg(e.slots);
+  if (e.inactive) lines << tr("Покой");
+  return lines.join('\n');
+}
+
+bool NightOverview::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = epochText(help->pos().x());
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, this);
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+}  // namespace kalven6
