@@ -467,6 +467,34 @@ Do you want to replace it?</translation>
         <source>Составление отчёта за ночь...</source>
         <translation>Writing the night report...</translation>
     </message>
+    <message>
+        <source>Заменить график?</source>
+        <translation>Replace the chart?</translation>
+    </message>
+    <message>
+        <source>На графике есть несохранённые данные. Сначала сохранить их, заменить или оставить?</source>
+        <translation>The chart holds data that has not been saved. Save it first, replace it, or keep it?</translation>
+    </message>
+    <message>
+        <source>На графике есть данные. Заменить их?</source>
+        <translation>The chart holds data. Replace it?</translation>
+    </message>
+    <message>
+        <source>Сначала сохранить...</source>
+        <translation>Save first...</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена; график не изменился</source>
+        <translation>Loading cancelled; the chart is as it was</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ChartPanel</name>
@@ -697,6 +725,29 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>kalven6::KeysDialog</name>
+    <message>
+        <source>Клавиши и сочетания</source>
+        <translation>Keys and shortcuts</translation>
+    </message>
+    <message>
+        <source>График (после щелчка по нему)</source>
+        <translation>Chart (once clicked)</translation>
+    </message>
+    <message>
+        <source>Клавиша</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Где</source>
+        <translation>Where</translation>
+    </message>
+</context>
+<context>
     <name>kalven6::MarksWindow</name>
     <message>
         <source>Метки</source>
@@ -741,29 +792,6 @@ Do you want to replace it?</translation>
     <message>
         <source>отсчёт %1</source>
         <translation>sample %1</translation>
-    </message>
-</context>
-<context>
-    <name>kalven6::KeysDialog</name>
-    <message>
-        <source>Клавиши и сочетания</source>
-        <translation>Keys and shortcuts</translation>
-    </message>
-    <message>
-        <source>График (после щелчка по нему)</source>
-        <translation>Chart (once clicked)</translation>
-    </message>
-    <message>
-        <source>Клавиша</source>
-        <translation>Key</translation>
-    </message>
-    <message>
-        <source>Действие</source>
-        <translation>Action</translation>
-    </message>
-    <message>
-        <source>Где</source>
-        <translation>Where</translation>
     </message>
 </context>
 <context>
@@ -1126,6 +1154,22 @@ Do you want to replace it?</translation>
     <message>
         <source>Клавиши и сочетания</source>
         <translation>Keys and shortcuts</translation>
+    </message>
+    <message>
+        <source>Restored %1: %2 samples</source>
+        <translation>Restored %1: %2 samples</translation>
+    </message>
+    <message>
+        <source>--restore: no run ended without its closing steps; nothing to restore</source>
+        <translation>--restore: no run ended without its closing steps; nothing to restore</translation>
+    </message>
+    <message>
+        <source>The last run ended without its closing steps; its capture: %1</source>
+        <translation>The last run ended without its closing steps; its capture: %1</translation>
+    </message>
+    <message>
+        <source>Восстановить последнюю ночь (прервана без завершения)</source>
+        <translation>Restore the last night (ended without closing)</translation>
     </message>
 </context>
 <context>

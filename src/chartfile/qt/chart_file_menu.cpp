@@ -71,16 +71,16 @@ bool AskReplace(QWidget* window, const QString& path) {
 
 ChartFileMenu::HeldChart AskHeldChart(QWidget* window, bool unsaved) {
   using HeldChart = ChartFileMenu::HeldChart;
-  QMessageBox box(QMessageBox::Question, ChartFileMenu::tr("Replace the chart?"),
-                  unsaved ? ChartFileMenu::tr("The chart holds data that has not been saved. Save "
-                                              "it first, replace it, or keep it?")
-                          : ChartFileMenu::tr("The chart holds data. Replace it?"),
+  QMessageBox box(QMessageBox::Question, ChartFileMenu::tr("Заменить график?"),
+                  unsaved ? ChartFileMenu::tr("На графике есть несохранённые данные. Сначала "
+                                              "сохранить их, заменить или оставить?")
+                          : ChartFileMenu::tr("На графике есть данные. Заменить их?"),
                   QMessageBox::NoButton, window);
   QAbstractButton* save =
-      unsaved ? box.addButton(ChartFileMenu::tr("Save first..."), QMessageBox::AcceptRole)
+      unsaved ? box.addButton(ChartFileMenu::tr("Сначала сохранить..."), QMessageBox::AcceptRole)
               : nullptr;
   QAbstractButton* replace =
-      box.addButton(ChartFileMenu::tr("Replace"), QMessageBox::DestructiveRole);
+      box.addButton(ChartFileMenu::tr("Заменить"), QMessageBox::DestructiveRole);
   box.setDefaultButton(box.addButton(QMessageBox::Cancel));
   box.exec();
   if (save && box.clickedButton() == save) return HeldChart::Save;
@@ -243,7 +243,7 @@ bool ChartFileMenu::run(const QString& what,
   // module bytes are taken: nothing appends to the chart while it is being written or read. A
   // load can be cancelled (the readers change nothing before the whole file is read): the dialog
   // then takes the clicks, window-modal, so the rest of the window waits.
-  QProgressDialog progress(what, importing ? tr("Cancel") : QString(), 0, kProgressSteps, window_);
+  QProgressDialog progress(what, importing ? tr("Отмена") : QString(), 0, kProgressSteps, window_);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kProgressShowAfterMs);
   progress.setAutoClose(false);
@@ -260,7 +260,7 @@ bool ChartFileMenu::run(const QString& what,
       if (progress.wasCanceled()) throw Cancelled{};
     });
   } catch (const Cancelled&) {
-    r.message = tr("Loading cancelled; the chart is as it was").toStdString();
+    r.message = tr("Загрузка отменена; график не изменился").toStdString();
   }
   progress.close();
 

@@ -451,7 +451,7 @@ void TForm1::offerRestore() {
                                .arg(capture)
                                .toStdString());
   auto* restore = NewNamed<QPushButton>("RestoreRun", statusBar());
-  restore->setText(tr("Restore the last night (ended without closing)"));
+  restore->setText(tr("Восстановить последнюю ночь (прервана без завершения)"));
   restore->setToolTip(capture);
   statusBar()->addPermanentWidget(restore);
   connect(restore, &QPushButton::clicked, this, [this, restore] {

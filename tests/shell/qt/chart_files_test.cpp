@@ -281,7 +281,7 @@ TEST_F(ChartFilesWindowTest, ALoadCanBeCancelledAndLeavesTheChart) {
   });
   Trigger("Import1", dir / "good.tee");
   EXPECT_TRUE(cancelled);
-  EXPECT_EQ(StatusBarText(), QStringLiteral("Loading cancelled; the chart is as it was"));
+  EXPECT_EQ(StatusBarText(), QStringLiteral("Загрузка отменена; график не изменился"));
   ExpectKnownPoints(60);
   EXPECT_EQ(chart().view().bottom(), (AxisRange{5.0, 55.0}));
   EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
