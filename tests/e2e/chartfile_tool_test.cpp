@@ -15,22 +15,16 @@
 #include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
+#include "e2e/programs.h"
 #include "support/emulator_process.h"
 
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 namespace fs = std::filesystem;
 using testing::RunProcess;
-
-const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
-const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
-const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;

@@ -11,6 +11,7 @@
 #include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
+#include "e2e/programs.h"
 #include "signal/night_epochs.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
@@ -18,10 +19,11 @@
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 namespace fs = std::filesystem;
 using testing::RunProcess;
 
-const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
 constexpr int64_t kStartUtcMs = 1797465580000;  // 2026-12-16T23:59:40Z, 00:59:40 at +01:00
 
 std::string OnPath(const std::string& program) {
