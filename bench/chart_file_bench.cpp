@@ -1,5 +1,6 @@
 // A day of the chart (1,382,400 samples in each of the 16 series, Series16 with time labels)
-// saved to and loaded from a chart file, and exported as CSV and BDF+. Each run is one whole
+// with a mark every ten minutes, saved to and loaded from a chart file, exported as CSV (and read
+// back) and BDF+. Each run is one whole
 // file on the disk (fsync included). The data mimic a recording: whole raw counts, smooth
 // filter outputs with full-precision fractions, a stepped movement series.
 #include <benchmark/benchmark.h>
@@ -39,6 +40,9 @@ struct Day {
       chart.store().AppendSample(v, int32_t(k / 2 * 125));
     }
     state.GlobalDataLen = int32_t(kDaySamples);
+    // A mark every ten minutes, some with a text that needs quoting.
+    for (int64_t k = 0; k < kDaySamples; k += 16 * 600)
+      chart.store().addMark({k, k % 3 ? "проснулся, \"вдруг\"" : ""});
   }
   ~Day() { std::filesystem::remove_all(dir); }
 };
@@ -78,6 +82,20 @@ void BM_ExportCsvDay(benchmark::State& st) {
   st.counters["file_MB"] = double(std::filesystem::file_size(day.dir + "/day.csv")) / 1e6;
 }
 BENCHMARK(BM_ExportCsvDay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The CSV read back: quoted cells (the marks') are split as RFC 4180 has it.
+void BM_ImportCsvDay(benchmark::State& st) {
+  Day& day = TheDay();
+  ExportChartCsv(day.chart.store(), day.dir + "/day.csv");
+  SampleCount state;
+  Chart chart(state);
+  for (auto _ : st) {
+    const ChartFileResult r = ImportChartCsv(chart, day.dir + "/day.csv");
+    if (!r.ok) st.SkipWithError(r.message.c_str());
+  }
+  st.counters["marks"] = double(chart.store().marks().size());
+}
+BENCHMARK(BM_ImportCsvDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExportBdfDay(benchmark::State& st) {
   Day& day = TheDay();

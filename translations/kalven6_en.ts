@@ -183,6 +183,142 @@
         <source>отсчёт %1</source>
         <translation>sample %1</translation>
     </message>
+    <message>
+        <source>дата неизвестна</source>
+        <translation>date unknown</translation>
+    </message>
+    <message>
+        <source>Итоги</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Начало</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Конец</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Длительность</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation>Recorded</translation>
+    </message>
+    <message>
+        <source>Покрытие</source>
+        <translation>Coverage</translation>
+    </message>
+    <message>
+        <source>Пропуски</source>
+        <translation>Gaps</translation>
+    </message>
+    <message>
+        <source>Потеряно в пропусках</source>
+        <translation>Lost in gaps</translation>
+    </message>
+    <message>
+        <source>Самый долгий пропуск</source>
+        <translation>Longest gap</translation>
+    </message>
+    <message>
+        <source>Время в движении</source>
+        <translation>Time moving</translation>
+    </message>
+    <message>
+        <source>Эпизоды движения</source>
+        <translation>Movement bouts</translation>
+    </message>
+    <message>
+        <source>Устойчивая неподвижность</source>
+        <translation>Sustained inactivity</translation>
+    </message>
+    <message>
+        <source>Эпизоды неподвижности</source>
+        <translation>Inactivity bouts</translation>
+    </message>
+    <message>
+        <source>Самый долгий эпизод неподвижности</source>
+        <translation>Longest inactivity bout</translation>
+    </message>
+    <message>
+        <source>Его начало</source>
+        <translation>Its start</translation>
+    </message>
+    <message>
+        <source>Порог неподвижности</source>
+        <translation>Inactivity threshold</translation>
+    </message>
+    <message>
+        <source>угол меняется меньше чем на %1° за %2 с</source>
+        <translation>angle changes by less than %1° for %2 s</translation>
+    </message>
+    <message>
+        <source>Порог REM-индикатора</source>
+        <translation>REM indicator threshold</translation>
+    </message>
+    <message>
+        <source>не задан</source>
+        <translation>not set</translation>
+    </message>
+    <message>
+        <source>Положение тела</source>
+        <translation>Body position</translation>
+    </message>
+    <message>
+        <source>Положение</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Доля записанного</source>
+        <translation>Share of recorded</translation>
+    </message>
+    <message>
+        <source>не определено</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>REM-индикатор по часам</source>
+        <translation>REM indicator per hour</translation>
+    </message>
+    <message>
+        <source>Час</source>
+        <translation>Hour</translation>
+    </message>
+    <message>
+        <source>Эпох</source>
+        <translation>Epochs</translation>
+    </message>
+    <message>
+        <source>Среднее</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Эпох выше порога</source>
+        <translation>Epochs above threshold</translation>
+    </message>
+    <message>
+        <source>P50 эпох</source>
+        <translation>Epoch P50</translation>
+    </message>
+    <message>
+        <source>P90 эпох</source>
+        <translation>Epoch P90</translation>
+    </message>
+    <message>
+        <source>Отметки</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -204,6 +340,25 @@
     <message>
         <source>stairs area, %1</source>
         <translation>stairs area, %1</translation>
+    </message>
+</context>
+<context>
+    <name>NightReportPdf</name>
+    <message>
+        <source>Отчёт за ночь</source>
+        <translation>Night report</translation>
+    </message>
+    <message>
+        <source>Запись: %1</source>
+        <translation>Recording: %1</translation>
+    </message>
+    <message>
+        <source>Ночь целиком</source>
+        <translation>The whole night</translation>
+    </message>
+    <message>
+        <source>Частями по %1 ч</source>
+        <translation>In parts of %1 h</translation>
     </message>
 </context>
 <context>
@@ -304,6 +459,42 @@ Do you want to replace it?</translation>
         <source>Loading the chart...</source>
         <translation>Loading the chart...</translation>
     </message>
+    <message>
+        <source>Отчёт за ночь...</source>
+        <translation>Night report...</translation>
+    </message>
+    <message>
+        <source>Составление отчёта за ночь...</source>
+        <translation>Writing the night report...</translation>
+    </message>
+    <message>
+        <source>Заменить график?</source>
+        <translation>Replace the chart?</translation>
+    </message>
+    <message>
+        <source>На графике есть несохранённые данные. Сначала сохранить их, заменить или оставить?</source>
+        <translation>The chart holds data that has not been saved. Save it first, replace it, or keep it?</translation>
+    </message>
+    <message>
+        <source>На графике есть данные. Заменить их?</source>
+        <translation>The chart holds data. Replace it?</translation>
+    </message>
+    <message>
+        <source>Сначала сохранить...</source>
+        <translation>Save first...</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена; график не изменился</source>
+        <translation>Loading cancelled; the chart is as it was</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ChartPanel</name>
@@ -392,20 +583,20 @@ Do you want to replace it?</translation>
         <translation>Redo</translation>
     </message>
     <message>
-        <source>Пауза: окно стоит, данные идут (Пробел — продолжить)</source>
-        <translation>Paused: the window stays, data keeps arriving (Space resumes)</translation>
-    </message>
-    <message>
-        <source>Значения у курсоров</source>
-        <translation>Values at the cursors</translation>
-    </message>
-    <message>
         <source>Обзор ночи</source>
         <translation>Night overview</translation>
     </message>
     <message>
         <source>Обзор ночи: параметры...</source>
         <translation>Night overview: settings...</translation>
+    </message>
+    <message>
+        <source>Пауза: окно стоит, данные идут (Пробел — продолжить)</source>
+        <translation>Paused: the window stays, data keeps arriving (Space resumes)</translation>
+    </message>
+    <message>
+        <source>Значения у курсоров</source>
+        <translation>Values at the cursors</translation>
     </message>
 </context>
 <context>
@@ -417,6 +608,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Fit to view</source>
         <translation>Fit to view</translation>
+    </message>
+    <message>
+        <source>Поставить метку…</source>
+        <translation>Add mark…</translation>
+    </message>
+    <message>
+        <source>Метку некуда поставить: на графике нет данных</source>
+        <translation>No place for a mark: the chart holds no data</translation>
     </message>
     <message>
         <source>На эпоху (30 с) назад</source>
@@ -549,6 +748,53 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>kalven6::MarksWindow</name>
+    <message>
+        <source>Метки</source>
+        <translation>Marks</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Список меток</source>
+        <translation>Mark list</translation>
+    </message>
+    <message>
+        <source>Столбцы списка меток</source>
+        <translation>Mark list columns</translation>
+    </message>
+    <message>
+        <source>Перейти</source>
+        <translation>Go to</translation>
+    </message>
+    <message>
+        <source>Изменить текст…</source>
+        <translation>Edit text…</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Метка</source>
+        <translation>Mark</translation>
+    </message>
+    <message>
+        <source>Текст метки (можно оставить пустым):</source>
+        <translation>Mark text (may be left empty):</translation>
+    </message>
+    <message>
+        <source>отсчёт %1</source>
+        <translation>sample %1</translation>
+    </message>
+</context>
+<context>
     <name>kalven6::MeasurePanel</name>
     <message>
         <source>Курсор</source>
@@ -608,6 +854,33 @@ Do you want to replace it?</translation>
     <message>
         <source>Покой</source>
         <translation>Rest</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::NightReportDialog</name>
+    <message>
+        <source>Отчёт за ночь</source>
+        <translation>Night report</translation>
+    </message>
+    <message>
+        <source>Файл PDF</source>
+        <translation>PDF file</translation>
+    </message>
+    <message>
+        <source>Выбрать...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Порог REM-индикатора</source>
+        <translation>REM indicator threshold</translation>
+    </message>
+    <message>
+        <source>С порогом отчёт даёт долю эпох каждого часа выше него, без порога — процентили</source>
+        <translation>With a threshold the report gives the share of each hour&apos;s epochs above it, without one the percentiles</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
     </message>
 </context>
 <context>
@@ -839,6 +1112,10 @@ Do you want to replace it?</translation>
         <translation>Open module recording...</translation>
     </message>
     <message>
+        <source>Метки…</source>
+        <translation>Marks…</translation>
+    </message>
+    <message>
         <source>Порог чувствительности к движениям</source>
         <translation>Movement sensitivity threshold</translation>
     </message>
@@ -877,6 +1154,22 @@ Do you want to replace it?</translation>
     <message>
         <source>Клавиши и сочетания</source>
         <translation>Keys and shortcuts</translation>
+    </message>
+    <message>
+        <source>Restored %1: %2 samples</source>
+        <translation>Restored %1: %2 samples</translation>
+    </message>
+    <message>
+        <source>--restore: no run ended without its closing steps; nothing to restore</source>
+        <translation>--restore: no run ended without its closing steps; nothing to restore</translation>
+    </message>
+    <message>
+        <source>The last run ended without its closing steps; its capture: %1</source>
+        <translation>The last run ended without its closing steps; its capture: %1</translation>
+    </message>
+    <message>
+        <source>Восстановить последнюю ночь (прервана без завершения)</source>
+        <translation>Restore the last night (ended without closing)</translation>
     </message>
 </context>
 <context>

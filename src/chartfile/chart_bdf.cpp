@@ -27,6 +27,11 @@ constexpr double kPhysicalLimit = 9999999.0;
 constexpr int kMaxAnnotationSignals = 64;
 constexpr int64_t kAnnotationUnitsPerSecond = 10000;  // onsets in units of 100 µs
 constexpr int64_t kStartUnitsPerMs = 10000;           // sub-second start in units of 100 ns
+// The annotation of a mark without a text (the others are English words too).
+constexpr const char* kUntitledMark = "Mark";
+// EDFlib keeps the first 40 bytes of an annotation, cutting through a character if need be.
+constexpr size_t kAnnotationBytes = 40;
+constexpr std::string_view kEllipsis = "\u2026";
 
 struct SignalScale {
   double min = 0.0;
@@ -58,6 +63,16 @@ struct Annotation {
   int64_t sample;
   std::string text;
 };
+
+// `text` as EDFlib can keep it whole: a longer one cut at a character boundary, "…" at its end.
+std::string AnnotationText(std::string text) {
+  if (text.size() <= kAnnotationBytes) return text;
+  size_t end = kAnnotationBytes - kEllipsis.size();
+  while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  text += kEllipsis;
+  return text;
+}
 
 // Milliseconds of the day at sample 0, from the first Series16 label.
 int64_t StartMsOfDay(const ChartSeries& s16, int samplesPerSecond) {
@@ -167,6 +182,9 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
                      "Recording from " + (segment.start ? FormatLocalInstant(*segment.start)
                                                         : std::string("an unknown time"))});
   }
+  for (const ChartMark& mark : store.marks())
+    if (mark.sample >= 0 && size_t(mark.sample) < rows)
+      notes.push_back({mark.sample, mark.text.empty() ? std::string(kUntitledMark) : mark.text});
   for (int p = 0; p < kSeriesCount; ++p)
     if (store.series(p).count() < rows)
       notes.push_back({int64_t(store.series(p).count()), store.style(p).title + " ends"});
@@ -230,7 +248,7 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   for (const Annotation& note : notes) {
     if (!ok) break;
     ok = edfwrite_annotation_utf8(handle, note.sample * kAnnotationUnitsPerSecond / sps, -1,
-                                  note.text.c_str()) == 0;
+                                  AnnotationText(note.text).c_str()) == 0;
   }
   ok = edfclose_file(handle) == 0 && ok;
   if (!ok) {

@@ -24,9 +24,10 @@ struct CivilDate {
 // and local time of its first sample; a chart that does not know its date starts on
 // `unknownDate` (1 January 1985, the format's "unknown", when none is given) at the time of its
 // first Series16 label. Each gap in the frame sequence becomes an annotation in words ("Gap: 3
-// frames lost (0.375 s)"), each later segment "Recording from <date and time>", and a series that
-// ends before the others gets "<title> ends". Series shorter than the recording, and the last
-// second, are filled with their last value.
+// frames lost (0.375 s)"), each later segment "Recording from <date and time>", each mark its text
+// ("Mark" when it has none), and a series that ends before the others gets "<title> ends"; a text
+// longer than 40 bytes (what BDF+ writers keep) is cut at a character and ends in "…". Series
+// shorter than the recording, and the last second, are filled with their last value.
 ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path,
                                std::optional<CivilDate> unknownDate = std::nullopt,
                                const ProgressFn& progress = {});

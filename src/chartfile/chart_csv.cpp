@@ -9,6 +9,7 @@
 
 #include "base/readable_file.h"
 #include "base/replacing_file.h"
+#include "chartfile/mark_text.h"
 #include "signal/csv_series_writer.h"
 
 namespace kalven6 {
@@ -18,15 +19,46 @@ namespace {
 constexpr size_t kProgressRows = 1 << 16;
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// The cells of a record, split at the commas outside quotes; a quoted cell keeps its quotes.
 std::vector<std::string_view> SplitCells(std::string_view line) {
   std::vector<std::string_view> cells;
+  const bool quotes = line.find('"') != std::string_view::npos;
   size_t from = 0;
-  while (true) {
-    const size_t comma = line.find(',', from);
-    cells.push_back(line.substr(from, comma - from));
-    if (comma == std::string_view::npos) return cells;
-    from = comma + 1;
+  bool quoted = false;
+  for (size_t at = 0;; ++at) {
+    // Most records hold no quote: their commas are found at memchr's pace.
+    at = quotes ? line.find_first_of(quoted ? "\"" : ",\"", at) : line.find(',', at);
+    if (at == std::string_view::npos) {
+      cells.push_back(line.substr(from));
+      return cells;
+    }
+    if (line[at] == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    cells.push_back(line.substr(from, at - from));
+    from = at + 1;
   }
+}
+
+enum class Record { None, Read, Unclosed };
+
+// The next record of `in` into `record`: a line, joined with the lines after it while a quoted
+// cell is open (a cell may hold line breaks); each line's CR LF or LF is read as one line break.
+// Unclosed when the file ends inside quotes.
+Record ReadRecord(std::istream& in, std::string& record) {
+  if (!std::getline(in, record)) return Record::None;
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  if (record.find('"') == std::string::npos) return Record::Read;
+  size_t quotes = size_t(std::count(record.begin(), record.end(), '"'));
+  std::string more;
+  while (quotes % 2 == 1 && std::getline(in, more)) {
+    if (!more.empty() && more.back() == '\r') more.pop_back();
+    quotes += size_t(std::count(more.begin(), more.end(), '"'));
+    record.push_back('\n');
+    record += more;
+  }
+  return quotes % 2 == 0 ? Record::Read : Record::Unclosed;
 }
 
 std::string_view Unquoted(std::string_view cell) {
@@ -69,9 +101,33 @@ bool ParseLabel(std::string_view text, LabelKind& kind, int32_t& label) {
   return kind == found;
 }
 
-// Columns the export writes besides the series: read apart ("datetime") or not read ("gap").
+// Columns the export writes besides the series: read apart ("datetime", "mark") or not read
+// ("gap").
 constexpr std::string_view kDateTimeColumn = "datetime";
 constexpr std::string_view kGapColumn = "gap";
+constexpr std::string_view kMarkColumn = "mark";
+
+// The texts of the marks in a "mark" cell, one per line: none for an empty cell, one empty text
+// for "" (a quoted cell's doubled quotes read as one).
+std::vector<std::string> MarkTexts(std::string_view cell) {
+  if (cell.empty()) return {};
+  std::string text;
+  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
+    cell = cell.substr(1, cell.size() - 2);
+    for (size_t i = 0; i < cell.size(); ++i) {
+      text.push_back(cell[i]);
+      if (cell[i] == '"' && i + 1 < cell.size() && cell[i + 1] == '"') ++i;
+    }
+  } else {
+    text = cell;
+  }
+  std::vector<std::string> texts;
+  size_t from = 0;
+  for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+    texts.push_back(text.substr(from, end - from));
+  texts.push_back(text.substr(from));
+  return texts;
+}
 
 int SeriesOfColumn(std::string_view header) {
   for (int p = 0; p < kSeriesCount; ++p)
@@ -89,11 +145,10 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     return std::nullopt;
   }
   std::string line;
-  if (!std::getline(in, line)) {
+  if (ReadRecord(in, line) == Record::None) {
     error = "the file is empty";
     return std::nullopt;
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   // Spreadsheets save UTF-8 with a byte-order mark in front of the header.
   if (line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
   // The header's cells name columns in messages about later rows: they keep a line of their own.
@@ -106,11 +161,13 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   std::vector<int> columnSeries;  // series of each column from the third on (-1: ignored)
   std::array<bool, kSeriesCount> taken{};
   std::optional<size_t> dateTimeColumn;
+  std::optional<size_t> markColumn;
   for (size_t c = 2; c < header.size(); ++c) {
     const std::string_view name = Unquoted(header[c]);
     const int p = SeriesOfColumn(name);
     if (name == kDateTimeColumn) dateTimeColumn = c;
-    if (name == kDateTimeColumn || name == kGapColumn) {
+    if (name == kMarkColumn) markColumn = c;
+    if (name == kDateTimeColumn || name == kGapColumn || name == kMarkColumn) {
       columnSeries.push_back(-1);
       continue;
     }
@@ -133,10 +190,13 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   std::vector<int32_t> labels;
   LabelKind labelKind = LabelKind::None;
   uint64_t row = 0;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (Record record; (record = ReadRecord(in, line)) != Record::None;) {
     if (line.empty()) continue;
     const std::string where = "row " + std::to_string(row + 2) + ": ";
+    if (record == Record::Unclosed) {
+      error = where + "a quoted cell is not closed before the end of the file";
+      return std::nullopt;
+    }
     const std::vector<std::string_view> cells = SplitCells(line);
     uint64_t sample = 0;
     if (cells.size() != header.size()) {
@@ -164,6 +224,15 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
           return std::nullopt;
         }
         loaded.segments.push_back({0, start});
+      }
+    }
+    if (markColumn) {
+      for (std::string& text : MarkTexts(cells[*markColumn])) {
+        if (const std::optional<std::string> fault = MarkTextFault(text)) {
+          error = where + "a mark's text " + *fault;
+          return std::nullopt;
+        }
+        loaded.marks.push_back({int64_t(row), std::move(text)});
       }
     }
     for (size_t c = 2; c < cells.size(); ++c) {
@@ -223,6 +292,9 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
     SampleValues values{};
     const std::vector<ChartGap>& gaps = store.gaps();
     auto gap = gaps.begin();
+    const std::vector<ChartMark>& marks = store.marks();
+    auto mark = marks.begin();
+    std::string markTexts;
     for (size_t i = 0; i < rows; ++i) {
       while (gap != gaps.end() && gap->sample < int64_t(i)) ++gap;
       const std::string_view gapText =
@@ -234,8 +306,16 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
           present |= uint32_t{1} << p;
         }
       }
+      while (mark != marks.end() && mark->sample < int64_t(i)) ++mark;
+      bool marked = false;
+      for (markTexts.clear(); mark != marks.end() && mark->sample == int64_t(i); ++mark) {
+        if (marked) markTexts.push_back('\n');
+        markTexts += mark->text;
+        marked = true;
+      }
       writer.AppendRow(values, present, store.series(PosSeries16).labelText(i),
-                       store.timeAt(int64_t(i)), gapText);
+                       store.timeAt(int64_t(i)), gapText,
+                       marked ? std::optional<std::string_view>(markTexts) : std::nullopt);
       if (progress && i % kProgressRows == 0) progress(double(i) / double(rows));
     }
     written = writer.Flush();

@@ -1,6 +1,7 @@
 // The chart as CSV, the text form of a recording: the replay tool's columns (sample index, the
 // Series16 label, the sixteen series by title; numbers in their shortest exact form; each
-// sample's date and time and the gaps in words), written from the chart and read back into it.
+// sample's date and time, the gaps in words and the marks' texts), written from the chart and
+// read back into it.
 #pragma once
 
 #include <optional>
@@ -27,8 +28,10 @@ struct ChartCsvRead {
 // Reads a CSV with the columns "sample", "time" and series columns headed by a series' title or
 // name (e.g. "S5-VCNL-LowPass" or "Series5"), in any order and number. Series without a column
 // stay empty; columns naming no series are ignored (and listed), except "datetime", whose first
-// row gives the recording's start, and "gap". A file whose columns match no series, or whose rows
-// are malformed, is refused. The "time" column labels Series16.
+// row gives the recording's start, "mark", whose cells give the marks (as the export writes them;
+// a cell holding a text MarkTextFault refuses makes the file refused) and "gap". Cells may be
+// quoted as RFC 4180 quotes them. A file whose columns match no series, or whose rows are
+// malformed, is refused. The "time" column labels Series16.
 ChartCsvRead ReadChartCsv(const std::string& path, const ProgressFn& progress = {});
 
 // "Импорт" of a CSV: ReadChartCsv, then, only when the file is good, ImportIntoChart.

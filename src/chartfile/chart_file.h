@@ -18,7 +18,8 @@ namespace kalven6 {
 // pipe keep their names.
 std::string ChartFilePath(const std::string& path);
 
-// "Экспорт": writes the chart (points, labels, titles, colours, widths and gaps of `store`;
+// "Экспорт": writes the chart (points, labels, titles, colours, widths, gaps, segments and marks
+// of `store`;
 // visibility, axes and cursor of `view`) to ChartFilePath(path). A failure leaves an existing file
 // there as it was.
 ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& view,

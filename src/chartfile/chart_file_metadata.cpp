@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chartfile/chart_file_format.h"
+#include "chartfile/mark_text.h"
 
 namespace kalven6 {
 
@@ -216,6 +217,13 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
     }
     segments.push_back(std::move(entry));
   }
+  // A mark past the last point marks nothing, and a reader refuses it.
+  size_t longest = 0;
+  for (int p = 0; p < kSeriesCount; ++p) longest = std::max(longest, store.series(p).count());
+  Json marks = Json::array();
+  for (const ChartMark& mark : store.marks())
+    if (mark.sample >= 0 && uint64_t(mark.sample) < longest)
+      marks.push_back({{"sample", mark.sample}, {"text", mark.text}});
   const Json metadata = {
       {"format", kFixedTexts[0].text},
       {"version", kChartFileVersion},
@@ -229,6 +237,7 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
       {"cursor", {{"x", view.cursorX}, {"y", view.cursorY}, {"series", "Series1"}}},
       {"gaps", std::move(gaps)},
       {"segments", std::move(segments)},
+      {"marks", std::move(marks)},
   };
   // A title is UTF-8 from the window; should one not be, it is stored with U+FFFD in its place
   // rather than making the file unreadable.
@@ -324,6 +333,26 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
         segment.start = LocalInstant{int64_t(*utc), int32_t(*offset)};
       }
       loaded.segments.push_back(segment);
+    }
+  }
+  // Charts saved before marks were kept hold none.
+  if (metadata.contains("marks")) {
+    size_t longest = 0;
+    for (const StoredSeries& s : parsed.series) longest = std::max(longest, s.points);
+    const Json& marks = metadata.at("marks");
+    if (!marks.is_array()) return read.fail("metadata: \"marks\" is not a list");
+    for (const Json& entry : marks) {
+      const std::string where = "metadata: mark " + std::to_string(loaded.marks.size() + 1);
+      const std::optional<double> sample = read.whole(entry, "sample", where, kMaxIndex);
+      if (!sample) return std::nullopt;
+      if (*sample >= double(longest))
+        return read.fail(where + ": \"sample\" " + std::to_string(int64_t(*sample)) +
+                         " is past the recording's " + std::to_string(longest) + " samples");
+      const std::string* text = read.string(entry, "text", where);
+      if (!text) return std::nullopt;
+      if (const std::optional<std::string> fault = MarkTextFault(*text))
+        return read.fail(where + ": \"text\" " + *fault);
+      loaded.marks.push_back({int64_t(*sample), *text});
     }
   }
   loaded.bottom = *bottom;

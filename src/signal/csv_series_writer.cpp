@@ -21,7 +21,7 @@ CsvSeriesWriter::CsvSeriesWriter(std::FILE* out) : out_(out) {
     buffer_.push_back(',');
     buffer_ += def.title;
   }
-  buffer_ += ",datetime,gap\n";
+  buffer_ += ",datetime,gap,mark\n";
 }
 
 CsvSeriesWriter::~CsvSeriesWriter() {
@@ -34,7 +34,7 @@ void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOf
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
   AppendTimeOfDay(buffer_, labelMsOfDay);
-  EndRow(values, ~uint32_t{0}, at, pendingGap_);
+  EndRow(values, ~uint32_t{0}, at, pendingGap_, std::nullopt);
   pendingGap_.clear();
 }
 
@@ -46,15 +46,16 @@ void CsvSeriesWriter::NoteGap(const FrameGap& gap) {
 
 void CsvSeriesWriter::AppendRow(const SampleValues& values, uint32_t present,
                                 std::string_view label, const std::optional<LocalInstant>& at,
-                                std::string_view gap) {
+                                std::string_view gap, std::optional<std::string_view> marks) {
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
   buffer_ += label;
-  EndRow(values, present, at, gap);
+  EndRow(values, present, at, gap, marks);
 }
 
 void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present,
-                             const std::optional<LocalInstant>& at, std::string_view gap) {
+                             const std::optional<LocalInstant>& at, std::string_view gap,
+                             std::optional<std::string_view> marks) {
   char text[32];
   for (int p = 0; p < kSeriesCount; ++p) {
     buffer_.push_back(',');
@@ -66,6 +67,15 @@ void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present,
   if (at) buffer_ += FormatLocalInstant(*at);
   buffer_.push_back(',');
   buffer_ += gap;
+  buffer_.push_back(',');
+  if (marks) {
+    buffer_.push_back('"');
+    for (const char c : *marks) {
+      if (c == '"') buffer_.push_back('"');
+      buffer_.push_back(c);
+    }
+    buffer_.push_back('"');
+  }
   buffer_.push_back('\n');
   if (buffer_.size() >= kFlushAt) Flush();
 }

@@ -1,10 +1,11 @@
 // A series sink that writes one CSV row per sample: the sample index, the Series16 time label,
 // then the sixteen series in list order, headed by their titles, then "datetime" (the sample's
 // date and local time, ISO 8601 with milliseconds and UTC offset, empty when the recording's
-// start is unknown) and "gap" (on the first sample after lost frames: "Gap: 3 frames lost
-// (0.375 s)"). Numbers are written in the shortest form that reads back to the same double. The
-// chart's CSV export writes the same columns from stored series, leaving a cell empty where a
-// series has no point.
+// start is unknown), "gap" (on the first sample after lost frames: "Gap: 3 frames lost
+// (0.375 s)") and "mark" (the texts of the operator's marks at that sample, one per line, always
+// quoted, so a mark without a text is "" and a sample without marks an empty cell). Numbers are
+// written in the shortest form that reads back to the same double. The chart's CSV export writes
+// the same columns from stored series, leaving a cell empty where a series has no point.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +29,11 @@ class CsvSeriesWriter : public SeriesSink {
   void setStart(std::optional<LocalInstant> start) { start_ = start; }
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
   void NoteGap(const FrameGap& gap) override;
-  // A row whose label, time and gap are given; the cell of series p stays empty unless bit p of
-  // `present` is set.
+  // A row whose label, time, gap and marks (their texts joined by line breaks; none: no mark)
+  // are given; the cell of series p stays empty unless bit p of `present` is set.
   void AppendRow(const SampleValues& values, uint32_t present, std::string_view label,
-                 const std::optional<LocalInstant>& at, std::string_view gap);
+                 const std::optional<LocalInstant>& at, std::string_view gap,
+                 std::optional<std::string_view> marks);
   // Hands the buffered rows to the file; false when writing failed.
   bool Flush();
 
@@ -39,7 +41,7 @@ class CsvSeriesWriter : public SeriesSink {
 
  private:
   void EndRow(const SampleValues& values, uint32_t present, const std::optional<LocalInstant>& at,
-              std::string_view gap);
+              std::string_view gap, std::optional<std::string_view> marks);
 
   std::FILE* out_;
   std::string buffer_;

@@ -31,6 +31,8 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
   for (int k = 0; k < 20; ++k) chart.store().editSeries(PosSeries14).append(-5.5 * k);
   chart.store().setGaps(
       {{32, "Gap: 1 frame lost (0.125 s)", 125}, {100, "Gap: 3 frames lost (0.375 s)", 375}});
+  // A mark's text longer than a BDF+ annotation keeps (40 bytes) is cut between characters.
+  chart.store().setMarks({{40, "проснулся"}, {40, "xy встал и долго ходил по комнате"}, {100, ""}});
 
   const fs::path path =
       fs::temp_directory_path() / ("chart_bdf_" + std::to_string(::getpid()) + ".bdf");
@@ -79,8 +81,11 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
   const std::vector<std::pair<long long, std::string>> expected = {
       {20 * EDFLIB_TIME_DIMENSION / 16, "S14 ends"},
       {2 * EDFLIB_TIME_DIMENSION, "Gap: 1 frame lost (0.125 s)"},
-      {100 * EDFLIB_TIME_DIMENSION / 16, "Gap: 3 frames lost (0.375 s)"}};
-  EXPECT_EQ(notes.size(), 3u);
+      {100 * EDFLIB_TIME_DIMENSION / 16, "Gap: 3 frames lost (0.375 s)"},
+      {40 * EDFLIB_TIME_DIMENSION / 16, "проснулся"},
+      {40 * EDFLIB_TIME_DIMENSION / 16, "xy встал и долго ходи…"},
+      {100 * EDFLIB_TIME_DIMENSION / 16, "Mark"}};
+  EXPECT_EQ(notes.size(), expected.size());
   for (const auto& e : expected)
     EXPECT_NE(std::find(notes.begin(), notes.end(), e), notes.end()) << e.second << " " << e.first;
   edfclose_file(handle);

@@ -28,7 +28,7 @@ class ChartCsvTest : public ChartFilesFixture {
 std::string HeaderRow() {
   std::string h = "sample,time";
   for (const SeriesDef& def : kSeriesTable) h += std::string(",") + def.title;
-  return h + ",datetime,gap\n";
+  return h + ",datetime,gap,mark\n";
 }
 
 TEST_F(ChartCsvTest, ExportWritesTheReplayColumnsWithEmptyCellsPastASeriesEnd) {
@@ -42,11 +42,11 @@ TEST_F(ChartCsvTest, ExportWritesTheReplayColumnsWithEmptyCellsPastASeriesEnd) {
   std::string expected = HeaderRow();
   const char* rows[] = {
       "0,00:00:00.000,0,1000,2000,3000,4000,5000,6000,7000,8000,9000,10000,11000,12000,13000,"
-      "14000,1e+21,,\n",
+      "14000,1e+21,,,\n",
       "1,00:00:01.000,0.1,1001,2001,3001,4001,5001,6001,7001,8001,9001,10001,11001,12001,13001,"
-      "14001,,,\n",
+      "14001,,,,\n",
       "2,00:00:02.000,2,1002,2002,3002,4002,5002,6002,7002,8002,9002,10002,11002,12002,13002,"
-      "14002,,,\n"};
+      "14002,,,,\n"};
   for (const char* row : rows) expected += row;
   EXPECT_EQ(Read(path), expected);
 }
@@ -113,6 +113,11 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
        "row 3: \"-inf\" in S2 - ACC X is not a finite number"},
       {"sample,time,Series5\n0,,INF\n", "row 2: \"INF\" in Series5 is not a finite number"},
       {"sample,time,Series5,S5-VCNL-LowPass\n", "has two columns"},
+      {"sample,time,Series5,mark\n0,,1,\"a\tb\"\n",
+       "row 2: a mark's text holds a line break or another control character"},
+      {"sample,time,Series5,mark\n0,,1,\"\xC3\x28\"\n", "is not valid UTF-8"},
+      {"sample,time,Series5,mark\n0,,1,\"a\n1,,2,\n",
+       "row 2: a quoted cell is not closed before the end of the file"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.text);
@@ -122,6 +127,29 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
     EXPECT_EQ(chart.store().series(PosSeries5).y(1), 2.5);
     EXPECT_EQ(state.GlobalDataLen, 2);
   }
+}
+
+// Several marks at one sample share a cell, one per line; "" is a mark without a text, an empty
+// cell none.
+TEST_F(ChartCsvTest, MarksRoundTripThroughTheMarkColumn) {
+  Fill(10);
+  const std::vector<ChartMark> marks = {
+      {0, "a, \"b\""}, {0, ""}, {0, "проснулся"}, {5, ""}, {9, "конец"}};
+  chart.store().setMarks(marks);
+  const std::string path = (dir / "marks.csv").string();
+  ASSERT_TRUE(ExportChartCsv(chart.store(), path).ok);
+  const std::string text = Read(path);
+  EXPECT_NE(text.find(",\"a, \"\"b\"\"\n\nпроснулся\"\n1,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",\"\"\n6,"), std::string::npos) << text;
+  EXPECT_NE(text.find(",,\n7,"), std::string::npos) << text;
+
+  SampleCount otherState;
+  Chart other(otherState);
+  const ChartFileResult r = ImportChartCsv(other, path);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(other.store().marks(), marks);
+  EXPECT_EQ(other.store().series(PosSeries5).y(9), KnownValue(PosSeries5, 9));
+  EXPECT_EQ(otherState.GlobalDataLen, 10);
 }
 
 // Spreadsheets put a byte-order mark before the header of a UTF-8 CSV.

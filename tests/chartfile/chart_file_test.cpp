@@ -62,7 +62,8 @@ class ChartFileTest : public ChartFilesFixture {
  protected:
   // A chart that uses every stored feature: values that are not whole, negative, huge and tiny;
   // time labels on Series16 (one point without a label), number labels on Series1; edited
-  // titles, colours, widths and visibility; odd axes and cursor; two gaps.
+  // titles, colours, widths and visibility; odd axes and cursor; two gaps; three marks, two of
+  // them at one sample, one without a text, one on the last sample.
   void FillRich(Chart& c, int n) {
     for (int k = 0; k < n; ++k) {
       SampleValues v;
@@ -82,6 +83,7 @@ class ChartFileTest : public ChartFilesFixture {
     c.view().moveCursor(17.75, 31000.125);
     c.store().setGaps(
         {{2, "SyncError 01 03 (00:00:00.250)"}, {40, "SyncError 14 17 (00:00:02.500)"}});
+    c.store().setMarks({{2, "проснулся, \"вдруг\""}, {2, ""}, {n - 1, "x"}});
   }
 };
 
@@ -103,6 +105,8 @@ void ExpectSameSeries(const Chart& a, const Chart& b) {
 
 TEST_F(ChartFileTest, RoundTripKeepsEveryPointLabelAndSetting) {
   FillRich(chart, 1000);
+  const std::vector<ChartMark> marks = chart.store().marks();
+  chart.store().addMark({1000, "past the last point: marks nothing, not saved"});
   const ChartFileResult saved =
       ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "night").string());
   ASSERT_TRUE(saved.ok) << saved.message;
@@ -126,6 +130,7 @@ TEST_F(ChartFileTest, RoundTripKeepsEveryPointLabelAndSetting) {
   EXPECT_EQ(other.view().cursor().XValue, chart.view().cursor().XValue);
   EXPECT_EQ(other.view().cursor().YValue, chart.view().cursor().YValue);
   EXPECT_EQ(other.store().gaps(), chart.store().gaps());
+  EXPECT_EQ(other.store().marks(), marks);
   EXPECT_EQ(other.store().series(PosSeries16).labelText(3), "");
   EXPECT_EQ(other.store().series(PosSeries16).labelText(0), "23:59:59.000");
 }
@@ -157,6 +162,7 @@ TEST_F(ChartFileTest, ReadsAFileWrittenByTheFirstFormat) {
   // It does not say when it was recorded: one segment whose date is unknown.
   EXPECT_EQ(other.store().segments(), (std::vector<RecordingSegment>{{0, std::nullopt}}));
   EXPECT_FALSE(other.store().timeAt(0));
+  EXPECT_TRUE(other.store().marks().empty());
 }
 
 TEST_F(ChartFileTest, EmptyChartRoundTrips) {
@@ -333,12 +339,25 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
        "metadata: Series5: \"title\" holds a NUL character"},
       {"metadata no JSON", rewriteMetadata("\"series\":[", "\"series\":[["),
        "the file is damaged: metadata is no JSON"},
+      {"mark past the recording", rewriteMetadata("{\"sample\":299,", "{\"sample\":300,"),
+       "metadata: mark 3: \"sample\" 300 is past the recording's 300 samples"},
+      {"mark without a sample", rewriteMetadata("\"marks\":[", "\"marks\":[{\"text\":\"\"},"),
+       "metadata: mark 1: \"sample\" is missing"},
+      {"mark text no text", rewriteMetadata("\"text\":\"x\"", "\"text\":7"),
+       "metadata: mark 3: \"text\" is not a text"},
+      {"NUL in a mark", rewriteMetadata("\"text\":\"x\"", "\"text\":\"x\\u0000\""),
+       "metadata: mark 3: \"text\" holds a NUL character"},
+      {"line break in a mark", rewriteMetadata("\"text\":\"x\"", "\"text\":\"x\\ny\""),
+       "metadata: mark 3: \"text\" holds a line break"},
+      {"marks no list", rewriteMetadata("\"marks\":[", "\"marks\":\"none\",\"x\":["),
+       "metadata: \"marks\" is not a list"},
       {"trailing bytes", [](Bytes& b, auto&) { b.push_back(0); }, "1 unexpected bytes"},
       {"empty", truncateAt(0), "the file is empty"},
   };
 
   Fill(50);
   chart.view().setBottom({3.0, 44.0});
+  chart.store().addMark({7, "на экране"});
   const int32_t lengthBefore = state.GlobalDataLen;
   for (const DamageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -355,6 +374,7 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
     EXPECT_EQ(state.GlobalDataLen, lengthBefore);
     EXPECT_EQ(chart.view().bottom(), (AxisRange{3.0, 44.0}));
     EXPECT_EQ(chart.store().style(PosSeries5), DefaultSeriesStyle(PosSeries5));
+    EXPECT_EQ(chart.store().marks(), (std::vector<ChartMark>{{7, "на экране"}}));
   }
 
   const ChartFileResult missing = ImportChartFile(chart, (dir / "nothing.tee").string());
@@ -385,6 +405,7 @@ TEST_F(ChartFileTest, InfoReadsTheHeaderAndMetadataOnly) {
   EXPECT_EQ(info.station, kStationVersionText);
   EXPECT_EQ(info.chart->bottom, chart.view().bottom());
   EXPECT_EQ(info.chart->gaps, chart.store().gaps());
+  EXPECT_EQ(info.chart->marks, chart.store().marks());
   for (int p = 0; p < kSeriesCount; ++p) {
     SCOPED_TRACE(kSeriesTable[p].name);
     EXPECT_EQ(info.points[p], chart.store().series(p).count());

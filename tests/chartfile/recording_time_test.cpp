@@ -72,10 +72,11 @@ TEST_F(RecordingTimeTest, ANightKeepsItsTimesInTheChartFileCsvAndBdf) {
     ASSERT_TRUE(ExportChartCsv(night.store(), csv).ok);
     const std::vector<std::vector<std::string>> rows = CsvRows(csv);
     ASSERT_EQ(rows.size(), 801u);
-    ASSERT_EQ(rows[0].size(), 20u);
+    ASSERT_EQ(rows[0].size(), 21u);
     EXPECT_EQ(rows[0][0], "sample");
     EXPECT_EQ(rows[0][18], "datetime");
     EXPECT_EQ(rows[0][19], "gap");
+    EXPECT_EQ(rows[0][20], "mark");
     int64_t before = INT64_MIN;
     for (size_t r = 1; r < rows.size(); ++r) {
       const std::optional<LocalInstant> at = ParseLocalInstant(rows[r][18]);

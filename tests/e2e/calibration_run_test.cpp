@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "calibration/qt/calibration_form.h"
+#include "e2e/programs.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
 #include "support/qt/test_application.h"
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 TEST(CalibrationRunE2e, ThreePointsStepThePositionerThreeTimesAndFillTheFile) {
   testing::TestApplication();
   QLocale::setDefault(QLocale::c());  // a decimal point, whatever the machine's language
-  testing::EmulatorProcess positioner(KALVEN6_BUILD_DIR "/kalven6-emulator",
-                                      {"--positioner", "--quiet"});
+  testing::EmulatorProcess positioner(e2e::kEmulator, {"--positioner", "--quiet"});
   ASSERT_TRUE(positioner.ok());
   const fs::path dir = testing::FreshDirectory("calibration_run");
 

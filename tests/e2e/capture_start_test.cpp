@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "link/capture_header.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
@@ -18,17 +19,10 @@
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 namespace fs = std::filesystem;
 using testing::RunProcess;
-
-const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
-const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
-const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The CSV's sample index and series columns, without the times ("time", "datetime") and "gap".
 std::string SeriesColumns(const std::string& csv) {

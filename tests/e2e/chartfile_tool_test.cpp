@@ -15,22 +15,16 @@
 #include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
+#include "e2e/programs.h"
 #include "support/emulator_process.h"
 
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 namespace fs = std::filesystem;
 using testing::RunProcess;
-
-const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
-const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
-const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
@@ -93,6 +87,24 @@ TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefuse
     EXPECT_EQ(refused.exitCode, 1) << notADay;
     EXPECT_NE(refused.errors.find("not a day of the calendar"), std::string::npos)
         << refused.errors;
+  }
+
+  // The description lists the marks with their samples, times and texts.
+  {
+    SampleCount markedState;
+    Chart marked(markedState);
+    ASSERT_TRUE(ImportChartFile(marked, (dir / "night.tee").string()).ok);
+    marked.store().setMarks({{160, "проснулся"}, {320, ""}});
+    const std::string path = (dir / "marked.tee").string();
+    ASSERT_TRUE(ExportChartFile(marked.store(), marked.view().snapshot(), path).ok);
+    const auto marks = RunProcess(kChartfile, {path, "--info"});
+    ASSERT_EQ(marks.exitCode, 0) << marks.errors;
+    const std::optional<LocalInstant> at = marked.store().timeAt(160);
+    const std::string when = at ? FormatLocalInstant(*at) : "date unknown";
+    EXPECT_NE(marks.output.find("marks: 2\nmark at sample 160, " + when + ": \"проснулся\"\n"),
+              std::string::npos)
+        << marks.output;
+    EXPECT_NE(marks.output.find("mark at sample 320, "), std::string::npos) << marks.output;
   }
 
   const auto onItself =

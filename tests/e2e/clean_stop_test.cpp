@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "link/capture_header.h"
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
@@ -22,12 +23,9 @@
 namespace kalven6 {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace kalven6::e2e;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+namespace fs = std::filesystem;
 
 struct StopCase {
   const char* name;
@@ -41,12 +39,10 @@ TEST_P(CleanStop, RunsTheClosingStepsAndExitsZero) {
   const fs::path dir = testing::FreshDirectory("clean_stop");
   const fs::path emulatorLog = dir / "emulator.log";
   const fs::path capture = dir / "night.bin";
-  testing::EmulatorProcess emulator(KALVEN6_BUILD_DIR "/kalven6-emulator", {},
-                                    emulatorLog.string());
+  testing::EmulatorProcess emulator(kEmulator, {}, emulatorLog.string());
   ASSERT_TRUE(emulator.ok());
   const pid_t station = testing::detail::Spawn(
-      KALVEN6_BUILD_DIR "/kalven6-station",
-      {"--port", emulator.ptyPath(), "--connect", "--record", capture.string()}, -1, -1);
+      kStation, {"--port", emulator.ptyPath(), "--connect", "--record", capture.string()}, -1, -1);
   ASSERT_GT(station, 0);
   // Streaming and recording: a few frames are in the capture.
   ASSERT_TRUE(testing::SpinUntil(

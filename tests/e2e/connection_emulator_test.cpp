@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "connection/qt/connection_panel.h"
+#include "e2e/programs.h"
 #include "shell/qt/main_form.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
@@ -17,7 +18,8 @@
 namespace kalven6 {
 namespace {
 
-const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
+using namespace kalven6::e2e;
+
 // Supervision and throughput run this much faster than real time.
 constexpr int kTimeScale = 10 / testing::kSlowdown;
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "link/encoder.h"
 #include "link/line_faults.h"
 #include "link/message_table.h"
@@ -32,10 +33,11 @@
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 using testing::EmulatorProcess;
 using testing::RunProcess;
 
-const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
 const HwAddr kAddress{{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}};
 constexpr uint8_t kProcedureCompleted = 237;  // ble_evt_attclient_procedure_completed
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
 #include "support/full_disk.h"
@@ -26,19 +27,13 @@
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 namespace fs = std::filesystem;
 using testing::ProcessResult;
 using testing::RunProcess;
 
-const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
-const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
-const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
 const std::string kOldBytes = "the old file, which must survive\n";
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // One output of one tool: the program and its arguments, given the input and the output.
 struct Output {

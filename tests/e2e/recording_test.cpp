@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/station_name.h"
+#include "e2e/programs.h"
 #include "link/capture_header.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
@@ -36,6 +37,8 @@
 
 namespace kalven6 {
 namespace {
+
+using namespace kalven6::e2e;
 
 namespace fs = std::filesystem;
 using testing::Named;
@@ -52,11 +55,6 @@ std::vector<uint8_t> Frame(int f) {
                             int16_t(16000 + (k * 17) % 700)};
   }
   return testing::AttributeValuePacket(EncodeSampleFrame(frame));
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A capture's header and body (the module's bytes).
@@ -161,8 +159,8 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   EXPECT_EQ(Replayed(ReadAll(night), &status), live);
   EXPECT_EQ(status, std::vector<std::string>{});
   EXPECT_EQ(Replayed(body, nullptr), live);
-  const testing::ProcessResult tool = testing::RunProcess(
-      KALVEN6_BUILD_DIR "/kalven6-replay", {night.string(), "--csv", (dir / "night.csv").string()});
+  const testing::ProcessResult tool =
+      testing::RunProcess(kReplay, {night.string(), "--csv", (dir / "night.csv").string()});
   EXPECT_EQ(tool.exitCode, 0) << tool.errors;
   const std::string csv = ReadAll(dir / "night.csv");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * kFrames);
@@ -275,8 +273,8 @@ bool WaitForBody(const fs::path& path, size_t bytes, int timeoutMs) {
 TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToWhatItRead) {
   const fs::path captures = fs::path(testing::ChildDataHome()) / "kalven6" / "captures";
   fs::remove_all(captures);
-  const pid_t pid = testing::detail::Spawn(KALVEN6_BUILD_DIR "/kalven6-station",
-                                           {"--port", pty.slavePath(), "--connect"}, -1, -1);
+  const pid_t pid =
+      testing::detail::Spawn(kStation, {"--port", pty.slavePath(), "--connect"}, -1, -1);
   ASSERT_GT(pid, 0);
   // The connect command shows that the port is open and the recording under way.
   ASSERT_FALSE(pty.read(1, 10000).empty());
@@ -359,8 +357,7 @@ TEST_F(Recording, AFullDiskStopsTheRecordingNeverTheStation) {
   const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const pid_t pid = testing::detail::Spawn(
-      KALVEN6_BUILD_DIR "/kalven6-station",
-      {"--port", pty.slavePath(), "--connect", "--record-dir", dir.string()}, -1, err[1]);
+      kStation, {"--port", pty.slavePath(), "--connect", "--record-dir", dir.string()}, -1, err[1]);
   ::setrlimit(RLIMIT_FSIZE, &limit);
   ::signal(SIGXFSZ, oldHandler);
   ::close(err[1]);

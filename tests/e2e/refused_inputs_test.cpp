@@ -9,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "e2e/programs.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
 
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 namespace fs = std::filesystem;
 
-const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
-const std::string kStation = KALVEN6_BUILD_DIR "/kalven6-station";
 const std::string kCaptureBytes = std::string("\x80\x16\x04\x05", 4) + std::string(22, '\x01');
 
 struct RefusalCase {

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "e2e/programs.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
 #include "shell/unfinished_run.h"
@@ -26,18 +27,11 @@
 namespace kalven6 {
 namespace {
 
+using namespace kalven6::e2e;
+
 namespace fs = std::filesystem;
 using testing::RunProcess;
 using testing::SpinUntil;
-
-const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
-const std::string kStation = KALVEN6_BUILD_DIR "/kalven6-station";
-const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The samples the replay tool reads from `capture` (its CSV rows).
 long SamplesIn(const std::string& capture) {

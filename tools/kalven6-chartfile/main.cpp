@@ -1,9 +1,11 @@
 // kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf
-//                   [--date YYYY-MM-DD]
+//                   | --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X]
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
-// file without a window, with the station's own reader and writers: the chart as CSV or BDF+, or
-// its night as a table of 30-second epochs (movement, REM indicator, position, sustained
-// inactivity, see chartfile/epoch_csv.h). A damaged file is refused with the station's message
+// file without a window, with the station's own reader and writers: the chart as CSV or BDF+, its
+// night as a table of 30-second epochs (movement, REM indicator, position, sustained inactivity,
+// see chartfile/epoch_csv.h) or as the night report in PDF (chartfile/night_report.h; the share
+// of each hour's epochs whose REM mean is above --rem-threshold, else percentiles; drawn offscreen,
+// no display needed). A damaged file is refused with the station's message
 // and exit status 1. The output never replaces the input; it is written as the station writes
 // every output ("-" is standard output, a device or a pipe is written into, a file is replaced
 // only when the whole output was written). The BDF+ recording starts at the
@@ -12,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -25,6 +28,7 @@
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/epoch_csv.h"
+#include "kalven6-chartfile/report_pdf.h"
 
 namespace {
 
@@ -33,7 +37,7 @@ using namespace kalven6;
 int Usage() {
   std::fputs(
       "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf "
-      "[--date YYYY-MM-DD]\n",
+      "| --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X]\n",
       stderr);
   return 2;
 }
@@ -55,6 +59,21 @@ const char* LabelKindName(LabelKind kind) {
   return "none";
 }
 
+// Each mark's sample, its date and time (from the segments and gaps; the file's points are not
+// read) and its text.
+void PrintMarks(const LoadedChart& c) {
+  SampleCount count;
+  SeriesStore times(count);
+  times.setGaps(c.gaps);
+  times.setSegments(c.segments);
+  std::printf("marks: %zu\n", c.marks.size());
+  for (const ChartMark& mark : c.marks) {
+    const std::optional<LocalInstant> at = times.timeAt(mark.sample);
+    std::printf("mark at sample %lld, %s: \"%s\"\n", static_cast<long long>(mark.sample),
+                at ? FormatLocalInstant(*at).c_str() : "date unknown", mark.text.c_str());
+  }
+}
+
 int PrintInfo(const std::string& path) {
   const ChartFileRead read = ReadChartFileInfo(path);
   if (!read.chart) return Fail(read.error);
@@ -68,6 +87,7 @@ int PrintInfo(const std::string& path) {
   for (const RecordingSegment& segment : c.segments)
     std::printf("recorded from sample %lld: %s\n", static_cast<long long>(segment.firstSample),
                 segment.start ? FormatLocalInstant(*segment.start).c_str() : "date unknown");
+  PrintMarks(c);
   std::printf("%-3s %-9s %-20s %10s %-12s %-7s %-7s %s\n", "pos", "name", "title", "points",
               "labels", "visible", "colour", "width");
   for (int p = 0; p < kSeriesCount; ++p) {
@@ -94,6 +114,15 @@ std::optional<CivilDate> ParseDate(const std::string& text) {
   return d;
 }
 
+// A finite number written whole ("35", "-2.5", "1e3").
+std::optional<double> ParseNumber(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
 CivilDate FileDate(const std::string& path) {
   struct stat st {};
   CivilDate d;
@@ -110,16 +139,19 @@ int main(int argc, char** argv) {
   std::string mode;
   std::string out;
   std::string date;
+  std::string remThreshold;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--info" && mode.empty()) {
       mode = arg;
-    } else if ((arg == "--csv" || arg == "--epochs" || arg == "--bdf") && mode.empty() &&
-               i + 1 < argc) {
+    } else if ((arg == "--csv" || arg == "--epochs" || arg == "--bdf" || arg == "--report") &&
+               mode.empty() && i + 1 < argc) {
       mode = arg;
       out = argv[++i];
     } else if (arg == "--date" && i + 1 < argc) {
       date = argv[++i];
+    } else if (arg == "--rem-threshold" && i + 1 < argc) {
+      remThreshold = argv[++i];
     } else if (arg[0] == '-' || !in.empty()) {
       return Usage();
     } else {
@@ -128,6 +160,14 @@ int main(int argc, char** argv) {
   }
   if (in.empty() || mode.empty()) return Usage();
   if (mode == "--info") return PrintInfo(in);
+  NightReportOptions report;
+  if (!remThreshold.empty()) {
+    report.remThreshold = ParseNumber(remThreshold);
+    if (!report.remThreshold) return Fail("--rem-threshold " + remThreshold + ": not a number");
+  }
+#ifndef KALVEN6_TOOL_PAINTS
+  if (mode == "--report") return Fail("--report: this build has no Qt to draw the PDF with");
+#endif
 
   const std::string inPath = ChartFilePath(in);
   if (SameFile(inPath, out)) return Fail(out + ": is the input file; choose another name");
@@ -140,6 +180,10 @@ int main(int argc, char** argv) {
     written = ExportChartCsv(chart.store(), out);
   } else if (mode == "--epochs") {
     written = ExportEpochCsv(chart.store(), EpochsOf(chart.store()), out);
+  } else if (mode == "--report") {
+#ifdef KALVEN6_TOOL_PAINTS
+    written = WriteNightReportPdf(chart.store(), report, inPath, out);
+#endif
   } else {
     const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
     if (!day)

@@ -47,7 +47,8 @@ QRegion ChartCanvas::sync(const Chart& chart, QSize size) {
 }
 
 QRegion ChartCanvas::sync(const Chart& chart, QSize size, const PaneView& pane) {
-  const View view{chart.store().editRevision(), chart.view().bottom(), pane, size};
+  const View view{chart.store().editRevision(), chart.store().marksRevision(),
+                  chart.view().bottom(), pane, size};
   const QRect area(QPoint(0, 0), size);
   const ChartGeometry g = ChartGeometry::For(area, chart, pane);
   if (!view_ || !(*view_ == view)) {

@@ -1,8 +1,8 @@
 // The chart's pixels kept between frames, brought up to date with as little drawing as the change
-// allows: nothing when nothing shown changed; when samples were only appended to a view that did
-// not move, the pixel columns from the previous newest point to the new one (and the bottom axis
-// when a tick text changed); anything else redraws the whole chart. Whatever was drawn, the image
-// is the one a whole drawing would give.
+// allows: nothing when nothing shown changed (a mark added, edited or removed redraws it all); when
+// samples were only appended to a view that did not move, the pixel columns from the previous
+// newest point to the new one (and the bottom axis when a tick text changed); anything else redraws
+// the whole chart. Whatever was drawn, the image is the one a whole drawing would give.
 #pragma once
 
 #include <QImage>
@@ -35,6 +35,7 @@ class ChartCanvas {
   // What the image shows apart from the points; a different view means a whole drawing.
   struct View {
     uint64_t editRevision;
+    uint64_t marksRevision;
     AxisRange bottom;
     PaneView pane;
     QSize size;

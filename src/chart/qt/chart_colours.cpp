@@ -23,14 +23,16 @@ constexpr int kLightenStep = 8;
 const ChartColours& LightChartColours() {
   static const ChartColours colours{
       QColor(255, 255, 255), QColor(128, 128, 128), QColor(225, 225, 225), QColor(0, 0, 0),
-      QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(160, 160, 160)};
+      QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(160, 160, 160), 0.0,
+      QColor(200, 0, 160)};
   return colours;
 }
 
 const ChartColours& DarkChartColours() {
   static const ChartColours colours{
       QColor(30, 30, 30),    QColor(150, 150, 150), QColor(72, 72, 72),    QColor(230, 230, 230),
-      QColor(240, 240, 240), QColor(130, 180, 255), QColor(110, 110, 110), 3.0};
+      QColor(240, 240, 240), QColor(130, 180, 255), QColor(110, 110, 110), 3.0,
+      QColor(255, 120, 220)};
   return colours;
 }
 

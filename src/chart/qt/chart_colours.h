@@ -14,6 +14,7 @@ struct ChartColours {
   QColor legendFrame;  // around each entry's picture in the series list
   // Least contrast of a series against the background; 0 keeps the series' own colours.
   double seriesContrast = 0.0;
+  QColor mark;  // the operator's marks: their lines and texts
 };
 
 const ChartColours& LightChartColours();

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,7 @@ constexpr double kDenseColumnsFactor = 2.0;  // above 2 points per column, draw 
 constexpr int kBottomTickPixels = 130;
 constexpr int kTickTextPixels = 120;  // the box a bottom tick's text is centred in
 constexpr int kLeftTickPixels = 40;
+constexpr int kMarkTextPixels = 160;  // a mark's text is cut short beyond this
 // Drawing reaches this far beside a point (wide pens, their caps and joins, joined columns): a
 // clipped drawing takes the points and columns this far outside its clip as well.
 constexpr int kReachPixels = 6;
@@ -251,6 +253,33 @@ void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const Ch
   }
 }
 
+// The marks within the window, over the series: a line each and its text beside it at the top of
+// the plot, on a veil of the background so the series under it do not hide it.
+void PaintMarks(QPainter& p, const ChartGeometry& g, const std::vector<ChartMark>& marks,
+                const ChartColours& colours) {
+  const auto byFirst = [](const ChartMark& m, double x) { return double(m.sample) < x; };
+  auto mark = std::lower_bound(marks.begin(), marks.end(), std::floor(g.bottom.min), byFirst);
+  const QFontMetrics fm = p.fontMetrics();
+  QColor veil = colours.background;
+  veil.setAlpha(200);
+  int lastPx = INT_MIN;
+  int row = 0;
+  for (; mark != marks.end() && double(mark->sample) <= g.bottom.max; ++mark) {
+    const int px = int(std::lround(g.xToPixel(double(mark->sample))));
+    row = px == lastPx ? row + 1 : 0;
+    lastPx = px;
+    p.setPen(colours.mark);
+    p.drawLine(px, g.plot.top() + 1, px, g.plot.bottom() - 1);
+    if (mark->text.empty()) continue;
+    const QString text =
+        fm.elidedText(QString::fromStdString(mark->text), Qt::ElideRight, kMarkTextPixels);
+    const QRect box(px + 3, g.plot.top() + 2 + row * fm.height(), fm.horizontalAdvance(text) + 4,
+                    fm.height());
+    p.fillRect(box, veil);
+    p.drawText(box, Qt::AlignCenter, text);
+  }
+}
+
 }  // namespace
 
 QColor SeriesColor(const SeriesDef& def) {
@@ -350,6 +379,9 @@ void PaintChart(QImage& image, const Chart& chart, const PaneView& pane, const Q
     }
     FillColumns(columnsOut, g, def, colours, columns, rows, dense);
   }
+  painter.begin(&image);
+  painter.setClipRect(region & plotInside);
+  PaintMarks(painter, g, chart.store().marks(), colours);
 }
 
 }  // namespace kalven6

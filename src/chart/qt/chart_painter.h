@@ -1,8 +1,10 @@
 // Draws the chart: plot area, left and bottom axes with their ticks, the visible series (lines
-// and filled areas in their table colours). A window holding more points than pixel columns is
-// drawn from the series' min/max decimation, one vertical extent per column, so the cost follows
-// the width in pixels, not the number of points; a sparser window goes through the same columns,
-// each covering the rows its segments cross, so no pen is ever stroked.
+// and filled areas in their table colours), the operator's marks (a line across the plot in the
+// marks' colour, its text at the top; marks at one sample listed down from there). A window holding
+// more points than pixel columns is drawn from the series' min/max decimation, one vertical extent
+// per column, so the cost follows the width in pixels, not the number of points; a sparser window
+// goes through the same columns, each covering the rows its segments cross, so no pen is ever
+// stroked.
 #pragma once
 
 #include <QColor>

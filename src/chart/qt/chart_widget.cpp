@@ -9,8 +9,10 @@
 
 #include "base/qt/caption.h"
 #include "base/qt/named_control.h"
+#include "chart/chart_marks.h"
 #include "chart/interaction.h"
 #include "chart/qt/chart_painter.h"
+#include "chart/qt/marks_window.h"
 #include "chart/stacked_panes.h"
 #include "chart/time_window.h"
 
@@ -63,6 +65,7 @@ ChartWidget::ChartWidget(Chart& chart, QWidget* parent) : QWidget(parent), chart
   // A click on the chart (or Tab) gives it the keyboard, for its keys.
   setFocusPolicy(Qt::StrongFocus);
   buildPopupMenu();
+  buildMarkActions();
   buildMeasureItems();
 }
 
@@ -143,6 +146,28 @@ void ChartWidget::buildPopupMenu() {
   FullScreen1->setShortcut(QKeySequence(Qt::Key_F11));
   FullScreen1->setShortcutContext(Qt::WidgetShortcut);
   addAction(FullScreen1);
+}
+
+void ChartWidget::buildMarkActions() {
+  PopupMenu1->addSeparator();
+  AddMark1 = PopupMenu1->addAction(tr("Поставить метку…"));
+  AddMark1->setObjectName(QStringLiteral("AddMark1"));
+  AddMark1->setShortcut(QKeySequence(Qt::Key_M));
+  AddMark1->setShortcutContext(Qt::WidgetShortcut);
+  addAction(AddMark1);
+  connect(AddMark1, &QAction::triggered, this, &ChartWidget::addMarkAtCursor);
+}
+
+void ChartWidget::addMarkAtCursor() {
+  const std::optional<int64_t> sample = MarkSampleAtCursor(chart_);
+  if (!sample) {
+    emit refusedCommand(tr("Метку некуда поставить: на графике нет данных"));
+    return;
+  }
+  if (const std::optional<QString> text = MarksWindow::AskText(this, QString())) {
+    chart_.store().addMark({*sample, text->toStdString()});
+    update();
+  }
 }
 
 void ChartWidget::setPane(int pane) {

@@ -35,6 +35,9 @@ class ChartWidget : public QWidget {
   QAction* Y3 = nullptr;
   QAction* FitToView1 = nullptr;  // also the key F while the chart has the focus
   QAction* FullScreen1 = nullptr;
+  // A mark at the cursor's sample, with the text the operator gives (key M while the chart has
+  // the focus, and in `PopupMenu1`).
+  QAction* AddMark1 = nullptr;
   // The measuring cursors at the cross cursor (also the keys A and B while the chart has the
   // focus), and both taken away.
   QAction* PlaceA1 = nullptr;
@@ -84,6 +87,8 @@ class ChartWidget : public QWidget {
  private:
   void moveCursorTo(const QPointF& pos);
   void buildPopupMenu();
+  void buildMarkActions();
+  void addMarkAtCursor();
   void applyRange(int command);
   ChartGeometry plotGeometry() const;
   void fitToView();

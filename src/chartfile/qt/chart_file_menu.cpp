@@ -17,9 +17,13 @@
 
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
+#include "chart/qt/night_review_store.h"
+#include "chart/store_epochs.h"
 #include "chartfile/chart_bdf.h"
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
+#include "chartfile/night_report.h"
+#include "chartfile/qt/night_report_pdf.h"
 
 namespace kalven6 {
 
@@ -67,16 +71,16 @@ bool AskReplace(QWidget* window, const QString& path) {
 
 ChartFileMenu::HeldChart AskHeldChart(QWidget* window, bool unsaved) {
   using HeldChart = ChartFileMenu::HeldChart;
-  QMessageBox box(QMessageBox::Question, ChartFileMenu::tr("Replace the chart?"),
-                  unsaved ? ChartFileMenu::tr("The chart holds data that has not been saved. Save "
-                                              "it first, replace it, or keep it?")
-                          : ChartFileMenu::tr("The chart holds data. Replace it?"),
+  QMessageBox box(QMessageBox::Question, ChartFileMenu::tr("Заменить график?"),
+                  unsaved ? ChartFileMenu::tr("На графике есть несохранённые данные. Сначала "
+                                              "сохранить их, заменить или оставить?")
+                          : ChartFileMenu::tr("На графике есть данные. Заменить их?"),
                   QMessageBox::NoButton, window);
   QAbstractButton* save =
-      unsaved ? box.addButton(ChartFileMenu::tr("Save first..."), QMessageBox::AcceptRole)
+      unsaved ? box.addButton(ChartFileMenu::tr("Сначала сохранить..."), QMessageBox::AcceptRole)
               : nullptr;
   QAbstractButton* replace =
-      box.addButton(ChartFileMenu::tr("Replace"), QMessageBox::DestructiveRole);
+      box.addButton(ChartFileMenu::tr("Заменить"), QMessageBox::DestructiveRole);
   box.setDefaultButton(box.addButton(QMessageBox::Cancel));
   box.exec();
   if (save && box.clickedButton() == save) return HeldChart::Save;
@@ -99,12 +103,15 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
       window_(window),
       askPath_([window](Ask ask) { return AskWithDialog(window, ask); }),
       askReplace_([window](const QString& path) { return AskReplace(window, path); }),
-      askHeld_([window](bool unsaved) { return AskHeldChart(window, unsaved); }) {
+      askHeld_([window](bool unsaved) { return AskHeldChart(window, unsaved); }),
+      askReport_([window] { return NightReportDialog::Ask(window); }) {
   auto* csv = new QAction(tr("Экспорт CSV..."), menu);
   csv->setObjectName(QStringLiteral("ExportCsv1"));
   auto* bdf = new QAction(tr("Экспорт BDF+..."), menu);
   bdf->setObjectName(QStringLiteral("ExportBdf1"));
-  menu->insertActions(items.importChart, {csv, bdf});
+  auto* night = new QAction(tr("Отчёт за ночь..."), menu);
+  night->setObjectName(QStringLiteral("NightReport1"));
+  menu->insertActions(items.importChart, {csv, bdf, night});
   for (QAction* a : {items.print, items.edit, items.exportChart, items.importChart})
     a->setEnabled(true);
 
@@ -120,6 +127,8 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
     const QString path = askPath_(Ask::ExportBdf);
     if (!path.isEmpty()) exportBdf(path);
   });
+
+  connect(night, &QAction::triggered, this, &ChartFileMenu::askAndReport);
 
   window_->setAcceptDrops(true);
   window_->installEventFilter(this);
@@ -137,6 +146,13 @@ void ChartFileMenu::askAndExport() {
 void ChartFileMenu::askAndImport() {
   const QString path = askPath_(Ask::Import);
   if (!path.isEmpty() && mayReplaceChart()) importChart(path);
+}
+
+void ChartFileMenu::askAndReport() {
+  const std::optional<NightReportRequest> request = askReport_();
+  if (!request || request->path.isEmpty()) return;
+  if (QFileInfo::exists(request->path) && !askReplace_(request->path)) return;
+  exportNightReport(*request);
 }
 
 bool ChartFileMenu::mayReplaceChart() {
@@ -162,8 +178,24 @@ bool ChartFileMenu::exportChart(const QString& path) {
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
       },
       false);
-  if (saved) savedRevision_ = chart_.store().dataRevision();
+  if (saved) {
+    savedRevision_ = chart_.store().dataRevision();
+    source_ = QFileInfo(ShownPath(ChartFilePath(LocalPath(path)))).fileName();
+  }
   return saved;
+}
+
+bool ChartFileMenu::exportNightReport(const NightReportRequest& request) {
+  const NightReviewSettings review = LoadNightReviewSettings();
+  return run(
+      tr("Составление отчёта за ночь..."),
+      [&](const ProgressFn& p) {
+        const NightEpochs epochs = EpochsOf(chart_.store(), review.inactivity);
+        const NightReport report =
+            MakeNightReport(chart_.store(), epochs, {request.remThreshold, review.positionNames});
+        return ExportNightReportPdf(report, epochs, source_, LocalPath(request.path), p);
+      },
+      false);
 }
 
 bool ChartFileMenu::exportCsv(const QString& path) {
@@ -211,7 +243,7 @@ bool ChartFileMenu::run(const QString& what,
   // module bytes are taken: nothing appends to the chart while it is being written or read. A
   // load can be cancelled (the readers change nothing before the whole file is read): the dialog
   // then takes the clicks, window-modal, so the rest of the window waits.
-  QProgressDialog progress(what, importing ? tr("Cancel") : QString(), 0, kProgressSteps, window_);
+  QProgressDialog progress(what, importing ? tr("Отмена") : QString(), 0, kProgressSteps, window_);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kProgressShowAfterMs);
   progress.setAutoClose(false);
@@ -228,7 +260,7 @@ bool ChartFileMenu::run(const QString& what,
       if (progress.wasCanceled()) throw Cancelled{};
     });
   } catch (const Cancelled&) {
-    r.message = tr("Loading cancelled; the chart is as it was").toStdString();
+    r.message = tr("Загрузка отменена; график не изменился").toStdString();
   }
   progress.close();
 
@@ -237,6 +269,7 @@ bool ChartFileMenu::run(const QString& what,
   if (!r.ok || !importing) return r.ok;
   savedRevision_ = chart_.store().dataRevision();
   recordingDate_ = QFileInfo(ShownPath(r.path)).lastModified().date();
+  source_ = QFileInfo(ShownPath(r.path)).fileName();
   emit imported(r.seriesCount);
   emit chartChanged();
   return true;

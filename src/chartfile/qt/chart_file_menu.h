@@ -1,8 +1,8 @@
 // The chart commands of the "Графики" menu: "Печать" (print preview), "Редактировать" (chart
-// editor), "Экспорт" and "Импорт" of the chart file, the CSV and BDF+ exports, and a chart file or
-// CSV dropped onto the window. Each asks for its file, runs the command with progress for long
-// work, and shows what happened in the status bar and the status list; a failed import leaves the
-// chart exactly as it was.
+// editor), "Экспорт" and "Импорт" of the chart file, the CSV and BDF+ exports, the night report
+// in PDF, and a chart file or CSV dropped onto the window. Each asks for its file, runs the command
+// with progress for long work, and shows what happened in the status bar and the status list; a
+// failed import leaves the chart exactly as it was.
 #pragma once
 
 #include <QDate>
@@ -13,6 +13,7 @@
 #include "base/qt/status_reporter.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file_result.h"
+#include "chartfile/qt/night_report_dialog.h"
 #include "link/log_store.h"
 
 class QAction;
@@ -37,10 +38,13 @@ class ChartFileMenu : public QObject {
   // `unsaved`: it changed since it was last saved or loaded.
   enum class HeldChart { Save, Replace, Cancel };
   using HeldChartAsker = std::function<HeldChart(bool unsaved)>;
+  // The night report's file and REM threshold (none: cancelled). By default NightReportDialog.
+  using ReportAsker = std::function<std::optional<NightReportRequest>()>;
   // Why the chart file commands must wait now (empty: they need not).
   using BusyCheck = std::function<QString()>;
 
-  // The window's items of the menu; the CSV and BDF+ exports are added after "Экспорт".
+  // The window's items of the menu; the CSV and BDF+ exports and the night report are added
+  // after "Экспорт".
   struct Items {
     QAction* print;
     QAction* edit;
@@ -56,6 +60,7 @@ class ChartFileMenu : public QObject {
   void setPathAsker(PathAsker ask) { askPath_ = std::move(ask); }
   void setReplaceAsker(ReplaceAsker ask) { askReplace_ = std::move(ask); }
   void setHeldChartAsker(HeldChartAsker ask) { askHeld_ = std::move(ask); }
+  void setReportAsker(ReportAsker ask) { askReport_ = std::move(ask); }
 
   // Whether the chart may give way to a capture or a chart file: it is empty, or the operator
   // chose to replace it (saving it first when asked to, and only if that save succeeded).
@@ -67,6 +72,9 @@ class ChartFileMenu : public QObject {
   bool exportChart(const QString& path);
   bool exportCsv(const QString& path);
   bool exportBdf(const QString& path);
+  // The night report of the chart as it is now, with the night review's settings (inactivity
+  // thresholds, position names).
+  bool exportNightReport(const NightReportRequest& request);
   // A name ending ".csv" is read as CSV, any other as a chart file.
   bool importChart(const QString& path);
 
@@ -85,6 +93,7 @@ class ChartFileMenu : public QObject {
  private:
   void askAndExport();
   void askAndImport();
+  void askAndReport();
   bool run(const QString& what, const std::function<ChartFileResult(const ProgressFn&)>& command,
            bool importing);
   bool refusedWhileBusy();
@@ -99,8 +108,10 @@ class ChartFileMenu : public QObject {
   PathAsker askPath_;
   ReplaceAsker askReplace_;
   HeldChartAsker askHeld_;
+  ReportAsker askReport_;
   uint64_t savedRevision_ = 0;
   QDate recordingDate_;  // BDF+ start date of an imported chart that does not know its own
+  QString source_;       // the chart file last loaded or saved, named in the report
 };
 
 }  // namespace kalven6

@@ -25,6 +25,7 @@
 #include "base/station_name.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
+#include "chart/qt/marks_window.h"
 #include "chart/qt/refilter_panel.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "connection/qt/connection_panel.h"
@@ -171,6 +172,15 @@ void TForm1::buildMenus() {
   ReplayCapture1 = N1->addAction(tr("Открыть запись модуля..."));
   ReplayCapture1->setObjectName(QStringLiteral("ReplayCapture1"));
   connect(ReplayCapture1, &QAction::triggered, this, &TForm1::openReplayDialog);
+  Marks1 = N1->addAction(tr("Метки…"));
+  Marks1->setObjectName(QStringLiteral("Marks1"));
+  Marks1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  marksWindow_ = new MarksWindow(station_.chart(), this);
+  connect(Marks1, &QAction::triggered, this, [this] {
+    marksWindow_->show();
+    marksWindow_->raise();
+    marksWindow_->activateWindow();
+  });
 }
 
 void TForm1::buildLayout() {
@@ -441,7 +451,7 @@ void TForm1::offerRestore() {
                                .arg(capture)
                                .toStdString());
   auto* restore = NewNamed<QPushButton>("RestoreRun", statusBar());
-  restore->setText(tr("Restore the last night (ended without closing)"));
+  restore->setText(tr("Восстановить последнюю ночь (прервана без завершения)"));
   restore->setToolTip(capture);
   statusBar()->addPermanentWidget(restore);
   connect(restore, &QPushButton::clicked, this, [this, restore] {

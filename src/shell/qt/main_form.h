@@ -27,6 +27,7 @@ class ChartFileMenu;
 class ChartPanel;
 class ConnectionPanel;
 class LogView;
+class MarksWindow;
 class OrientationView;
 class RefilterPanel;
 class ReplayLoader;
@@ -134,6 +135,7 @@ class TForm1 : public QMainWindow {
   QAction* Export1 = nullptr;
   QAction* Import1 = nullptr;
   QAction* ReplayCapture1 = nullptr;  // open a recorded module capture
+  QAction* Marks1 = nullptr;          // the marks list (Ctrl+M)
   QAction* RecordCapture1 = nullptr;  // start or stop recording the module's byte stream
   QLabel* RecordingLabel = nullptr;   // status bar: file, size and time of the recording
 
@@ -142,6 +144,7 @@ class TForm1 : public QMainWindow {
   ChartPanel* chartPanel_ = nullptr;
   RefilterPanel* refilterPanel_ = nullptr;
   ChartFileMenu* chartFiles_ = nullptr;
+  MarksWindow* marksWindow_ = nullptr;
   ReplayLoader* replay_ = nullptr;
   QVBoxLayout* chartColumn_ = nullptr;
   QTimer displayTimer_;

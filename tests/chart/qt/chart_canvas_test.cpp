@@ -71,6 +71,9 @@ TEST(ChartCanvas, AppendedSamplesDrawnInPlaceMatchAWholeDrawing) {
     SCOPED_TRACE(c.name);
     Filled f;
     f.Append(c.before);
+    // Marks just ahead of the newest point: new points are drawn in under their lines and texts.
+    f.chart.store().setMarks(
+        {{c.before + 1, "проснулся"}, {c.before + 1, ""}, {c.before + 9, "x"}});
     f.chart.view().setBottom(c.window);
     const QSize size(1280, 640);
     ChartCanvas canvas;
@@ -111,6 +114,11 @@ TEST(ChartCanvas, AnyOtherChangeDrawsTheWholeChart) {
       [&] {
         f.chart.store().setStyle(PosSeries3, SeriesStyle{"Pulse", 1, 2, 3, 2});
       },
+      [&] {
+        f.chart.store().addMark({200, "встал"});
+      },
+      [&] { f.chart.store().setMarkText(0, "лёг"); },
+      [&] { f.chart.store().removeMark(0); },
   };
   int full = canvas.fullRenderCount();
   for (const auto& change : changes) {

@@ -1,7 +1,7 @@
 // The chart file commands of the real main window, offscreen: "Экспорт" and "Импорт" by the menu
 // (the file dialogs answered by a stand-in, the commands behind them the real ones), a damaged
 // file refused with the window unchanged, files dropped onto the window, the CSV and BDF+
-// exports, the editor and the print preview.
+// exports, the night report, the editor and the print preview.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -281,7 +281,7 @@ TEST_F(ChartFilesWindowTest, ALoadCanBeCancelledAndLeavesTheChart) {
   });
   Trigger("Import1", dir / "good.tee");
   EXPECT_TRUE(cancelled);
-  EXPECT_EQ(StatusBarText(), QStringLiteral("Loading cancelled; the chart is as it was"));
+  EXPECT_EQ(StatusBarText(), QStringLiteral("Загрузка отменена; график не изменился"));
   ExpectKnownPoints(60);
   EXPECT_EQ(chart().view().bottom(), (AxisRange{5.0, 55.0}));
   EXPECT_EQ(Named<QLabel>(*form, "Label1")->text(), QStringLiteral("Label1"));
@@ -333,6 +333,31 @@ TEST_F(ChartFilesWindowTest, ExportAsksBeforeReplacingTheFileTheNameBecomes) {
   EXPECT_EQ(asked.size(), 2);
   EXPECT_TRUE(ReadChartFile((dir / "run1.dat").string()).chart.has_value());
   EXPECT_FALSE(fs::exists(dir / "run1.dat.tee"));
+}
+
+TEST_F(ChartFilesWindowTest, NightReportFromTheMenuAsksBeforeReplacingAndSaysWhyItFailed) {
+  Fill(2000);
+  NightReportRequest request{QString::fromStdString((dir / "night.pdf").string()), 1500.0};
+  form->chartFiles()->setReportAsker([&] { return std::optional(request); });
+  QStringList asked;
+  form->chartFiles()->setReplaceAsker([&](const QString& path) {
+    asked << path;
+    return false;
+  });
+  Named<QAction>(*form, "NightReport1")->trigger();
+  const std::string pdf = ReadAll(dir / "night.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_TRUE(StatusBarText().contains(QStringLiteral("night report")))
+      << StatusBarText().toStdString();
+  // An existing file is replaced only when the operator says so.
+  Named<QAction>(*form, "NightReport1")->trigger();
+  EXPECT_EQ(asked, QStringList{request.path});
+  EXPECT_EQ(ReadAll(dir / "night.pdf"), pdf);
+  // A folder that does not exist: nothing written, the reason in words.
+  request.path = QString::fromStdString((dir / "missing" / "night.pdf").string());
+  Named<QAction>(*form, "NightReport1")->trigger();
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+  EXPECT_TRUE(StatusBarText().contains(QStringLiteral("missing"))) << StatusBarText().toStdString();
 }
 
 TEST_F(ChartFilesWindowTest, CsvAndBdfExportsFromTheMenu) {

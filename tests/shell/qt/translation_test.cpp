@@ -22,11 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "base/qt/caption.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/night_overview.h"
 #include "chart/qt/overview_painter.h"
+#include "chart/store_epochs.h"
+#include "chartfile/night_report.h"
+#include "chartfile/qt/night_report_dialog.h"
 #include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
 #include "support/qt/named_child.h"
@@ -125,6 +129,7 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   Named<QAbstractButton>(form.Form2(), "Button50")->click();
   ChartEditor editor(form.station().chart(), &form);
   Named<QAction>(form, "NightReview1")->trigger();
+  NightReportDialog report({}, &form);
   // The list of keys, built from the chart's key table and the menus.
   Named<QAction>(form, "KeysHelp1")->trigger();
   // The texts built from the core's captions: a throughput tick and a cursor read-out.
@@ -148,6 +153,18 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   const QString epoch = overview->epochText(overview->epochsArea().center().x());
   EXPECT_FALSE(epoch.isEmpty());
   EXPECT_FALSE(HasCyrillic(epoch)) << epoch.toStdString();
+
+  // The night report's tables, with a REM threshold and without.
+  const NightEpochs epochs = EpochsOf(store);
+  for (const std::optional<double> threshold : {std::optional(1.0), std::optional<double>()})
+    for (const NightReportTable& table :
+         NightReportTables(MakeNightReport(store, epochs, {threshold, {}}))) {
+      QStringList words{Caption(table.title)};
+      for (const char* column : table.columns) words << Caption(column);
+      for (const std::vector<CaptionText>& row : table.rows)
+        for (const CaptionText& cell : row) words << Caption(cell);
+      for (const QString& w : words) EXPECT_FALSE(HasCyrillic(w)) << w.toStdString();
+    }
 
   const std::vector<std::string> main = CyrillicTexts(form);
   EXPECT_TRUE(main.empty()) << ::testing::PrintToString(main);

@@ -1,0 +1,41 @@
+// "Отчёт за ночь": asks for the PDF's file and an optional REM threshold (the share of each hour's
+// epochs above it goes in the report; without one, each hour's percentiles). The last answers are
+// kept in the station's QSettings (group "nightReport") and offered again.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+
+namespace kalven6 {
+
+struct NightReportRequest {
+  QString path;
+  std::optional<double> remThreshold;
+  bool operator==(const NightReportRequest&) const = default;
+};
+
+class NightReportDialog : public QDialog {
+  Q_OBJECT
+ public:
+  NightReportDialog(const NightReportRequest& request, QWidget* parent = nullptr);
+
+  // What the fields hold now (".pdf" added to a name without an extension).
+  NightReportRequest request() const;
+
+  // The dialog with the last answers; the answer, kept for next time (none: cancelled).
+  static std::optional<NightReportRequest> Ask(QWidget* parent);
+
+  QLineEdit* PathEdit = nullptr;
+  QCheckBox* ThresholdBox = nullptr;
+  QDoubleSpinBox* ThresholdEdit = nullptr;
+
+ private:
+  void browse();
+};
+
+}  // namespace kalven6

@@ -1,0 +1,145 @@
+#include "chartfile/night_report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "chart/chart_fixture.h"
+#include "chart/store_epochs.h"
+
+namespace kalven6 {
+namespace {
+
+using testing::kDec16At235940Utc;
+
+// A short night by hand: 3 epochs lying on the back (+Z), a gap of 30 s (one epoch lost), then
+// 2 epochs and 100 samples on the side (−X). Movement in samples 100-139 and 2000-2009; the REM
+// indicator 10, 20, 30 in the epochs before the gap and 40, 50, 60 after it. Started at local
+// 00:59:40 (+01:00), so its first epoch lies in the hour 00:00 and the rest in 01:00.
+constexpr int64_t kBeforeGap = 1440;
+constexpr int64_t kAfterGap = 1060;
+
+void FillNight(SeriesStore& store, bool dated) {
+  store.BeginSegment(dated ? std::optional(LocalInstant{kDec16At235940Utc, 3600}) : std::nullopt);
+  for (int64_t k = 0; k < kBeforeGap + kAfterGap; ++k) {
+    if (k == kBeforeGap) store.addGap({k, "gap", 30'000});
+    const bool after = k >= kBeforeGap;
+    const int64_t epoch = after ? 4 + (k - kBeforeGap) / kEpochSlots : k / kEpochSlots;
+    SampleValues v{};
+    v.fill(SeriesOffset);
+    v[PosSeries15] = (k >= 100 && k < 140) || (k >= 2000 && k < 2010) ? 1.0 : 0.0;
+    v[PosSeries12] = 10.0 * double(epoch < 3 ? epoch + 1 : epoch);
+    v[after ? PosSeries6 : PosSeries8] += after ? -10000.0 : 10000.0;
+    const int64_t slot = after ? k + kEpochSlots : k;
+    store.AppendSample(v, LocalMsOfDay({kDec16At235940Utc + slot * 125 / 2, 3600}));
+  }
+  store.addMark({0, "лёг"});
+  store.addMark({kBeforeGap, "проснулся в 01:01"});
+}
+
+NightReport ReportOf(bool dated, std::optional<double> threshold) {
+  SampleCount count;
+  SeriesStore store(count);
+  FillNight(store, dated);
+  NightReportOptions options;
+  options.remThreshold = threshold;
+  options.positionNames[size_t(BodyPosition::PlusZ)] = "на спине";
+  return MakeNightReport(store, EpochsOf(store, {5.0, 60}), options);
+}
+
+TEST(NightReportTest, FiguresOfAHandMadeNight) {
+  const NightReport r = ReportOf(true, std::nullopt);
+  ASSERT_TRUE(r.start && r.end);
+  EXPECT_EQ(ReportDateTime(*r.start), "2026-12-17 00:59:40 +01:00");
+  // The last sample is 2980 - 1 slots after the first: 186.1875 s.
+  EXPECT_EQ(ReportDateTime(*r.end), "2026-12-17 01:02:46 +01:00");
+  EXPECT_EQ(r.samples, 2500);
+  EXPECT_EQ(r.spannedSlots, 2980);
+  EXPECT_EQ(r.durationMs, 186'250);
+  EXPECT_DOUBLE_EQ(r.coverage, 2500.0 / 2980.0);
+  EXPECT_EQ(r.gaps, 1);
+  EXPECT_EQ(r.gapLostMs, 30'000);
+  EXPECT_EQ(r.longestGapMs, 30'000);
+  EXPECT_EQ(r.movingMs, 50 * 125 / 2);
+  EXPECT_EQ(r.movementBouts, 2);
+  EXPECT_EQ(r.positionMs[size_t(BodyPosition::PlusZ)], kBeforeGap * 125 / 2);
+  EXPECT_EQ(r.positionMs[size_t(BodyPosition::MinusX)], kAfterGap * 125 / 2);
+  EXPECT_EQ(r.unknownPositionMs, 0);
+  EXPECT_EQ(r.positionNames[size_t(BodyPosition::PlusZ)], "на спине");
+  EXPECT_EQ(r.positionNames[size_t(BodyPosition::MinusX)], "−X");
+
+  // Lying still before the gap (18 blocks of 5 s) and after it (13 whole blocks judged; the
+  // newest, partial one is not yet): two bouts, the first the longer, from the start.
+  EXPECT_EQ(r.inactivityBouts, 2);
+  EXPECT_EQ(r.longestInactiveMs, 90'000);
+  EXPECT_EQ(r.inactiveMs, 90'000 + 65'000);
+  ASSERT_TRUE(r.longestInactiveStart);
+  EXPECT_EQ(*r.longestInactiveStart, *r.start);
+
+  ASSERT_EQ(r.remHours.size(), 2u);
+  EXPECT_EQ(ReportDateTime(*r.remHours[0].start), "2026-12-17 00:00:00 +01:00");
+  EXPECT_EQ(r.remHours[0].epochs, 1);
+  EXPECT_DOUBLE_EQ(r.remHours[0].mean, 10.0);
+  EXPECT_EQ(ReportDateTime(*r.remHours[1].start), "2026-12-17 01:00:00 +01:00");
+  EXPECT_EQ(r.remHours[1].elapsedMs, 20'000);
+  EXPECT_EQ(r.remHours[1].epochs, 5);  // 20, 30, 40, 50 and the last, partial 60
+  EXPECT_DOUBLE_EQ(r.remHours[1].mean, (480.0 * (20 + 30 + 40 + 50) + 100.0 * 60) / 2020.0);
+  EXPECT_DOUBLE_EQ(r.remHours[1].p50, 40.0);
+  EXPECT_DOUBLE_EQ(r.remHours[1].p90, 60.0);
+  EXPECT_FALSE(r.remHours[1].shareAbove);
+
+  ASSERT_EQ(r.marks.size(), 2u);
+  EXPECT_EQ(r.marks[1].text, "проснулся в 01:01");
+  EXPECT_EQ(r.marks[1].epoch, 4);  // after the epoch lost in the gap
+  EXPECT_EQ(r.marks[1].elapsedMs, 120'000);
+  EXPECT_EQ(ReportDateTime(*r.marks[1].at), "2026-12-17 01:01:40 +01:00");
+}
+
+TEST(NightReportTest, AThresholdGivesEachHoursShareAbove) {
+  const NightReport r = ReportOf(true, 35.0);
+  ASSERT_EQ(r.remHours.size(), 2u);
+  EXPECT_EQ(r.remHours[0].shareAbove, 0.0);
+  EXPECT_EQ(r.remHours[1].shareAbove, 3.0 / 5.0);
+  const std::vector<std::string> lines = NightReportLines(r);
+  const auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has("Порог REM-индикатора | 35.0")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has("Самый долгий пропуск | 00:00:30.000"));
+  EXPECT_TRUE(has("Час | Эпох | Среднее | Эпох выше порога"));
+  EXPECT_TRUE(has("2026-12-17 01:00:00 +01:00 | 5 | 36.2 | 60.0 %"));
+}
+
+TEST(NightReportTest, WithoutADateTimesCountFromTheStart) {
+  const NightReport r = ReportOf(false, std::nullopt);
+  EXPECT_FALSE(r.start || r.end || r.longestInactiveStart);
+  EXPECT_EQ(r.durationMs, 186'250);
+  ASSERT_EQ(r.remHours.size(), 1u);
+  EXPECT_FALSE(r.remHours[0].start);
+  EXPECT_EQ(r.remHours[0].epochs, 6);
+  ASSERT_EQ(r.marks.size(), 2u);
+  EXPECT_FALSE(r.marks[1].at);
+  EXPECT_EQ(r.marks[1].elapsedMs, 120'000);
+
+  const std::vector<std::string> lines = NightReportLines(r);
+  const std::vector<std::string> expected = {"Итоги", "Начало | дата неизвестна",
+                                             "Конец | дата неизвестна", "Длительность | 00:03:06"};
+  ASSERT_GE(lines.size(), expected.size());
+  EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 4), expected);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "+00:02:00 | проснулся в 01:01"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "на спине | 00:01:30 | 57.6 %"), lines.end());
+}
+
+TEST(NightReportTest, AnEmptyChartReportsNothingKnown) {
+  SampleCount count;
+  SeriesStore store(count);
+  const NightReport r = MakeNightReport(store, EpochsOf(store));
+  EXPECT_EQ(r.samples, 0);
+  EXPECT_EQ(r.durationMs, 0);
+  EXPECT_EQ(r.coverage, 0.0);
+  EXPECT_TRUE(r.remHours.empty());
+  EXPECT_FALSE(NightReportLines(r).empty());
+}
+
+}  // namespace
+}  // namespace kalven6
