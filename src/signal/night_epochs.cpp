@@ -56,24 +56,24 @@ void NightEpochs::Clear() {
 }
 
 void NightEpochs::Settle(Epoch& epoch) {
-  const int32_t blocks = int32_t((epoch.slots + kAngleBlockSlots - 1) / kAngleBlockSlots);
+  const int32_t blocks = int32_t((epoch.spanned + kAngleBlockSlots - 1) / kAngleBlockSlots);
   epoch.inactive = epoch.inactiveBlocks > 0 && 2 * epoch.inactiveBlocks >= blocks;
 }
 
 Epoch& NightEpochs::EpochOfSlot(int64_t slot) {
   const int64_t k = slot / kEpochSlots;
   if (!epochs_.empty() && epochs_.back().index < k) {
-    epochs_.back().slots = int32_t(kEpochSlots);
+    epochs_.back().spanned = int32_t(kEpochSlots);
     Settle(epochs_.back());
   }
   while (int64_t(epochs_.size()) <= k) {
     Epoch e;
     e.index = int64_t(epochs_.size());
-    e.slots = int32_t(kEpochSlots);
+    e.spanned = int32_t(kEpochSlots);
     epochs_.push_back(e);
   }
   Epoch& epoch = epochs_.back();
-  epoch.slots = int32_t(slot - k * kEpochSlots + 1);
+  epoch.spanned = int32_t(slot - k * kEpochSlots + 1);
   Settle(epoch);
   return epoch;
 }

@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-// Qt's keyword macro `slots` (empty) would swallow Epoch::slots where a Qt header came first.
-#pragma push_macro("slots")
-#undef slots
-
 namespace kalven6 {
 
 inline constexpr int64_t kEpochSlots = 480;      // 30 s at 16 samples per second
@@ -51,7 +47,7 @@ struct Epoch {
   int64_t index = 0;         // k: slots 480k .. 480k+479
   int64_t firstSample = -1;  // chart index of its first present sample (-1: none present)
   int32_t samples = 0;       // present
-  int32_t slots = 0;         // slots it spans up to the newest sample (480 but for the last)
+  int32_t spanned = 0;       // slots it spans up to the newest sample (480 but for the last)
   int32_t moving = 0;        // present samples with movement
   int32_t boutStarts = 0;    // movement bouts (runs of consecutive moving samples) starting in it
   double remSum = 0.0;
@@ -69,7 +65,7 @@ struct Epoch {
   double coverage() const { return double(samples) / double(kEpochSlots); }
   double movement() const { return movementSamples ? double(moving) / movementSamples : 0.0; }
   double remMean() const { return remSamples ? remSum / remSamples : 0.0; }
-  bool hasGap() const { return samples < slots; }  // slots of it before the newest sample missing
+  bool hasGap() const { return samples < spanned; }  // slots of it before the newest sample missing
   // Unknown without acceleration or when its mean is zero; the first of equally large axes wins.
   BodyPosition position() const;
   bool operator==(const Epoch&) const = default;
@@ -127,5 +123,3 @@ class NightEpochs {
 };
 
 }  // namespace kalven6
-
-#pragma pop_macro("slots")

@@ -44,7 +44,7 @@ TEST(NightEpochsTest, CountsMovementRemAndGapsPerEpoch) {
   EXPECT_EQ(night.lastSlot(), 1599);
   struct Expected {
     int64_t firstSample;
-    int32_t samples, slots, moving, boutStarts;
+    int32_t samples, spanned, moving, boutStarts;
     double remMean, remMax;
     bool gap;
   };
@@ -60,7 +60,7 @@ TEST(NightEpochsTest, CountsMovementRemAndGapsPerEpoch) {
     EXPECT_EQ(e[k].index, int64_t(k));
     EXPECT_EQ(e[k].firstSample, x.firstSample);
     EXPECT_EQ(e[k].samples, x.samples);
-    EXPECT_EQ(e[k].slots, x.slots);
+    EXPECT_EQ(e[k].spanned, x.spanned);
     EXPECT_EQ(e[k].moving, x.moving);
     EXPECT_EQ(e[k].boutStarts, x.boutStarts);
     EXPECT_NEAR(e[k].remMean(), x.remMean, 1e-9);

@@ -14,9 +14,6 @@
 #include "chart/tick_labels.h"
 #include "chart/time_window.h"
 
-// Epoch::slots is read here, and Qt's keyword `slots` is not used.
-#undef slots
-
 namespace kalven6 {
 
 namespace {
@@ -257,7 +254,8 @@ QString NightOverview::epochText(double x) const {
     lines
         << tr("Положение: %1").arg(name == code ? code : name + QStringLiteral(" (") + code + ')');
   }
-  if (e.hasGap()) lines << tr("Пропуски: %1 отсчётов из %2").arg(e.slots - e.samples).arg(e.slots);
+  if (e.hasGap())
+    lines << tr("Пропуски: %1 отсчётов из %2").arg(e.spanned - e.samples).arg(e.spanned);
   if (e.inactive) lines << tr("Покой");
   return lines.join('\n');
 }
