@@ -430,6 +430,10 @@
         <translation>Export BDF+</translation>
     </message>
     <message>
+        <source>Экспорт эпох CSV</source>
+        <translation>Export epochs CSV</translation>
+    </message>
+    <message>
         <source>%1 already exists.
 Do you want to replace it?</source>
         <translation>%1 already exists.
@@ -442,6 +446,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Экспорт BDF+...</source>
         <translation>Export BDF+...</translation>
+    </message>
+    <message>
+        <source>Экспорт эпох CSV...</source>
+        <translation>Export epochs CSV...</translation>
+    </message>
+    <message>
+        <source>Запись эпох CSV...</source>
+        <translation>Writing epochs CSV...</translation>
     </message>
     <message>
         <source>Saving the chart...</source>

@@ -196,6 +196,20 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
   }
   EXPECT_GT(gappy, 0);                      // lost frames leave their places empty
   EXPECT_EQ(sums[3].samples, 10 * 16 - 2);  // the partial last epoch: 10 s, one frame lost
+
+  // 100 s are too short for the default 5-minute rest; any turn under 180° for 30 s is rest.
+  for (size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(rows[r][7], "0") << r;
+  const auto rest = RunProcess(kChartfile, {tee, "--epochs", (dir / "rest.csv").string(),
+                                            "--rest-degrees", "180", "--rest-minutes", "0.5"});
+  ASSERT_EQ(rest.exitCode, 0) << rest.errors;
+  const std::vector<std::vector<std::string>> restRows = CsvRows(ReadAll(dir / "rest.csv"));
+  ASSERT_EQ(restRows.size(), 5u);
+  for (size_t r = 1; r < 4; ++r) EXPECT_EQ(restRows[r][7], "1") << r;
+  for (const char* bad : {"0", "181", "x"}) {
+    const auto refused = RunProcess(kChartfile, {tee, "--epochs", "-", "--rest-degrees", bad});
+    EXPECT_EQ(refused.exitCode, 1) << bad;
+    EXPECT_NE(refused.errors.find("--rest-degrees"), std::string::npos) << refused.errors;
+  }
   fs::remove_all(dir);
 }
 

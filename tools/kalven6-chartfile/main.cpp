@@ -1,11 +1,14 @@
 // kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf
 //                   | --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X]
+//                   [--rest-degrees D] [--rest-minutes M]
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
 // file without a window, with the station's own reader and writers: the chart as CSV or BDF+, its
 // night as a table of 30-second epochs (movement, REM indicator, position, sustained inactivity,
 // see chartfile/epoch_csv.h) or as the night report in PDF (chartfile/night_report.h; the share
 // of each hour's epochs whose REM mean is above --rem-threshold, else percentiles; drawn offscreen,
-// no display needed). A damaged file is refused with the station's message
+// no display needed). Sustained inactivity is the acceleration's direction changing by less than
+// --rest-degrees (5) from one 5-s block to the next for at least --rest-minutes (5), as the
+// window's night review sets it. A damaged file is refused with the station's message
 // and exit status 1. The output never replaces the input; it is written as the station writes
 // every output ("-" is standard output, a device or a pipe is written into, a file is replaced
 // only when the whole output was written). The BDF+ recording starts at the
@@ -37,7 +40,8 @@ using namespace kalven6;
 int Usage() {
   std::fputs(
       "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf "
-      "| --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X]\n",
+      "| --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X] [--rest-degrees D] "
+      "[--rest-minutes M]\n",
       stderr);
   return 2;
 }
@@ -140,6 +144,8 @@ int main(int argc, char** argv) {
   std::string out;
   std::string date;
   std::string remThreshold;
+  std::string restDegrees;
+  std::string restMinutes;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--info" && mode.empty()) {
@@ -152,6 +158,10 @@ int main(int argc, char** argv) {
       date = argv[++i];
     } else if (arg == "--rem-threshold" && i + 1 < argc) {
       remThreshold = argv[++i];
+    } else if (arg == "--rest-degrees" && i + 1 < argc) {
+      restDegrees = argv[++i];
+    } else if (arg == "--rest-minutes" && i + 1 < argc) {
+      restMinutes = argv[++i];
     } else if (arg[0] == '-' || !in.empty()) {
       return Usage();
     } else {
@@ -164,6 +174,19 @@ int main(int argc, char** argv) {
   if (!remThreshold.empty()) {
     report.remThreshold = ParseNumber(remThreshold);
     if (!report.remThreshold) return Fail("--rem-threshold " + remThreshold + ": not a number");
+  }
+  InactivitySettings rest;
+  if (!restDegrees.empty()) {
+    const std::optional<double> degrees = ParseNumber(restDegrees);
+    if (!degrees || *degrees <= 0.0 || *degrees > 180.0)
+      return Fail("--rest-degrees " + restDegrees + ": not an angle above 0 and up to 180");
+    rest.maxAngleChangeDeg = *degrees;
+  }
+  if (!restMinutes.empty()) {
+    const std::optional<double> minutes = ParseNumber(restMinutes);
+    if (!minutes || *minutes <= 0.0 || *minutes > 24.0 * 60.0)
+      return Fail("--rest-minutes " + restMinutes + ": not a duration above 0 and up to 1440");
+    rest.minDurationS = int64_t(std::llround(*minutes * 60.0));
   }
 #ifndef KALVEN6_TOOL_PAINTS
   if (mode == "--report") return Fail("--report: this build has no Qt to draw the PDF with");
@@ -179,10 +202,10 @@ int main(int argc, char** argv) {
   if (mode == "--csv") {
     written = ExportChartCsv(chart.store(), out);
   } else if (mode == "--epochs") {
-    written = ExportEpochCsv(chart.store(), EpochsOf(chart.store()), out);
+    written = ExportEpochCsv(chart.store(), EpochsOf(chart.store(), rest), out);
   } else if (mode == "--report") {
 #ifdef KALVEN6_TOOL_PAINTS
-    written = WriteNightReportPdf(chart.store(), report, inPath, out);
+    written = WriteNightReportPdf(chart.store(), rest, report, inPath, out);
 #endif
   } else {
     const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);

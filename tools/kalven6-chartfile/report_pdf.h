@@ -11,10 +11,11 @@
 
 namespace kalven6 {
 
-// Writes the report of `store` (its epochs with the default inactivity thresholds) to `path`,
+// Writes the report of `store` (its epochs with the inactivity thresholds `rest`) to `path`,
 // naming the chart file `source` in its title. Starts a GUI application of its own, on the
 // offscreen platform unless QT_QPA_PLATFORM names another: the tool shows no window.
-ChartFileResult WriteNightReportPdf(const SeriesStore& store, const NightReportOptions& options,
-                                    const std::string& source, const std::string& path);
+ChartFileResult WriteNightReportPdf(const SeriesStore& store, const InactivitySettings& rest,
+                                    const NightReportOptions& options, const std::string& source,
+                                    const std::string& path);
 
 }  // namespace kalven6

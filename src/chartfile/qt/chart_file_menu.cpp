@@ -22,6 +22,7 @@
 #include "chartfile/chart_bdf.h"
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
+#include "chartfile/epoch_csv.h"
 #include "chartfile/night_report.h"
 #include "chartfile/qt/night_report_pdf.h"
 
@@ -54,6 +55,7 @@ QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
   QString caption;
   if (ask == Ask::ExportCsv) caption = ChartFileMenu::tr("Экспорт CSV");
   if (ask == Ask::ExportBdf) caption = ChartFileMenu::tr("Экспорт BDF+");
+  if (ask == Ask::ExportEpochs) caption = ChartFileMenu::tr("Экспорт эпох CSV");
   QFileDialog dialog(window, caption);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   // A name to be completed with ".tee" need not exist as typed.
@@ -109,9 +111,11 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
   csv->setObjectName(QStringLiteral("ExportCsv1"));
   auto* bdf = new QAction(tr("Экспорт BDF+..."), menu);
   bdf->setObjectName(QStringLiteral("ExportBdf1"));
+  auto* epochs = new QAction(tr("Экспорт эпох CSV..."), menu);
+  epochs->setObjectName(QStringLiteral("ExportEpochs1"));
   auto* night = new QAction(tr("Отчёт за ночь..."), menu);
   night->setObjectName(QStringLiteral("NightReport1"));
-  menu->insertActions(items.importChart, {csv, bdf, night});
+  menu->insertActions(items.importChart, {csv, bdf, epochs, night});
   for (QAction* a : {items.print, items.edit, items.exportChart, items.importChart})
     a->setEnabled(true);
 
@@ -126,6 +130,10 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
   connect(bdf, &QAction::triggered, this, [this] {
     const QString path = askPath_(Ask::ExportBdf);
     if (!path.isEmpty()) exportBdf(path);
+  });
+  connect(epochs, &QAction::triggered, this, [this] {
+    const QString path = askPath_(Ask::ExportEpochs);
+    if (!path.isEmpty()) exportEpochs(path);
   });
 
   connect(night, &QAction::triggered, this, &ChartFileMenu::askAndReport);
@@ -213,6 +221,16 @@ bool ChartFileMenu::exportBdf(const QString& path) {
   return run(
       tr("Writing BDF+..."),
       [&](const ProgressFn& p) { return ExportChartBdf(chart_.store(), LocalPath(path), day, p); },
+      false);
+}
+
+bool ChartFileMenu::exportEpochs(const QString& path) {
+  const InactivitySettings rest = LoadNightReviewSettings().inactivity;
+  return run(
+      tr("Запись эпох CSV..."),
+      [&](const ProgressFn&) {
+        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), rest), LocalPath(path));
+      },
       false);
 }
 

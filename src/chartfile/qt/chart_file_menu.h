@@ -1,8 +1,8 @@
 // The chart commands of the "Графики" menu: "Печать" (print preview), "Редактировать" (chart
-// editor), "Экспорт" and "Импорт" of the chart file, the CSV and BDF+ exports, the night report
-// in PDF, and a chart file or CSV dropped onto the window. Each asks for its file, runs the command
-// with progress for long work, and shows what happened in the status bar and the status list; a
-// failed import leaves the chart exactly as it was.
+// editor), "Экспорт" and "Импорт" of the chart file, the CSV, BDF+ and epoch exports, the night
+// report in PDF, and a chart file or CSV dropped onto the window. Each asks for its file, runs the
+// command with progress for long work, and shows what happened in the status bar and the status
+// list; a failed import leaves the chart exactly as it was.
 #pragma once
 
 #include <QDate>
@@ -27,7 +27,7 @@ class ChartFileMenu : public QObject {
   Q_OBJECT
  public:
   // The file a command asks for.
-  enum class Ask { Export, Import, ExportCsv, ExportBdf };
+  enum class Ask { Export, Import, ExportCsv, ExportBdf, ExportEpochs };
   // The path the operator chose (empty: cancelled). By default a file dialog: no filter, no
   // default extension, no title of its own for "Экспорт" and "Импорт"; the save dialogs ask
   // before replacing the file they were given.
@@ -43,8 +43,8 @@ class ChartFileMenu : public QObject {
   // Why the chart file commands must wait now (empty: they need not).
   using BusyCheck = std::function<QString()>;
 
-  // The window's items of the menu; the CSV and BDF+ exports and the night report are added
-  // after "Экспорт".
+  // The window's items of the menu; the CSV, BDF+ and epoch exports and the night report are
+  // added after "Экспорт".
   struct Items {
     QAction* print;
     QAction* edit;
@@ -72,6 +72,8 @@ class ChartFileMenu : public QObject {
   bool exportChart(const QString& path);
   bool exportCsv(const QString& path);
   bool exportBdf(const QString& path);
+  // The night's 30-second epochs as CSV, with the night review's inactivity thresholds.
+  bool exportEpochs(const QString& path);
   // The night report of the chart as it is now, with the night review's settings (inactivity
   // thresholds, position names).
   bool exportNightReport(const NightReportRequest& request);

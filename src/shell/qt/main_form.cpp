@@ -376,6 +376,7 @@ void TForm1::assignShortcuts() {
       {"Export1", QKeySequence(QKeySequence::Save)},
       {"ExportCsv1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
       {"ExportBdf1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+      {"NightReport1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
       {"Import1", QKeySequence(QKeySequence::Open)},
       {"ReplayCapture1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
       {"RecordCapture1", QKeySequence(Qt::CTRL | Qt::Key_R)},

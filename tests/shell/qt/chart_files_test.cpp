@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -360,12 +361,17 @@ TEST_F(ChartFilesWindowTest, NightReportFromTheMenuAsksBeforeReplacingAndSaysWhy
   EXPECT_TRUE(StatusBarText().contains(QStringLiteral("missing"))) << StatusBarText().toStdString();
 }
 
-TEST_F(ChartFilesWindowTest, CsvAndBdfExportsFromTheMenu) {
+TEST_F(ChartFilesWindowTest, CsvBdfAndEpochExportsFromTheMenu) {
   Fill(40);
   Trigger("ExportCsv1", dir / "out.csv");
   Trigger("ExportBdf1", dir / "out.bdf");
-  EXPECT_EQ(asks, (std::vector<Ask>{Ask::ExportCsv, Ask::ExportBdf}));
+  Trigger("ExportEpochs1", dir / "epochs.csv");
+  EXPECT_EQ(asks, (std::vector<Ask>{Ask::ExportCsv, Ask::ExportBdf, Ask::ExportEpochs}));
   EXPECT_EQ(ReadAll(dir / "out.csv").rfind("sample,time,", 0), 0u);
+  // One partial epoch of the 40 samples.
+  const std::string epochs = ReadAll(dir / "epochs.csv");
+  EXPECT_EQ(epochs.rfind("start,samples,coverage,", 0), 0u) << epochs;
+  EXPECT_EQ(std::count(epochs.begin(), epochs.end(), '\n'), 2) << epochs;
   EXPECT_EQ(ReadAll(dir / "out.bdf").substr(0, 8),
             "\xff"
             "BIOSEMI");
