@@ -2,7 +2,6 @@
 // pdftotext (poppler-utils), carries the night's headline figures and the marks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -25,13 +24,6 @@ namespace fs = std::filesystem;
 using testing::RunProcess;
 
 constexpr int64_t kStartUtcMs = 1797465580000;  // 2026-12-16T23:59:40Z, 00:59:40 at +01:00
-
-std::string OnPath(const std::string& program) {
-  std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && fs::exists(fs::path(dir) / program)) return (fs::path(dir) / program);
-  return {};
-}
 
 // Ten minutes lying on the back (+Z) with 10 s of movement at 01:01:00, the REM indicator at 100
 // for five minutes and 200 after, a gap of 2 s, and a mark at 01:05:00.
