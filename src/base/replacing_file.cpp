@@ -160,6 +160,16 @@ bool ReplacingFile::copyIntoTarget() {
   return ok || fail("writing " + target_ + " failed", err ? err : EIO);
 }
 
+std::optional<std::string> WriteFileReplacing(const std::string& target, std::string_view bytes) {
+  ReplacingFile out(target);
+  if (out.open()) {
+    // A short write leaves its error on the stream, where commit() finds and reports it.
+    std::fwrite(bytes.data(), 1, bytes.size(), out.file());
+    if (out.commit()) return std::nullopt;
+  }
+  return out.error();
+}
+
 bool ReplacingFile::commit() {
   if (temp_.empty()) return false;
   if (file_) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kalven6 {
 
@@ -59,5 +60,9 @@ class ReplacingFile {
   bool committed_ = false;
   std::string error_;
 };
+
+// Writes `bytes` as the whole new content of `target` through a ReplacingFile: nullopt when it is
+// in place, else what went wrong in words (the target then as it was).
+std::optional<std::string> WriteFileReplacing(const std::string& target, std::string_view bytes);
 
 }  // namespace kalven6

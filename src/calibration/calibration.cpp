@@ -1,5 +1,6 @@
 #include "calibration/calibration.h"
 
+#include "base/replacing_file.h"
 #include "calibration/calibration_reading.h"
 #include "calibration/point_file.h"
 
@@ -28,7 +29,8 @@ PointOutcome Calibration::TakePoint(std::optional<double> reading, std::string_v
   readingFailing_ = false;
   std::vector<std::string> lines = MemoLines(memoText);
   lines.push_back(PointLine(pointIndex_, stepValue_, *reading, decimalSeparator));
-  if (std::optional<std::string> error = WriteFileReplacing(filePath(), PointFileContent(lines))) {
+  if (std::optional<std::string> error =
+          WriteFileReplacing(filePath().string(), PointFileContent(lines))) {
     out.message = *error + " (the point is not taken)";
     return out;
   }

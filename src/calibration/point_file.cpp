@@ -1,8 +1,5 @@
 #include "calibration/point_file.h"
 
-#include <cstdio>
-
-#include "base/replacing_file.h"
 #include "chart/cursor_readout.h"
 
 namespace kalven6 {
@@ -40,15 +37,6 @@ std::string PointFileContent(const std::vector<std::string>& lines) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   return bytes;
-}
-
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
-                                              std::string_view bytes) {
-  ReplacingFile out(path.string());
-  if (out.open() && std::fwrite(bytes.data(), 1, bytes.size(), out.file()) == bytes.size() &&
-      out.commit())
-    return std::nullopt;
-  return out.error();
 }
 
 }  // namespace kalven6

@@ -5,8 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +26,5 @@ std::string MemoText(const std::vector<std::string>& lines);
 
 // The file's bytes: every line followed by CR LF.
 std::string PointFileContent(const std::vector<std::string>& lines);
-
-// Replaces `path` with `bytes` (base/replacing_file.h); the error in words, or nullopt.
-std::optional<std::string> WriteFileReplacing(const std::filesystem::path& path,
-                                              std::string_view bytes);
 
 }  // namespace kalven6

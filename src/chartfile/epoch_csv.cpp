@@ -1,9 +1,6 @@
 #include "chartfile/epoch_csv.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 
 #include "base/hex.h"
 #include "base/replacing_file.h"
@@ -49,24 +46,14 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
 
 ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epochs,
                                const std::string& path) {
-  ChartFileResult result;
-  result.path = path;
-  ReplacingFile out(path);
-  if (!out.open()) {
-    result.message = out.error();
-    return result;
-  }
   std::string text;
   AppendEpochCsvHeader(text);
   for (const Epoch& epoch : epochs.epochs())
     AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch));
-  if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size() ||
-      std::fflush(out.file()) != 0) {
-    result.message = "writing " + path + " failed: " + std::strerror(errno);
-    return result;
-  }
-  if (!out.commit()) {
-    result.message = out.error();
+  ChartFileResult result;
+  result.path = path;
+  if (const std::optional<std::string> error = WriteFileReplacing(path, text)) {
+    result.message = *error;
     return result;
   }
   result.ok = true;

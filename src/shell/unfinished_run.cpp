@@ -28,11 +28,7 @@ std::optional<std::string> MarkRunRecording(const std::string& marker,
   std::error_code ec;
   const fs::path capture = fs::absolute(capturePath, ec);
   const std::string text = (ec ? fs::path(capturePath) : capture).string() + "\n";
-  ReplacingFile out(marker);
-  if (out.open() && std::fwrite(text.data(), 1, text.size(), out.file()) == text.size() &&
-      out.commit())
-    return std::nullopt;
-  return out.error();
+  return WriteFileReplacing(marker, text);
 }
 
 void ClearRunMark(const std::string& marker) {

@@ -75,5 +75,19 @@ TEST(ReplacingFile, EachKindOfTargetGetsTheWholeContentOrStaysAsItWas) {
   fs::remove_all(dir);
 }
 
+TEST(ReplacingFile, WriteFileReplacingPutsTheBytesInPlaceOrSaysWhyNot) {
+  const fs::path dir = testing::FreshDirectory("write_file_replacing");
+  const std::string target = (dir / "out.bin").string();
+  const std::string bytes("a\0b\r\n", 5);
+  EXPECT_EQ(WriteFileReplacing(target, bytes), std::nullopt);
+  EXPECT_EQ(ReadAll(target), bytes);
+  // A device that takes no byte: the failure has its words, never an empty message.
+  const std::optional<std::string> full = WriteFileReplacing("/dev/full", bytes);
+  ASSERT_TRUE(full.has_value());
+  EXPECT_NE(full->find("/dev/full"), std::string::npos) << *full;
+  EXPECT_NE(full->find("No space left on device"), std::string::npos) << *full;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kalven6

@@ -9,9 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include "base/qt/caption.h"
 #include "base/replacing_file.h"
@@ -315,19 +313,10 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
     pages = flow.pages;
   }
 
-  ReplacingFile out(path);
-  if (!out.open()) {
-    result.message = out.error();
-    return result;
-  }
   const QByteArray& pdf = bytes.data();
-  if (std::fwrite(pdf.constData(), 1, size_t(pdf.size()), out.file()) != size_t(pdf.size()) ||
-      std::fflush(out.file()) != 0) {
-    result.message = "writing " + path + " failed: " + std::strerror(errno);
-    return result;
-  }
-  if (!out.commit()) {
-    result.message = out.error();
+  if (const std::optional<std::string> error =
+          WriteFileReplacing(path, std::string_view(pdf.constData(), size_t(pdf.size())))) {
+    result.message = *error;
     return result;
   }
   result.ok = true;
