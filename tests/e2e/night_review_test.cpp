@@ -100,17 +100,20 @@ TEST(NightReviewTest, FindMarkMeasureAndHandOnTenPastThree) {
   EXPECT_DOUBLE_EQ(chart.view().bottom().max - chart.view().bottom().min, 10 * 60 * 16);
 
   // The cross cursor on 03:10: M marks it with a text, A and B measure one minute.
+  // The chart gets the keyboard as a click on it gives it (the offscreen platform gives the
+  // window back after a dialog, such as the load's progress, only when asked).
   ChartWidget* chartWidget = panel->Chart1;
-  chartWidget->setFocus();
-  ASSERT_TRUE(SpinUntil([&] { return chartWidget->hasFocus(); }));
+  const auto focusChart = [&] {
+    form.activateWindow();
+    chartWidget->setFocus();
+    return SpinUntil([&] { return chartWidget->hasFocus(); });
+  };
+  ASSERT_TRUE(focusChart());
   chart.view().moveCursor(double(tenPastThree), 30000.0);
   AnswerMarkText(QStringLiteral("проснулась в 03:10"));
   PressKey(chartWidget, Qt::Key_M);
   ASSERT_EQ(store.marks(), (std::vector<ChartMark>{{tenPastThree, "проснулась в 03:10"}}));
-  // The chart gets the keyboard back as a click on it gives it.
-  form.activateWindow();
-  chartWidget->setFocus();
-  ASSERT_TRUE(SpinUntil([&] { return chartWidget->hasFocus(); }));
+  ASSERT_TRUE(focusChart());
   PressKey(chartWidget, Qt::Key_A);
   chart.view().moveCursor(double(tenPastThree + 60 * 16), 30000.0);
   PressKey(chartWidget, Qt::Key_B);
