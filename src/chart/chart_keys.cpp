@@ -51,13 +51,19 @@ void Page(Chart& chart, PageButton button, double samples) {
     Step(chart, samples);
 }
 
-}  // namespace
-
-int64_t CursorSample(const Chart& chart) {
-  return std::max<int64_t>(int64_t(chart.view().cursor().XValue), 0);
+// While a recording streams in, a window the operator moved off the newest sample stays where it
+// was put, as Space holds it; one brought back to the newest follows again.
+void HoldWhileStreaming(Chart& chart) {
+  if (!chart.store().segmentOpen()) return;
+  chart.view().setFollowPaused(chart.view().bottom().max < double(chart.store().sampleCount()));
 }
 
-void RunChartCommand(Chart& chart, ChartCommand command) {
+bool MovesTheWindow(ChartCommand command) {
+  return command != ChartCommand::PauseFollowing && command != ChartCommand::PlaceA &&
+         command != ChartCommand::PlaceB && command != ChartCommand::ClearAB;
+}
+
+void Run(Chart& chart, ChartCommand command) {
   ChartView& view = chart.view();
   switch (command) {
     case ChartCommand::EpochBack:
@@ -89,6 +95,17 @@ void RunChartCommand(Chart& chart, ChartCommand command) {
       view.setMeasureCursor(MeasureCursor::B, std::nullopt);
       return;
   }
+}
+
+}  // namespace
+
+int64_t CursorSample(const Chart& chart) {
+  return std::max<int64_t>(int64_t(chart.view().cursor().XValue), 0);
+}
+
+void RunChartCommand(Chart& chart, ChartCommand command) {
+  Run(chart, command);
+  if (MovesTheWindow(command)) HoldWhileStreaming(chart);
 }
 
 }  // namespace kalven6

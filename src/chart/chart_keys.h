@@ -29,6 +29,8 @@ enum class ChartCommand : uint8_t {
 // and end (a window already past the end is not pulled back); while paging is on the window steps
 // are page steps. A zoom halves or doubles the window about the cross cursor (about the middle
 // when the cursor is outside), never below kMinZoomSamples, and is a step of the zoom history.
+// While a recording streams in (a segment is open), a command that leaves the window short of the
+// newest sample pauses the following of live data, and one that brings it back resumes it.
 void RunChartCommand(Chart& chart, ChartCommand command);
 
 // The shortest window a zoom gives.

@@ -83,6 +83,37 @@ TEST(ChartKeys, PausedFollowingKeepsTheWindowWhileSamplesArrive) {
   EXPECT_EQ(chart.view().bottom(), (AxisRange{5000 - 360, 5000 + 120}));
 }
 
+// While samples stream in, a key that moves the window off the newest sample holds it there; End
+// brings it back to following.
+TEST(ChartKeys, MovingAwayWhileStreamingHoldsTheWindowAndEndFollowsAgain) {
+  SampleCount count;
+  Chart chart(count);
+  const auto stream = [&](int n) {
+    SampleValues v{};
+    for (int k = 0; k < n; ++k) {
+      chart.store().AppendSample(v, 0);
+      chart.store().FollowNewest(++count.GlobalDataLen);
+    }
+  };
+  // Following: the window holds the newest sample.
+  const auto showsNewest = [&] {
+    return chart.view().bottom().min < count.GlobalDataLen &&
+           chart.view().bottom().max >= count.GlobalDataLen;
+  };
+  stream(2000);
+  ASSERT_TRUE(chart.store().segmentOpen());
+  ASSERT_TRUE(showsNewest());
+  RunChartCommand(chart, ChartCommand::EpochBack);
+  EXPECT_TRUE(chart.view().followPaused());
+  const AxisRange held = chart.view().bottom();
+  stream(100);
+  EXPECT_EQ(chart.view().bottom(), held);
+  RunChartCommand(chart, ChartCommand::ToEnd);
+  EXPECT_FALSE(chart.view().followPaused());
+  stream(1000);
+  EXPECT_TRUE(showsNewest());
+}
+
 TEST(ChartKeys, MeasuringCursorsAtTheCrossCursorsSample) {
   SampleCount count;
   Chart chart(count);
