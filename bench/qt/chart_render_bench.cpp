@@ -4,7 +4,6 @@
 // day of data: a frame appended and the kept image brought up to date, as the window does it.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -132,11 +131,3 @@ BENCHMARK(BM_LiveFrame_Window30s_24h)->Unit(benchmark::kMillisecond)->MeasurePro
 
 }  // namespace
 }  // namespace kalven6
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

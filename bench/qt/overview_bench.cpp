@@ -5,7 +5,6 @@
 // difference is what the overview adds per second besides its one redraw a second at most.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -107,11 +106,3 @@ BENCHMARK(BM_LiveSecond_WithEpochs)->Unit(benchmark::kMicrosecond)->Iterations(2
 
 }  // namespace
 }  // namespace kalven6
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

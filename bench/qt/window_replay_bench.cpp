@@ -43,11 +43,3 @@ BENCHMARK(BM_WindowReplayDay)
 
 }  // namespace
 }  // namespace kalven6
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
