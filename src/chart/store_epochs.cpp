@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/stream_rate.h"
+#include "chart/settling_ranges.h"
 
 namespace kalven6 {
 
@@ -145,9 +146,13 @@ void StoreEpochs::Feed(int64_t end) {
   const ChartSeries& z = store_.series(PosSeries8);
   const size_t movementCount = movement.count(), remCount = rem.count();
   const size_t accelerationCount = std::min({x.count(), y.count(), z.count()});
+  const std::vector<SampleRange> settling = SettlingRanges(store_, fed_);
+  auto settlingRange = settling.begin();
   EpochInput in;
   for (int64_t i = fed_; i < end; ++i) {
     const size_t at = size_t(i);
+    while (settlingRange != settling.end() && settlingRange->end <= i) ++settlingRange;
+    in.settling = settlingRange != settling.end() && settlingRange->first <= i;
     const int64_t slot = NextSlot(i);
     if (slot != lastSlot_ + 1 || jumps_.empty()) jumps_.push_back({i, slot});
     lastSlot_ = slot;

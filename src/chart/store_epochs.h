@@ -1,6 +1,7 @@
 // The chart's night in epochs: feeds NightEpochs from the store's Series15 (movement), Series12
 // (REM indicator) and Series6-8 (low-passed acceleration), giving each sample its slot from the
-// recording's segments and the time lost in gaps, and keeps the table in step with the store:
+// recording's segments and the time lost in gaps and telling it which samples were settling
+// (chart/settling_ranges.h), and keeps the table in step with the store:
 // appended samples are added one by one (O(1) each), any other change builds it again.
 #pragma once
 

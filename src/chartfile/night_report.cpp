@@ -195,6 +195,8 @@ NightReportTable PositionTable(const NightReport& r) {
   for (int p = 0; p < kPositionCount; ++p) row(Value(r.positionNames[size_t(p)]), r.positionMs[p]);
   if (r.unknownPositionMs > 0)
     row(CaptionText{KALVEN6_CAPTION("Caption", "не определено"), {}}, r.unknownPositionMs);
+  if (r.settlingMs > 0)
+    row(CaptionText{KALVEN6_CAPTION("Caption", "фильтры устанавливаются"), {}}, r.settlingMs);
   return t;
 }
 
@@ -280,11 +282,13 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
     r.samples += epoch.samples;
     r.movingMs += SlotsMs(epoch.moving);
     r.movementBouts += epoch.boutStarts;
+    r.settlingMs += SlotsMs(epoch.settling);
+    const int64_t settledMs = SlotsMs(epoch.samples - epoch.settling);
     const BodyPosition position = epoch.position();
     if (position == BodyPosition::Unknown)
-      r.unknownPositionMs += SlotsMs(epoch.samples);
+      r.unknownPositionMs += settledMs;
     else
-      r.positionMs[size_t(position)] += SlotsMs(epoch.samples);
+      r.positionMs[size_t(position)] += settledMs;
   }
   r.coverage = r.spannedSlots > 0 ? double(r.samples) / double(r.spannedSlots) : 0.0;
   for (const InactivityBout& bout : epochs.inactivityBouts()) {

@@ -122,13 +122,21 @@ void NightEpochs::Add(const EpochInput& sample) {
     JudgeBlock();
     filling_.index = block;
   }
+  const int64_t previousSlot = lastSlot_;
   Epoch& epoch = EpochOfSlot(sample.slot);
   if (epoch.samples++ == 0) epoch.firstSample = sample.sample;
+  lastSlot_ = sample.slot;
+  if (sample.settling) {
+    // Like a gap to the measures: a bout of movement or rest does not run across it.
+    ++epoch.settling;
+    lastMoving_ = false;
+    return;
+  }
   if (sample.hasMovement) {
     ++epoch.movementSamples;
     if (sample.moving) {
       ++epoch.moving;
-      if (!lastMoving_ || sample.slot != lastSlot_ + 1) ++epoch.boutStarts;
+      if (!lastMoving_ || sample.slot != previousSlot + 1) ++epoch.boutStarts;
     }
   }
   lastMoving_ = sample.hasMovement && sample.moving;
@@ -146,7 +154,6 @@ void NightEpochs::Add(const EpochInput& sample) {
     filling_.y += sample.y;
     filling_.z += sample.z;
   }
-  lastSlot_ = sample.slot;
 }
 
 }  // namespace kalven6

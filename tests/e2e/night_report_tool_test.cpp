@@ -84,8 +84,10 @@ TEST(NightReportToolTest, ThePdfCarriesTheHeadlineFiguresAndTheMarks) {
            {"Время в движении", "00:00:10"},
            {"Эпизоды движения", "1"},
            {"Порог REM-индикатора", "150.0"},
-           {PositionCode(BodyPosition::PlusZ), "00:09:58", "100.0 %"},
-           {"2026-12-17 01:00:00 +01:00", "19", "152.5", "52.6 %"},
+           // The first 367 samples after the start and after the gap are settling.
+           {PositionCode(BodyPosition::PlusZ), "00:09:12", "92.3 %"},
+           {"фильтры устанавливаются", "00:00:45", "7.7 %"},
+           {"2026-12-17 01:00:00 +01:00", "19", "150.5", "52.6 %"},
            {"2026-12-17 01:05:00 +01:00", "проснулся в 01:05"}})
     EXPECT_TRUE(hasRow(row)) << ::testing::PrintToString(row) << "\n" << text.output;
 

@@ -77,6 +77,40 @@ TEST(NightEpochsTest, CountsMovementRemAndGapsPerEpoch) {
   EXPECT_EQ(night.lastSlot(), -1);
 }
 
+// Slots 0..1199, moving throughout, the REM indicator at 5000 and lying on +Z; slots 0..599 and
+// 700..799 settling. Settling samples are present but tell nothing: epoch 0 has no measure at
+// all, epoch 1 only those of its settled samples, and a bout does not run across settling.
+TEST(NightEpochsTest, SettlingSamplesArePresentButFeedNoMeasure) {
+  NightEpochs night;
+  for (int64_t slot = 0; slot < 1200; ++slot) {
+    EpochInput in = At(slot);
+    in.moving = true;
+    in.rem = 5000.0;
+    in.settling = slot < 600 || (slot >= 700 && slot < 800);
+    night.Add(in);
+  }
+  const std::vector<Epoch>& e = night.epochs();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].samples, 480);
+  EXPECT_EQ(e[0].settling, 480);
+  EXPECT_EQ(e[0].firstSample, 0);
+  EXPECT_EQ(e[0].movementSamples, 0);
+  EXPECT_EQ(e[0].remSamples, 0);
+  EXPECT_EQ(e[0].accelerationSamples, 0);
+  EXPECT_EQ(e[0].position(), BodyPosition::Unknown);
+  EXPECT_FALSE(e[0].hasGap());
+  EXPECT_EQ(e[1].samples, 480);
+  EXPECT_EQ(e[1].settling, 120 + 100);
+  EXPECT_EQ(e[1].movementSamples, 260);
+  EXPECT_EQ(e[1].moving, 260);
+  EXPECT_EQ(e[1].boutStarts, 2);  // at 600 and again after the settling at 700..799
+  EXPECT_EQ(e[1].remSamples, 260);
+  EXPECT_EQ(e[1].remMean(), 5000.0);
+  EXPECT_EQ(e[1].position(), BodyPosition::PlusZ);
+  EXPECT_EQ(e[2].settling, 0);
+  EXPECT_EQ(e[2].boutStarts, 0);
+}
+
 TEST(NightEpochsTest, PositionIsTheDominantAxisAndSignOfTheMean) {
   struct Case {
     double x, y, z;

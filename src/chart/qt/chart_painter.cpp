@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "chart/settling_ranges.h"
 #include "chart/tick_labels.h"
 
 namespace kalven6 {
@@ -280,6 +281,21 @@ void PaintMarks(QPainter& p, const ChartGeometry& g, const std::vector<ChartMark
   }
 }
 
+// A light band behind the samples taken while the filters settled, under the grid and the series,
+// so what is left out of the night's figures shows without hiding it.
+void PaintSettling(QPainter& p, const ChartGeometry& g, const SeriesStore& store,
+                   const QColor& colour) {
+  const int64_t newest = int64_t(store.series(PosSeries16).count());
+  const int64_t from = std::max<int64_t>(int64_t(std::floor(g.bottom.min)), 0);
+  for (const SampleRange& range : SettlingRanges(store, from)) {
+    if (double(range.first) > g.bottom.max) break;
+    const double left = g.xToPixel(double(range.first));
+    const double right = g.xToPixel(double(std::min(range.end, newest)));
+    if (right <= left) continue;
+    p.fillRect(QRectF(left, g.plot.top(), right - left, g.plot.height()), colour);
+  }
+}
+
 }  // namespace
 
 QColor SeriesColor(const SeriesDef& def) {
@@ -352,6 +368,10 @@ void PaintChart(QImage& image, const Chart& chart, const PaneView& pane, const Q
   QPainter painter(&image);
   painter.setClipRect(region);
   painter.fillRect(region, colours.background);
+  painter.save();
+  painter.setClipRect(region & plotInside);
+  PaintSettling(painter, g, chart.store(), colours.settling);
+  painter.restore();
   PaintAxes(painter, g, chart, colours, region);
   painter.end();
   // The series are written straight into the rows, over the grid.
