@@ -319,6 +319,10 @@
         <source>Текст</source>
         <translation>Text</translation>
     </message>
+    <message>
+        <source>фильтры устанавливаются</source>
+        <translation>filters settling</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -866,6 +870,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Покой</source>
         <translation>Rest</translation>
+    </message>
+    <message>
+        <source>Фильтры устанавливаются</source>
+        <translation>Filters settling</translation>
+    </message>
+    <message>
+        <source>Фильтры устанавливаются: %1 отсчётов из %2</source>
+        <translation>Filters settling: %1 samples of %2</translation>
     </message>
 </context>
 <context>

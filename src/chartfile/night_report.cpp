@@ -278,11 +278,12 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
     r.gapLostMs += std::max<int64_t>(gap.lostMs, 0);
     r.longestGapMs = std::max(r.longestGapMs, gap.lostMs);
   }
+  int64_t settling = 0;
   for (const Epoch& epoch : epochs.epochs()) {
     r.samples += epoch.samples;
     r.movingMs += SlotsMs(epoch.moving);
     r.movementBouts += epoch.boutStarts;
-    r.settlingMs += SlotsMs(epoch.settling);
+    settling += epoch.settling;
     const int64_t settledMs = SlotsMs(epoch.samples - epoch.settling);
     const BodyPosition position = epoch.position();
     if (position == BodyPosition::Unknown)
@@ -290,6 +291,7 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
     else
       r.positionMs[size_t(position)] += settledMs;
   }
+  r.settlingMs = SlotsMs(settling);
   r.coverage = r.spannedSlots > 0 ? double(r.samples) / double(r.spannedSlots) : 0.0;
   for (const InactivityBout& bout : epochs.inactivityBouts()) {
     const int64_t ms = SlotsMs(bout.endSlot - bout.firstSlot);

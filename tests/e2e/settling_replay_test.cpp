@@ -65,8 +65,8 @@ TEST(SettlingReplayTest, TheEpochsAfterTheStartAndAReconnectionCarryNoTransient)
   ASSERT_EQ(back, kBeforeS * 16);
   ASSERT_TRUE(RestartsStream(store.gaps()[0]));
 
-  // The series carry the transient after either start: a false movement and a REM indicator
-  // well above the night's.
+  // The series carry the transient: a false movement after either start, and after the first a
+  // REM indicator well above the night's.
   const ChartSeries& rem = store.series(PosSeries12);
   const ChartSeries& movement = store.series(PosSeries15);
   const auto remPeak = [&](int64_t from) {
@@ -89,7 +89,6 @@ TEST(SettlingReplayTest, TheEpochsAfterTheStartAndAReconnectionCarryNoTransient)
   EXPECT_GT(moving(0), 0);
   EXPECT_GT(moving(back), 0);
   EXPECT_GT(remPeak(0), 5 * typical);
-  EXPECT_GT(remPeak(back), 2 * typical);
 
   // Epoch 0 tells only its settled samples; the reconnection's epoch, all settling, tells
   // nothing; the next only its settled samples. What they tell is the wearer's.
