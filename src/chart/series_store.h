@@ -51,6 +51,20 @@ struct RecordingSegment {
   bool operator==(const RecordingSegment&) const = default;
 };
 
+// Where a sample lies in time, from the store's one mapping: its segment's start, the stream's
+// rate (62.5 ms a sample, exact in microseconds) and the time lost in the gaps before it. A
+// segment that does not know its date counts from the time label of its first sample, on a day
+// of no date (`dated` false, offset 0), so an undated chart still has every time of day.
+struct SampleTime {
+  int64_t utcUs = 0;       // microseconds since 1970-01-01T00:00:00Z (undated: since day 0)
+  int32_t utcOffsetS = 0;  // the offset in force then
+  bool dated = false;
+  // The instant to the millisecond (rounded down).
+  LocalInstant instant() const;
+  // The local time of day in milliseconds.
+  int32_t msOfDay() const { return LocalMsOfDay(instant()); }
+};
+
 // A moment the operator marked on the recording: the sample it is at and an optional text.
 struct ChartMark {
   int64_t sample = 0;
@@ -103,11 +117,17 @@ class SeriesStore : public SeriesSink {
   // The index of the segment holding sample i (none before the first segment).
   std::optional<size_t> segmentOf(int64_t i) const;
 
-  // The date and time of sample i: UTC from its segment's start, the stream's rate and the
-  // frames lost before it; the offset is the one the sample's own time label was read with
-  // (so a label after a daylight-saving change shows the new one), else the segment's. None
-  // when the segment's date is unknown or no segment holds i.
+  // The one mapping from a sample to its time, which every display and export takes: UTC from
+  // its segment's start, the stream's rate and the frames lost before it; the offset is the one
+  // the sample's own time label was read with (so a label after a daylight-saving change shows
+  // the new one), else the segment's. A sample before the first segment or past the last is
+  // placed at the stream's rate from the nearest one (an axis tick beyond the newest sample).
+  SampleTime sampleTime(int64_t i) const;
+  // The date and time of sample i (sampleTime's instant); none when its segment's date is
+  // unknown or no segment holds i.
   std::optional<LocalInstant> timeAt(int64_t i) const;
+  // The local time of day of sample i as "hh:nn:ss.zzz", dated or not.
+  std::string clockText(int64_t i) const;
   // The index of the first Series16 point whose UTC time is not before `utcMs` (its point count
   // when none is), for an axis that places clock times; the segments must follow each other in
   // time.
