@@ -5,6 +5,7 @@
 #include "base/frame_gap.h"
 #include "base/stream_rate.h"
 #include "base/time_text.h"
+#include "base/time_zone.h"
 
 namespace kalven6 {
 
@@ -31,7 +32,7 @@ void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay)
       const int64_t wall = liveClock_->wallMs();
       start = LocalInstant{wall, OffsetOfLocalReading(wall, labelMsOfDay)};
     }
-    BeginSegment(start);
+    BeginSegment(start, liveClock_ ? liveZone_ : std::string());
   }
   series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
   for (int p = 1; p < kSeriesCount; ++p) series_[p].append(values[p]);
@@ -55,10 +56,10 @@ void SeriesStore::NoteGap(const FrameGap& gap) {
   gaps_.push_back({gap.sample, GapWords(lostMs), lostMs});
 }
 
-void SeriesStore::BeginSegment(std::optional<LocalInstant> start) {
+void SeriesStore::BeginSegment(std::optional<LocalInstant> start, std::string zone) {
   const int64_t next = int64_t(series_[PosSeries16].count());
   if (!segments_.empty() && segments_.back().firstSample >= next) segments_.pop_back();
-  segments_.push_back({next, start});
+  segments_.push_back({next, start, std::move(zone)});
   segmentOpen_ = true;
 }
 
@@ -109,7 +110,10 @@ SampleTime SeriesStore::sampleTime(int64_t i) const {
       lostBefore_[size_t(to - gaps_.begin())] - lostBefore_[size_t(from - gaps_.begin())];
   t.utcUs += (i - segment.firstSample) * kSampleUs + lostMs * 1000;
   const int32_t label = i >= 0 ? s16.label(size_t(i)) : ChartSeries::kNoLabel;
-  if (t.dated && labelled && label != ChartSeries::kNoLabel)
+  if (!t.dated) return t;
+  if (const std::optional<int32_t> offset = ZoneOffsetAt(segment.zone, t.instant().utcMs))
+    t.utcOffsetS = *offset;
+  else if (labelled && label != ChartSeries::kNoLabel)
     t.utcOffsetS = OffsetOfLocalReading(t.instant().utcMs, label);
   return t;
 }
@@ -121,7 +125,9 @@ std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
 }
 
 std::string SeriesStore::clockText(int64_t i) const {
-  return FormatTimeOfDay(sampleTime(i).msOfDay());
+  const SampleTime t = sampleTime(i);
+  if (t.dated) return FormatTimeOfDay(t.msOfDay());
+  return i >= 0 ? series_[PosSeries16].labelText(size_t(i)) : std::string();
 }
 
 int64_t SeriesStore::sampleAtOrAfter(int64_t utcMs) const {
