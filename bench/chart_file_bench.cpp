@@ -99,7 +99,7 @@ BENCHMARK(BM_ImportCsvDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ExportBdfDay(benchmark::State& st) {
   Day& day = TheDay();
-  for (auto _ : st) ExportChartBdf(day.chart.store(), day.dir + "/day.bdf", {});
+  for (auto _ : st) ExportChartBdf(day.chart.store(), day.dir + "/day.bdf");
   st.counters["file_MB"] = double(std::filesystem::file_size(day.dir + "/day.bdf")) / 1e6;
 }
 BENCHMARK(BM_ExportBdfDay)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,8 @@
 
 #include "base/frame_gap.h"
 #include "base/stream_rate.h"
+#include "base/time_text.h"
+#include "base/time_zone.h"
 
 namespace kalven6 {
 
@@ -11,10 +13,8 @@ namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
 
-// Milliseconds from a segment's first sample to its sample `samples` later at the stream's rate.
-int64_t StreamMs(int64_t samples) {
-  return samples * kFramePeriodMs / kSamplesPerFrame;
-}
+// Microseconds from one sample to the next at the stream's rate (62.5 ms).
+constexpr int64_t kSampleUs = int64_t(kFramePeriodMs) * 1000 / kSamplesPerFrame;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay)
       const int64_t wall = liveClock_->wallMs();
       start = LocalInstant{wall, OffsetOfLocalReading(wall, labelMsOfDay)};
     }
-    BeginSegment(start);
+    BeginSegment(start, liveClock_ ? liveZone_ : std::string());
   }
   series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
   for (int p = 1; p < kSeriesCount; ++p) series_[p].append(values[p]);
@@ -56,10 +56,10 @@ void SeriesStore::NoteGap(const FrameGap& gap) {
   gaps_.push_back({gap.sample, GapWords(lostMs), lostMs});
 }
 
-void SeriesStore::BeginSegment(std::optional<LocalInstant> start) {
+void SeriesStore::BeginSegment(std::optional<LocalInstant> start, std::string zone) {
   const int64_t next = int64_t(series_[PosSeries16].count());
   if (!segments_.empty() && segments_.back().firstSample >= next) segments_.pop_back();
-  segments_.push_back({next, start});
+  segments_.push_back({next, start, std::move(zone)});
   segmentOpen_ = true;
 }
 
@@ -76,27 +76,58 @@ std::optional<size_t> SeriesStore::segmentOf(int64_t i) const {
   return size_t(after - segments_.begin() - 1);
 }
 
-std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
-  const std::optional<size_t> k = segmentOf(i);
-  if (!k || !segments_[*k].start || i < 0) return std::nullopt;
-  const RecordingSegment& segment = segments_[*k];
+LocalInstant SampleTime::instant() const {
+  const int64_t ms = utcUs >= 0 ? utcUs / 1000 : -((-utcUs + 999) / 1000);
+  return {ms, utcOffsetS};
+}
+
+SampleTime SeriesStore::sampleTime(int64_t i) const {
+  const std::optional<size_t> k =
+      segments_.empty() ? std::nullopt
+                        : segmentOf(std::max<int64_t>(i, segments_.front().firstSample));
+  const RecordingSegment segment = k ? segments_[*k] : RecordingSegment{};
+  const ChartSeries& s16 = series_[PosSeries16];
+  const bool labelled = s16.labelKind() == LabelKind::TimeOfDay;
+  SampleTime t;
+  if (segment.start) {
+    t.utcUs = segment.start->utcMs * 1000;
+    t.utcOffsetS = segment.start->utcOffsetS;
+    t.dated = true;
+  } else if (const int32_t first = s16.label(size_t(std::max<int64_t>(segment.firstSample, 0)));
+             labelled && first != ChartSeries::kNoLabel) {
+    t.utcUs = int64_t(first) * 1000;
+  }
   const auto byGapSample = [](const ChartGap& g, int64_t at) { return g.sample < at; };
   const auto from =
       std::lower_bound(gaps_.begin(), gaps_.end(), segment.firstSample + 1, byGapSample);
-  const auto to = std::lower_bound(from, gaps_.end(), i + 1, byGapSample);
+  const auto to =
+      i < segment.firstSample ? from : std::lower_bound(from, gaps_.end(), i + 1, byGapSample);
   if (lostBefore_.size() != gaps_.size() + 1) {
     lostBefore_.assign(1, 0);
     for (const ChartGap& g : gaps_) lostBefore_.push_back(lostBefore_.back() + g.lostMs);
   }
   const int64_t lostMs =
       lostBefore_[size_t(to - gaps_.begin())] - lostBefore_[size_t(from - gaps_.begin())];
-  LocalInstant at = *segment.start;
-  at.utcMs += StreamMs(i - segment.firstSample) + lostMs;
-  const ChartSeries& s16 = series_[PosSeries16];
-  const int32_t label = s16.label(size_t(i));
-  if (s16.labelKind() == LabelKind::TimeOfDay && label != ChartSeries::kNoLabel)
-    at.utcOffsetS = OffsetOfLocalReading(at.utcMs, label);
-  return at;
+  t.utcUs += (i - segment.firstSample) * kSampleUs + lostMs * 1000;
+  const int32_t label = i >= 0 ? s16.label(size_t(i)) : ChartSeries::kNoLabel;
+  if (!t.dated) return t;
+  if (const std::optional<int32_t> offset = ZoneOffsetAt(segment.zone, t.instant().utcMs))
+    t.utcOffsetS = *offset;
+  else if (labelled && label != ChartSeries::kNoLabel)
+    t.utcOffsetS = OffsetOfLocalReading(t.instant().utcMs, label);
+  return t;
+}
+
+std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
+  const std::optional<size_t> k = segmentOf(i);
+  if (!k || !segments_[*k].start || i < 0) return std::nullopt;
+  return sampleTime(i).instant();
+}
+
+std::string SeriesStore::clockText(int64_t i) const {
+  const SampleTime t = sampleTime(i);
+  if (t.dated) return FormatTimeOfDay(t.msOfDay());
+  return i >= 0 ? series_[PosSeries16].labelText(size_t(i)) : std::string();
 }
 
 int64_t SeriesStore::sampleAtOrAfter(int64_t utcMs) const {

@@ -156,6 +156,8 @@ std::string BottomTickText(const Chart& chart, int64_t x) {
   const ChartSeries* labelled = TickLabelSeries(chart);
   if (!labelled) return std::to_string(x);
   if (x < 0) return {};
+  // A dated recording's times come from the store's one mapping, gaps counted.
+  if (chart.store().sampleTime(x).dated) return chart.store().clockText(x);
   if (size_t(x) < labelled->count()) return labelled->labelText(size_t(x));
   return ProjectedLabel(*labelled, x);
 }

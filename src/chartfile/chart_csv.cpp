@@ -313,9 +313,8 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
         markTexts += mark->text;
         marked = true;
       }
-      writer.AppendRow(values, present, store.series(PosSeries16).labelText(i),
-                       store.timeAt(int64_t(i)), gapText,
-                       marked ? std::optional<std::string_view>(markTexts) : std::nullopt);
+      writer.AppendRow(values, present, store.clockText(int64_t(i)), store.timeAt(int64_t(i)),
+                       gapText, marked ? std::optional<std::string_view>(markTexts) : std::nullopt);
       if (progress && i % kProgressRows == 0) progress(double(i) / double(rows));
     }
     written = writer.Flush();

@@ -215,6 +215,7 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
       entry["utcOffsetS"] = segment.start->utcOffsetS;
       entry["start"] = FormatLocalInstant(*segment.start);
     }
+    if (!segment.zone.empty()) entry["zone"] = segment.zone;
     segments.push_back(std::move(entry));
   }
   // A mark past the last point marks nothing, and a reader refuses it.
@@ -331,6 +332,12 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
             std::fabs(*offset) > kMaxUtcOffsetS || std::floor(*offset) != *offset)
           return read.fail(where + ": start out of range");
         segment.start = LocalInstant{int64_t(*utc), int32_t(*offset)};
+      }
+      // Charts saved before zones were kept hold none, and keep their fixed offsets.
+      if (entry.contains("zone")) {
+        const std::string* zone = read.string(entry, "zone", where);
+        if (!zone) return std::nullopt;
+        segment.zone = *zone;
       }
       loaded.segments.push_back(segment);
     }

@@ -47,12 +47,13 @@ CaptureHead Refused(std::string why) {
 std::vector<uint8_t> EncodeCaptureHeader(const CaptureHeader& header) {
   const std::string writer = Cut(header.writer);
   const std::string port = Cut(header.port);
+  const std::string zone = Cut(header.zone);
   std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
   Put(out, kCaptureHeaderVersion, 2);
-  Put(out, kFixedBytes + 2 + writer.size() + port.size(), 2);
+  Put(out, kFixedBytes + 3 + writer.size() + port.size() + zone.size(), 2);
   Put(out, uint64_t(header.start.utcMs), 8);
   Put(out, uint32_t(header.start.utcOffsetS), 4);
-  for (const std::string* text : {&writer, &port}) {
+  for (const std::string* text : {&writer, &port, &zone}) {
     out.push_back(uint8_t(text->size()));
     out.insert(out.end(), text->begin(), text->end());
   }
@@ -91,7 +92,9 @@ CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   if (header.start.utcOffsetS > kMaxUtcOffsetS || header.start.utcOffsetS < -kMaxUtcOffsetS)
     return Refused("damaged: its UTC offset is beyond 18 hours");
   size_t at = kFixedBytes;
-  for (std::string* text : {&header.writer, &header.port}) {
+  std::vector<std::string*> texts = {&header.writer, &header.port};
+  if (version >= 2) texts.push_back(&header.zone);
+  for (std::string* text : texts) {
     if (at >= length) return Refused("damaged: its texts do not fit its length");
     const size_t n = lead[at++];
     if (at + n > length) return Refused("damaged: its texts do not fit its length");

@@ -17,14 +17,16 @@
 
 namespace kalven6 {
 
-inline constexpr uint16_t kCaptureHeaderVersion = 1;
-// The longest header this version writes: the fixed part and two texts of up to 255 bytes.
-inline constexpr size_t kCaptureHeaderMaxBytes = 26 + 255 + 255;
+// Version 2 adds the time zone; version 1 headers read as before, without one.
+inline constexpr uint16_t kCaptureHeaderVersion = 2;
+// The longest header this version writes: the fixed part and three texts of up to 255 bytes.
+inline constexpr size_t kCaptureHeaderMaxBytes = 27 + 255 + 255 + 255;
 
 struct CaptureHeader {
   LocalInstant start;  // when the capture was opened for writing, before its first byte
   std::string writer;  // the program and its version (the station's name, "kalven6-emulator")
   std::string port;    // the module port it was read from (empty: none)
+  std::string zone{};  // the station's time zone ("Europe/Berlin"; empty: unknown)
 
   bool operator==(const CaptureHeader&) const = default;
 };

@@ -75,7 +75,7 @@ bool Station::ResetModuleOnClose() {
 
 std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path,
                                                 std::optional<LocalInstant> start,
-                                                bool replaceChart) {
+                                                bool replaceChart, std::string zone) {
   if (replay_) return std::string("A capture is already being replayed");
   if (port().isOpen()) return std::string("Close the module port before replaying a capture");
   if (replaceChart) {
@@ -84,7 +84,7 @@ std::optional<std::string> Station::BeginReplay(std::istream& capture, const std
   }
   replay_ = std::make_unique<Replay>(capture, path);
   road_.BeginRecording(start);
-  chart_.store().BeginSegment(start);
+  chart_.store().BeginSegment(start, std::move(zone));
   replayStart_ = start;
   link_.RefuseOpen("a capture is being replayed");
   return std::nullopt;

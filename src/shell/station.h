@@ -101,7 +101,7 @@ class Station {
   // the chart's place (emptied only once the replay can begin), else it follows what is there.
   std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path,
                                          std::optional<LocalInstant> start = std::nullopt,
-                                         bool replaceChart = false);
+                                         bool replaceChart = false, std::string zone = {});
   // Hands the next whole packet over; false once the capture is used up (or unreadable). While
   // samples are held it hands nothing over and returns true: the capture is not used up.
   bool ReplayNextPacket();

@@ -5,6 +5,7 @@
 #include "base/hex.h"
 #include "base/stream_rate.h"
 #include "base/time_text.h"
+#include "base/time_zone.h"
 
 namespace kalven6 {
 
@@ -29,11 +30,18 @@ CsvSeriesWriter::~CsvSeriesWriter() {
 }
 
 void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
+  const int64_t sinceMs = int64_t(rows_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
   std::optional<LocalInstant> at = start_;
-  if (at) at->utcMs += int64_t(rows_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
+  int32_t clock = labelMsOfDay;
+  if (at) {
+    at->utcMs += sinceMs;
+    if (const std::optional<int32_t> offset = ZoneOffsetAt(zone_, at->utcMs))
+      at->utcOffsetS = *offset;
+    clock = LocalMsOfDay(*at);
+  }
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
-  AppendTimeOfDay(buffer_, labelMsOfDay);
+  AppendTimeOfDay(buffer_, clock);
   EndRow(values, ~uint32_t{0}, at, pendingGap_, std::nullopt);
   pendingGap_.clear();
 }

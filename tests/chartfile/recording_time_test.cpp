@@ -91,9 +91,12 @@ TEST_F(RecordingTimeTest, ANightKeepsItsTimesInTheChartFileCsvAndBdf) {
     ASSERT_TRUE(ImportChartCsv(fromCsv, csv).ok);
     EXPECT_EQ(TimeText(fromCsv, 0), TimeText(night, 0));
 
-    // BDF+: the recording's own start, never the export's day; the gap as an annotation in words.
+    // BDF+: the recording's own start, never the export's day; the gap as an annotation in words
+    // over the time lost (filled, so that EDFlib, a reader of continuous data, reads it).
     const std::string bdf = (dir / "night.bdf").string();
-    ASSERT_TRUE(ExportChartBdf(night.store(), bdf).ok);
+    BdfOptions filled;
+    filled.gaps = BdfGaps::Filled;
+    ASSERT_TRUE(ExportChartBdf(night.store(), bdf, filled).ok);
     edf_hdr_struct hdr{};
     ASSERT_EQ(edfopen_file_readonly(bdf.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS), 0);
     EXPECT_EQ(hdr.startdate_year, c.bdfDate[0]);

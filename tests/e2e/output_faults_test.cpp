@@ -173,11 +173,7 @@ TEST_F(OutputFaultsTest, AFailedOutputLeavesTheOldFileAndSaysWhy) {
       EXPECT_EQ(r.exitCode, 1) << r.errors;
       EXPECT_FALSE(r.errors.empty());
       if (!f.unreadableInput) {
-        EXPECT_NE(r.errors.find(o.program == kChartfile && std::string(o.name).ends_with("bdf")
-                                    ? "the disk may be full"
-                                    : "File too large"),
-                  std::string::npos)
-            << r.errors;
+        EXPECT_NE(r.errors.find("File too large"), std::string::npos) << r.errors;
       }
       EXPECT_EQ(ReadAll(old), kOldBytes);
       EXPECT_EQ(fs::is_symlink(target), f.symlink);

@@ -12,7 +12,7 @@ namespace kalven6 {
 namespace {
 
 const CaptureHeader kHeader{
-    {1'797'456'600'000, 3600}, "KALVEN6 v.2019.01.10 (16Hz)", "/dev/ttyACM0"};
+    {1'797'456'600'000, 3600}, "KALVEN6 v.2019.01.10 (16Hz)", "/dev/ttyACM0", "Europe/Berlin"};
 // A frame event of the module, as an older capture begins.
 const std::vector<uint8_t> kFrame = {0x80, 0x16, 0x04, 0x05, 0x01, 0x02, 0x03};
 
@@ -23,7 +23,7 @@ std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
 
 TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndSeeksTheStreamToTheBody) {
   const std::vector<uint8_t> header = EncodeCaptureHeader(kHeader);
-  EXPECT_EQ(header.size(), 26u + 27u + 12u);
+  EXPECT_EQ(header.size(), 27u + 27u + 12u + 13u);
   const std::vector<uint8_t> capture = Join(header, kFrame);
   const CaptureHead head = ParseCaptureHead(capture);
   EXPECT_EQ(head.error, std::nullopt);
@@ -51,6 +51,20 @@ TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
   }
 }
 
+// A header of version 1 (before the zone was kept) reads as it always did, without a zone.
+TEST(CaptureHeader, AVersionOneHeaderReadsWithoutAZone) {
+  CaptureHeader unzoned = kHeader;
+  unzoned.zone.clear();
+  std::vector<uint8_t> header = EncodeCaptureHeader(unzoned);
+  header.pop_back();  // the zone's length
+  header[8] = 1;
+  header[10] = uint8_t(header.size());
+  const CaptureHead head = ParseCaptureHead(Join(header, kFrame));
+  EXPECT_EQ(head.error, std::nullopt);
+  EXPECT_EQ(head.header, unzoned);
+  EXPECT_EQ(head.bodyOffset, header.size());
+}
+
 TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
   const std::vector<uint8_t> good = Join(EncodeCaptureHeader(kHeader), kFrame);
   const size_t length = good.size() - kFrame.size();
@@ -69,10 +83,10 @@ TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
       {"fixed part cut", {good.begin(), good.begin() + 16}, "cut short"},
       {"texts cut",
        {good.begin(), good.begin() + std::ptrdiff_t(length - 3)},
-       "cut short (62 of its 65 bytes)"},
+       "cut short (76 of its 79 bytes)"},
       {"one signature byte changed", with(1, {'k'}), "its signature is wrong"},
       {"two signature bytes changed", with(6, {'\n', 0}), "its signature is wrong"},
-      {"newer version", with(8, {2, 0}), "of version 2, newer than this station reads (1)"},
+      {"newer version", with(8, {3, 0}), "of version 3, newer than this station reads (2)"},
       {"version 0", with(8, {0, 0}), "version 0 does not exist"},
       {"length beyond its texts", with(10, {uint8_t(length + 1), 0}), "do not fill its length"},
       {"text beyond its length", with(24, {200}), "do not fit its length"},

@@ -1,5 +1,5 @@
 // kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf
-//                   | --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X]
+//                   | --report OUT.pdf [--date YYYY-MM-DD] [--fill-gaps] [--rem-threshold X]
 //                   [--rest-degrees D] [--rest-minutes M]
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
 // file without a window, with the station's own reader and writers: the chart as CSV or BDF+, its
@@ -12,8 +12,10 @@
 // and exit status 1. The output never replaces the input; it is written as the station writes
 // every output ("-" is standard output, a device or a pipe is written into, a file is replaced
 // only when the whole output was written). The BDF+ recording starts at the
-// chart's own date and time; a chart that does not know its date starts on --date, by default the
-// day the input file was last written.
+// chart's own date and time, on --date when given; a chart that does not know its date starts, by
+// default, on the day the input file was last written. Its records lie at their true times
+// ("BDF+D"); --fill-gaps writes continuous data instead, the time without samples filled with
+// each signal's lowest value and said so in annotations.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -40,7 +42,8 @@ using namespace kalven6;
 int Usage() {
   std::fputs(
       "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf "
-      "| --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X] [--rest-degrees D] "
+      "| --report OUT.pdf [--date YYYY-MM-DD] [--fill-gaps] [--rem-threshold X] "
+      "[--rest-degrees D] "
       "[--rest-minutes M]\n",
       stderr);
   return 2;
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
   std::string mode;
   std::string out;
   std::string date;
+  bool fillGaps = false;
   std::string remThreshold;
   std::string restDegrees;
   std::string restMinutes;
@@ -156,6 +160,8 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (arg == "--date" && i + 1 < argc) {
       date = argv[++i];
+    } else if (arg == "--fill-gaps") {
+      fillGaps = true;
     } else if (arg == "--rem-threshold" && i + 1 < argc) {
       remThreshold = argv[++i];
     } else if (arg == "--rest-degrees" && i + 1 < argc) {
@@ -208,11 +214,17 @@ int main(int argc, char** argv) {
     written = WriteNightReportPdf(chart.store(), rest, report, inPath, out);
 #endif
   } else {
-    const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
-    if (!day)
-      return Fail("--date " + date +
-                  ": not a day of the calendar from 1985 to 2084 like 2024-03-09");
-    written = ExportChartBdf(chart.store(), out, day);
+    BdfOptions options;
+    options.gaps = fillGaps ? BdfGaps::Filled : BdfGaps::AtTheirTimes;
+    if (date.empty()) {
+      options.undatedDay = FileDate(inPath);
+    } else {
+      options.date = ParseDate(date);
+      if (!options.date)
+        return Fail("--date " + date +
+                    ": not a day of the calendar from 1985 to 2084 like 2024-03-09");
+    }
+    written = ExportChartBdf(chart.store(), out, options);
   }
   if (!written.ok) return Fail(written.message);
   // Written to standard output, the chart's bytes keep it to themselves.

@@ -67,10 +67,10 @@ void PrintStart(const std::optional<kalven6::CaptureHeader>& header,
 // The replay into a chart, saved as a chart file (and as CSV when asked).
 int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
                       const std::string& teePath, const std::string& csvPath,
-                      const std::optional<kalven6::LocalInstant>& start) {
+                      const std::optional<kalven6::LocalInstant>& start, const std::string& zone) {
   kalven6::SampleCount count;
   kalven6::Chart chart(count);
-  chart.store().BeginSegment(start);
+  chart.store().BeginSegment(start, zone);
   kalven6::CaptureReplay replay(chart.store(), PrintStatus, start);
   if (const std::optional<std::string> readError = replay.Run(capture))
     return Fail(capturePath + ": " + *readError);
@@ -124,8 +124,11 @@ int main(int argc, char** argv) {
     return Fail("--csv " + csvPath + " and --tee " + teePath +
                 " name the same file; give each output its own name");
   PrintStart(header, start);
+  // The zone the header names goes with the start it gives.
+  const std::string zone = !start && header ? header->zone : std::string();
   if (!start && header) start = header->start;
-  if (!teePath.empty()) return ReplayToChartFile(capture, capturePath, teePath, csvPath, start);
+  if (!teePath.empty())
+    return ReplayToChartFile(capture, capturePath, teePath, csvPath, start, zone);
   kalven6::ReplacingFile out(csvPath.empty() ? "-" : csvPath);
   if (!out.open()) return Fail(out.error());
   bool written = false;
@@ -133,7 +136,7 @@ int main(int argc, char** argv) {
   std::string writeError;
   {
     kalven6::CsvSeriesWriter writer(out.file());
-    writer.setStart(start);
+    writer.setStart(start, zone);
     kalven6::CaptureReplay replay(writer, PrintStatus, start);
     readError = replay.Run(capture);
     written = writer.Flush();

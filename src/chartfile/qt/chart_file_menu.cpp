@@ -216,11 +216,13 @@ bool ChartFileMenu::exportCsv(const QString& path) {
 bool ChartFileMenu::exportBdf(const QString& path) {
   // A chart that knows when it was recorded says so itself; for one that does not, the day its
   // file was written is the best guess, never today.
-  const std::optional<CivilDate> day =
-      recordingDate_.isValid() ? std::optional<CivilDate>(ToCivil(recordingDate_)) : std::nullopt;
+  BdfOptions options;
+  if (recordingDate_.isValid()) options.undatedDay = ToCivil(recordingDate_);
   return run(
       tr("Writing BDF+..."),
-      [&](const ProgressFn& p) { return ExportChartBdf(chart_.store(), LocalPath(path), day, p); },
+      [&](const ProgressFn& p) {
+        return ExportChartBdf(chart_.store(), LocalPath(path), options, p);
+      },
       false);
 }
 

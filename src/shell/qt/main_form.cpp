@@ -23,6 +23,7 @@
 #include "base/qt/named_control.h"
 #include "base/qt/steady_label.h"
 #include "base/station_name.h"
+#include "base/time_zone.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/marks_window.h"
@@ -79,6 +80,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
   ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { station_.RecordBytes(bytes); });
   station_.setClock(&clock_);
+  station_.chart().store().setLiveZone(StationZone());
   station_.supervision().setAddresses(options_.addresses);
 
   // As large as the screen allows, up to a size where every control shows without scrolling.
@@ -327,7 +329,8 @@ void TForm1::buildRecording() {
 CaptureHeader TForm1::captureHeader(const QDateTime& now) const {
   return {{now.toMSecsSinceEpoch(), now.offsetFromUtc()},
           kStationName,
-          ComPort1_.settings().name.toStdString()};
+          ComPort1_.settings().name.toStdString(),
+          StationZone()};
 }
 
 void TForm1::pruneCaptures() {

@@ -36,9 +36,11 @@ bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenS
     error_ = QString::fromStdString(*refused);
     return false;
   }
+  // The zone the header names goes with the start it gives.
+  const std::string zone = !givenStart && header ? header->zone : std::string();
   if (!givenStart && header) givenStart = header->start;
   if (const std::optional<std::string> refused =
-          station_.BeginReplay(file_, file, givenStart, replaceChart)) {
+          station_.BeginReplay(file_, file, givenStart, replaceChart, zone)) {
     file_.close();
     error_ = QString::fromStdString(*refused);
     return false;
