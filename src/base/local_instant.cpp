@@ -112,6 +112,17 @@ std::optional<LocalInstant> ParseLocalInstant(std::string_view text) {
   return LocalInstant{localMs - int64_t(offsetS) * 1000, offsetS};
 }
 
+std::optional<std::string> LocalInstantFault(const LocalInstant& at) {
+  const auto within = [](int64_t ms) { return ms >= 0 && ms <= kLatestInstantMs; };
+  if (!within(at.utcMs)) return "its start is not a date between 1970 and 9999";
+  if (at.utcOffsetS > kMaxUtcOffsetS || at.utcOffsetS < -kMaxUtcOffsetS)
+    return "its UTC offset is beyond 18 hours";
+  if (at.utcOffsetS % 60 != 0) return "its UTC offset is not a whole number of minutes";
+  if (!within(at.utcMs + int64_t(at.utcOffsetS) * 1000))
+    return "its start is not a date between 1970 and 9999 in its local time";
+  return std::nullopt;
+}
+
 int32_t LocalMsOfDay(const LocalInstant& at) {
   const int64_t local = at.utcMs + int64_t(at.utcOffsetS) * 1000;
   return int32_t((local % kDayMs + kDayMs) % kDayMs);

@@ -8,7 +8,9 @@
 #include <fstream>
 
 #include "base/readable_file.h"
+#include "base/refusing_reader.h"
 #include "base/replacing_file.h"
+#include "chart/recording_span.h"
 #include "chartfile/mark_text.h"
 #include "signal/csv_series_writer.h"
 
@@ -223,6 +225,10 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
           error = where + "\"" + std::string(text) + "\" is not a date and time";
           return std::nullopt;
         }
+        if (const std::optional<std::string> fault = LocalInstantFault(*start)) {
+          error = where + "datetime \"" + std::string(text) + "\": " + *fault;
+          return std::nullopt;
+        }
         loaded.segments.push_back({0, start});
       }
     }
@@ -262,6 +268,11 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   }
   if (in.bad()) {
     error = std::string("reading failed: ") + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (const std::optional<std::string> fault =
+          RecordingTimeFault(loaded.gaps, loaded.segments, int64_t(row))) {
+    error = *fault;
     return std::nullopt;
   }
   LoadedSeries& s16 = loaded.series[PosSeries16];
@@ -335,7 +346,7 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
 ChartCsvRead ReadChartCsv(const std::string& path, const ProgressFn& progress) {
   ChartCsvRead read;
   std::string error;
-  read.chart = ReadChecked(path, read, progress, error);
+  read.chart = RefusingExceptions([&] { return ReadChecked(path, read, progress, error); }, error);
   if (!read.chart) read.error = path + ": " + error;
   return read;
 }

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "base/crc32.h"
 #include "base/readable_file.h"
+#include "base/refusing_reader.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/chart_file_blocks.h"
 #include "chartfile/chart_file_format.h"
@@ -295,12 +295,8 @@ ChartFileRead ReadChartFile(const std::string& path, const ProgressFn& progress)
   ChartFileRead info;
   info.path = ChartFilePath(path);
   std::string error;
-  try {
-    info.chart = ReadChecked(info.path, info, progress, error);
-  } catch (const std::bad_alloc&) {
-    error = "not enough memory to load it";
-    info.chart.reset();
-  }
+  info.chart =
+      RefusingExceptions([&] { return ReadChecked(info.path, info, progress, error); }, error);
   if (!info.chart) info.error = info.path + ": " + error;
   return info;
 }
@@ -312,7 +308,9 @@ ChartFileRead ReadChartFileInfo(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> f;
   std::optional<BlockReader> blocks;
   LoadedChart loaded;
-  if (ReadHead(info.path, info, f, blocks, loaded, {}, error))
+  const bool read = RefusingExceptions(
+      [&] { return ReadHead(info.path, info, f, blocks, loaded, {}, error).has_value(); }, error);
+  if (read)
     info.chart = std::move(loaded);
   else
     info.error = info.path + ": " + error;

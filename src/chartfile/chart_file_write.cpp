@@ -1,11 +1,13 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "base/crc32.h"
 #include "base/replacing_file.h"
+#include "chart/recording_span.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/chart_file_blocks.h"
 #include "chartfile/chart_file_format.h"
@@ -55,6 +57,15 @@ ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& vi
     if (store.series(p).count() <= kMaxChartFilePoints) continue;
     result.message = result.path + ": " + kSeriesTable[p].name + " holds more than " +
                      std::to_string(kMaxChartFilePoints) + " points, too many for a chart file";
+    return result;
+  }
+  size_t longest = 0;
+  for (int p = 0; p < kSeriesCount; ++p) longest = std::max(longest, store.series(p).count());
+  // A reader would refuse the file: the chart stays on screen, to be saved in another form.
+  if (const std::optional<std::string> fault =
+          RecordingTimeFault(store.gaps(), store.segments(), int64_t(longest))) {
+    result.message =
+        result.path + ": not saved, a chart file cannot hold this recording's time: " + *fault;
     return result;
   }
   ReplacingFile out(result.path);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/refusing_reader.h"
+
 namespace kalven6 {
 
 namespace {
@@ -15,8 +17,6 @@ constexpr std::array<uint8_t, 8> kSignature = {0x89, 'K', '6', 'C', 'A', 'P', '\
 constexpr size_t kSignatureLikeness = 6;
 // Bytes up to the texts: signature, version, header length, start, offset.
 constexpr size_t kFixedBytes = 24;
-// The earliest and latest starts a header may hold: 1970 to the end of year 9999.
-constexpr int64_t kLatestStartMs = 253'402'300'799'999;
 
 void Put(std::vector<uint8_t>& out, uint64_t value, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
@@ -87,10 +87,8 @@ CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   CaptureHeader header;
   header.start.utcMs = int64_t(Get(lead, 12, 8));
   header.start.utcOffsetS = int32_t(uint32_t(Get(lead, 20, 4)));
-  if (header.start.utcMs < 0 || header.start.utcMs > kLatestStartMs)
-    return Refused("damaged: its start is not a date between 1970 and 9999");
-  if (header.start.utcOffsetS > kMaxUtcOffsetS || header.start.utcOffsetS < -kMaxUtcOffsetS)
-    return Refused("damaged: its UTC offset is beyond 18 hours");
+  if (const std::optional<std::string> fault = LocalInstantFault(header.start))
+    return Refused("damaged: " + *fault);
   size_t at = kFixedBytes;
   std::vector<std::string*> texts = {&header.writer, &header.port};
   if (version >= 2) texts.push_back(&header.zone);
@@ -108,7 +106,9 @@ CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   return head;
 }
 
-CaptureHead ReadCaptureHead(std::istream& capture) {
+namespace {
+
+CaptureHead ReadHead(std::istream& capture) {
   const std::istream::pos_type start = capture.tellg();
   std::array<uint8_t, kCaptureHeaderMaxBytes> lead;
   capture.read(reinterpret_cast<char*>(lead.data()), std::streamsize(lead.size()));
@@ -121,6 +121,15 @@ CaptureHead ReadCaptureHead(std::istream& capture) {
   CaptureHead head = ParseCaptureHead(std::span(lead.data(), got));
   capture.clear();
   capture.seekg(start + std::streamoff(head.bodyOffset));
+  return head;
+}
+
+}  // namespace
+
+CaptureHead ReadCaptureHead(std::istream& capture) {
+  std::string error;
+  CaptureHead head = RefusingExceptions([&] { return ReadHead(capture); }, error);
+  if (!error.empty()) head.error = "the capture's header: " + error;
   return head;
 }
 

@@ -118,6 +118,14 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
       {"sample,time,Series5,mark\n0,,1,\"\xC3\x28\"\n", "is not valid UTF-8"},
       {"sample,time,Series5,mark\n0,,1,\"a\n1,,2,\n",
        "row 2: a quoted cell is not closed before the end of the file"},
+      {"sample,time,Series5,datetime\n0,,1,0001-01-01T00:00:00.000Z\n",
+       "row 2: datetime \"0001-01-01T00:00:00.000Z\": its start is not a date between 1970 and "
+       "9999"},
+      {"sample,time,Series5,datetime\n0,,1,9999-12-31T23:30:00.000-01:00\n",
+       "row 2: datetime \"9999-12-31T23:30:00.000-01:00\": its start is not a date between 1970 "
+       "and 9999"},
+      {"sample,time,Series5,datetime\n0,,1,9999-12-31T23:59:59.950Z\n1,,2,\n",
+       "the recording's last sample would fall after the year 9999"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.text);

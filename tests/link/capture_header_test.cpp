@@ -92,6 +92,12 @@ TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
       {"text beyond its length", with(24, {200}), "do not fit its length"},
       {"offset of 25 hours", with(20, {0x90, 0x5F, 0x01, 0x00}), "UTC offset is beyond 18 hours"},
       {"negative start", with(19, {0x80}), "its start is not a date"},
+      // 9999-12-31T23:59:59.999Z at +01:00 would read 10000-01-01 on the axis.
+      {"start past 9999 in its local time",
+       with(12, {0xFF, 0xDB, 0x1F, 0xD2, 0x77, 0xE6, 0x00, 0x00, 0x10, 0x0E, 0x00, 0x00}),
+       "its start is not a date between 1970 and 9999 in its local time"},
+      {"offset of +01:00:37", with(20, {0x35, 0x0E, 0x00, 0x00}),
+       "UTC offset is not a whole number of minutes"},
   };
   for (const Case& c : cases) {
     const CaptureHead head = ParseCaptureHead(c.bytes);
