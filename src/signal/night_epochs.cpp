@@ -149,4 +149,21 @@ void NightEpochs::Add(const EpochInput& sample) {
   lastSlot_ = sample.slot;
 }
 
+double NearestRankPercentile(const std::vector<double>& sorted, int p) {
+  const size_t rank = (size_t(p) * sorted.size() + 99) / 100;
+  return sorted[std::max<size_t>(rank, 1) - 1];
+}
+
+double RemScaleFull(const NightEpochs& night, int64_t first, int64_t end) {
+  const std::vector<Epoch>& all = night.epochs();
+  first = std::clamp<int64_t>(first, 0, int64_t(all.size()));
+  end = std::clamp<int64_t>(end, first, int64_t(all.size()));
+  std::vector<double> means;
+  for (int64_t e = first; e < end; ++e)
+    if (all[size_t(e)].remSamples > 0) means.push_back(all[size_t(e)].remMean());
+  if (means.empty()) return 0.0;
+  std::sort(means.begin(), means.end());
+  return NearestRankPercentile(means, kRemScalePercentile);
+}
+
 }  // namespace kalven6

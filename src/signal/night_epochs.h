@@ -122,4 +122,13 @@ class NightEpochs {
   int64_t runFirst_ = -1;  // first block of the run that ends at judged_ (-1: none)
 };
 
+// The value of the nearest-rank percentile `p` (1-100) of `sorted`, in ascending order, not empty.
+double NearestRankPercentile(const std::vector<double>& sorted, int p);
+
+// The REM mean drawn at full colour over epochs [first, end): a high percentile of the means of
+// the epochs that hold REM samples, so a few outlying epochs do not pale the rest of the night;
+// 0 when none holds any.
+inline constexpr int kRemScalePercentile = 95;
+double RemScaleFull(const NightEpochs& night, int64_t first, int64_t end);
+
 }  // namespace kalven6
