@@ -29,8 +29,8 @@ double AngleDeg(double ax, double ay, double az, double bx, double by, double bz
 }  // namespace
 
 const char* PositionCode(BodyPosition position) {
-  static constexpr const char* kCodes[kPositionCount] = {"+X",      "\u2212X", "+Y",
-                                                         "\u2212Y", "+Z",      "\u2212Z"};
+  // ASCII, so a spreadsheet, a script or a search in a file finds "-Z" as typed.
+  static constexpr const char* kCodes[kPositionCount] = {"+X", "-X", "+Y", "-Y", "+Z", "-Z"};
   const int i = int(position);
   return i >= 0 && i < kPositionCount ? kCodes[i] : "";
 }

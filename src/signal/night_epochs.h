@@ -21,7 +21,7 @@ inline constexpr int64_t kAngleBlockSlots = 80;  // 5 s: the direction's averagi
 // The dominant axis and its sign of the low-passed acceleration about its zero level.
 enum class BodyPosition : int8_t { Unknown = -1, PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ };
 inline constexpr int kPositionCount = 6;
-// "+X", "−X", "+Y", "−Y", "+Z", "−Z" (a true minus sign); "" for Unknown.
+// "+X", "-X", "+Y", "-Y", "+Z", "-Z" (ASCII); "" for Unknown.
 const char* PositionCode(BodyPosition position);
 
 struct InactivitySettings {

@@ -103,12 +103,9 @@ TEST(NightEpochsTest, PositionIsTheDominantAxisAndSignOfTheMean) {
     const char* code;
   };
   const Case cases[] = {
-      {900, -300, 200, BodyPosition::PlusX, "+X"},
-      {-900, 300, 200, BodyPosition::MinusX, "\u2212X"},
-      {100, 950, -940, BodyPosition::PlusY, "+Y"},
-      {100, -950, 940, BodyPosition::MinusY, "\u2212Y"},
-      {-10, 20, 30, BodyPosition::PlusZ, "+Z"},
-      {0, 0, -1, BodyPosition::MinusZ, "\u2212Z"},
+      {900, -300, 200, BodyPosition::PlusX, "+X"}, {-900, 300, 200, BodyPosition::MinusX, "-X"},
+      {100, 950, -940, BodyPosition::PlusY, "+Y"}, {100, -950, 940, BodyPosition::MinusY, "-Y"},
+      {-10, 20, 30, BodyPosition::PlusZ, "+Z"},    {0, 0, -1, BodyPosition::MinusZ, "-Z"},
       {0, 0, 0, BodyPosition::Unknown, ""},
   };
   NightEpochs night;

@@ -225,11 +225,12 @@ bool ChartFileMenu::exportBdf(const QString& path) {
 }
 
 bool ChartFileMenu::exportEpochs(const QString& path) {
-  const InactivitySettings rest = LoadNightReviewSettings().inactivity;
+  const NightReviewSettings review = LoadNightReviewSettings();
   return run(
       tr("Запись эпох CSV..."),
       [&](const ProgressFn&) {
-        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), rest), LocalPath(path));
+        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), review.inactivity),
+                              LocalPath(path), review.positionNames);
       },
       false);
 }
