@@ -29,6 +29,7 @@
 #include "chart/qt/refilter_panel.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "connection/qt/connection_panel.h"
+#include "connection/qt/stream_alarm.h"
 #include "connection/qt/throughput_panel.h"
 #include "device/qt/device_panel.h"
 #include "link/qt/log_view.h"
@@ -193,6 +194,8 @@ void TForm1::buildLayout() {
       station_.chart(), station_.logs(), N4, [this](const QString& text) { report(text); },
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
+  streamAlarm_ = new StreamAlarm(station_.throughput(), chartSide);
+  chartColumn_->insertWidget(0, streamAlarm_);
   if (options_.stacked) chartPanel_->StackedView->setChecked(true);
   Edit1 = menuBar()->addMenu(tr("Edit"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -520,6 +523,7 @@ void TForm1::RefreshView() {
   ListBox4->refresh();
   connectionPanel_->refresh();
   throughputPanel_->refresh();
+  streamAlarm_->refresh(ComPort1_.isOpen());
   if (const std::optional<std::string> failure = station_.TakeRecordingFailure()) {
     PrintRecordingTrouble(*failure);
     report(QString::fromStdString(*failure));

@@ -31,6 +31,7 @@ class MarksWindow;
 class OrientationView;
 class RefilterPanel;
 class ReplayLoader;
+class StreamAlarm;
 class ThroughputPanel;
 
 class TForm1 : public QMainWindow {
@@ -141,6 +142,7 @@ class TForm1 : public QMainWindow {
 
   ConnectionPanel* connectionPanel_ = nullptr;
   ThroughputPanel* throughputPanel_ = nullptr;
+  StreamAlarm* streamAlarm_ = nullptr;  // above the chart: the stream stopped
   ChartPanel* chartPanel_ = nullptr;
   RefilterPanel* refilterPanel_ = nullptr;
   ChartFileMenu* chartFiles_ = nullptr;
