@@ -102,6 +102,8 @@ class TForm1 : public QMainWindow {
   void buildHelp();
   void assignShortcuts();
   void showImport(int seriesCount);
+  // The title names the file whose chart the window shows (loaded, saved or replayed).
+  void showFileInTitle(const QString& path);
   void runClosingStep();
 
   LaunchOptions options_;
