@@ -8,10 +8,6 @@
         <translation>Proximity</translation>
     </message>
     <message>
-        <source>Близость ВЧ и REM</source>
-        <translation>Proximity high-pass and REM</translation>
-    </message>
-    <message>
         <source>Ускорение</source>
         <translation>Acceleration</translation>
     </message>
@@ -323,6 +319,14 @@
         <source>фильтры устанавливаются</source>
         <translation>filters settling</translation>
     </message>
+    <message>
+        <source>Близость ВЧ</source>
+        <translation>Proximity high-pass</translation>
+    </message>
+    <message>
+        <source>REM</source>
+        <translation>REM</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -510,6 +514,26 @@ Do you want to replace it?</translation>
     <message>
         <source>Загрузка отменена; график не изменился</source>
         <translation>Loading cancelled; the chart is as it was</translation>
+    </message>
+    <message>
+        <source>Файлы графика (*.tee)</source>
+        <translation>Chart files (*.tee)</translation>
+    </message>
+    <message>
+        <source>Графики и CSV (*.tee *.csv)</source>
+        <translation>Charts and CSV (*.tee *.csv)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>BDF+ (*.bdf)</source>
+        <translation>BDF+ (*.bdf)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
     </message>
 </context>
 <context>
@@ -1087,6 +1111,13 @@ Do you want to replace it?</translation>
     <message>
         <source>Симуляция</source>
         <translation>Simulation</translation>
+    </message>
+</context>
+<context>
+    <name>kalven6::StreamAlarm</name>
+    <message>
+        <source>Нет данных от датчика уже %1 с: проверьте датчик и модуль</source>
+        <translation>No data from the sensor for %1 s: check the sensor and the module</translation>
     </message>
 </context>
 <context>

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <vector>
 
 #include "base/crc32.h"
 #include "base/replacing_file.h"
@@ -12,6 +10,7 @@
 #include "chartfile/chart_file_blocks.h"
 #include "chartfile/chart_file_format.h"
 #include "chartfile/chart_file_metadata.h"
+#include "chartfile/export_name.h"
 
 namespace kalven6 {
 
@@ -40,13 +39,7 @@ bool WriteBlock(std::FILE* f, ChartBlockKind kind, uint32_t series,
 }  // namespace
 
 std::string ChartFilePath(const std::string& path) {
-  // Standard output, a device or a pipe is written into under its own name.
-  struct stat st {};
-  if (path == "-" ||
-      (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)))
-    return path;
-  const std::filesystem::path name = std::filesystem::path(path).filename();
-  return name.empty() || name.has_extension() ? path : path + kChartFileExtension;
+  return WithExtension(path, kChartFileExtension);
 }
 
 ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& view,

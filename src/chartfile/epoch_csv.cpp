@@ -1,6 +1,7 @@
 #include "chartfile/epoch_csv.h"
 
 #include <charconv>
+#include <string_view>
 
 #include "base/hex.h"
 #include "base/replacing_file.h"
@@ -16,14 +17,27 @@ void AppendNumber(std::string& out, double value) {
   out.append(text, r.ptr);
 }
 
+// A cell of the operator's own text: quoted, its quotes doubled, so a comma or a line break in it
+// stays in the cell.
+void AppendQuoted(std::string& out, std::string_view text) {
+  out.push_back('"');
+  for (const char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
 }  // namespace
 
 void AppendEpochCsvHeader(std::string& out) {
-  out += "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,moving_bouts\n";
+  out +=
+      "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,moving_bouts,"
+      "position_name\n";
 }
 
 void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
-                       const std::optional<LocalInstant>& start) {
+                       const std::optional<LocalInstant>& start, const PositionNames& names) {
   if (start) out += FormatLocalInstant(*start);
   out.push_back(',');
   AppendDecimal(out, uint64_t(epoch.samples));
@@ -41,15 +55,21 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
   AppendDecimal(out, uint64_t(epoch.index));
   out.push_back(',');
   AppendDecimal(out, uint64_t(epoch.boutStarts));
+  out.push_back(',');
+  const BodyPosition position = epoch.position();
+  if (position != BodyPosition::Unknown) {
+    const std::string& name = names[size_t(position)];
+    AppendQuoted(out, name.empty() ? PositionCode(position) : name);
+  }
   out.push_back('\n');
 }
 
 ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epochs,
-                               const std::string& path) {
+                               const std::string& path, const PositionNames& names) {
   std::string text;
   AppendEpochCsvHeader(text);
   for (const Epoch& epoch : epochs.epochs())
-    AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch));
+    AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch), names);
   ChartFileResult result;
   result.path = path;
   if (const std::optional<std::string> error = WriteFileReplacing(path, text)) {

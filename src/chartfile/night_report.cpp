@@ -29,12 +29,6 @@ std::optional<LocalInstant> SlotTime(const SeriesStore& store, const NightEpochs
   return at;
 }
 
-// The value of the nearest-rank percentile `p` of `sorted` (not empty).
-double Percentile(const std::vector<double>& sorted, int p) {
-  const size_t rank = (size_t(p) * sorted.size() + 99) / 100;
-  return sorted[std::max<size_t>(rank, 1) - 1];
-}
-
 // The REM rows: a new one where the clock hour (the hour from the start without a date) or the
 // UTC offset changes.
 std::vector<RemHour> RemHours(const SeriesStore& store, const NightEpochs& epochs,
@@ -51,8 +45,8 @@ std::vector<RemHour> RemHours(const SeriesStore& store, const NightEpochs& epoch
     h.mean = sum / double(count);
     if (threshold) h.shareAbove = double(above) / double(h.epochs);
     std::sort(means.begin(), means.end());
-    h.p50 = Percentile(means, 50);
-    h.p90 = Percentile(means, 90);
+    h.p50 = NearestRankPercentile(means, 50);
+    h.p90 = NearestRankPercentile(means, 90);
     means.clear();
     sum = 0.0;
     count = 0;

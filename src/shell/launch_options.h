@@ -23,7 +23,8 @@ struct LaunchOptions {
   std::string replay;  // capture file replayed into the chart at start (empty: none)
   std::optional<LocalInstant> replayStart;  // when the replayed capture was recorded (none: its
                                             // header's start, if it has one)
-  std::string calibrationPort = "COM4";     // ComPort2, the positioning device of the calibration
+  std::string open;  // chart file (or our CSV) loaded into the chart at start (empty: none)
+  std::string calibrationPort = "COM4";  // ComPort2, the positioning device of the calibration
   // The mark of the run under way (shell/unfinished_run.h; empty: none): written when a
   // recording starts, removed by the closing steps, and read at start for a run that ended
   // without them.

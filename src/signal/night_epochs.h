@@ -23,7 +23,7 @@ inline constexpr int64_t kAngleBlockSlots = 80;  // 5 s: the direction's averagi
 // The dominant axis and its sign of the low-passed acceleration about its zero level.
 enum class BodyPosition : int8_t { Unknown = -1, PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ };
 inline constexpr int kPositionCount = 6;
-// "+X", "−X", "+Y", "−Y", "+Z", "−Z" (a true minus sign); "" for Unknown.
+// "+X", "-X", "+Y", "-Y", "+Z", "-Z" (ASCII); "" for Unknown.
 const char* PositionCode(BodyPosition position);
 
 struct InactivitySettings {
@@ -127,5 +127,14 @@ class NightEpochs {
   Block judged_;
   int64_t runFirst_ = -1;  // first block of the run that ends at judged_ (-1: none)
 };
+
+// The value of the nearest-rank percentile `p` (1-100) of `sorted`, in ascending order, not empty.
+double NearestRankPercentile(const std::vector<double>& sorted, int p);
+
+// The REM mean drawn at full colour over epochs [first, end): a high percentile of the means of
+// the epochs that hold REM samples, so a few outlying epochs do not pale the rest of the night;
+// 0 when none holds any.
+inline constexpr int kRemScalePercentile = 95;
+double RemScaleFull(const NightEpochs& night, int64_t first, int64_t end);
 
 }  // namespace kalven6

@@ -34,12 +34,16 @@ TEST(EpochCsvTest, RowsWriteEveryMeasureAndLeaveUnknownOnesEmpty) {
   AppendEpochCsvRow(text, e[0], LocalInstant{1797465580000, 3600});
   AppendEpochCsvRow(text, e[2], std::nullopt);
   AppendEpochCsvRow(text, e[3], std::nullopt);
+  PositionNames names;
+  names[size_t(BodyPosition::MinusZ)] = "лицом вниз, \"ничком\"";
+  AppendEpochCsvRow(text, e[0], std::nullopt, names);
   EXPECT_EQ(text,
             "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,"
-            "moving_bouts\n"
-            "2026-12-17T00:59:40.000+01:00,480,1,0.1,0.2515625,0.5,\u2212Z,0,0,1\n"
-            ",0,0,,,,,0,2,0\n"
-            ",1,0.0020833333333333333,,,,,0,3,0\n");
+            "moving_bouts,position_name\n"
+            "2026-12-17T00:59:40.000+01:00,480,1,0.1,0.2515625,0.5,-Z,0,0,1,\"-Z\"\n"
+            ",0,0,,,,,0,2,0,\n"
+            ",1,0.0020833333333333333,,,,,0,3,0,\n"
+            ",480,1,0.1,0.2515625,0.5,-Z,0,0,1,\"лицом вниз, \"\"ничком\"\"\"\n");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 using testing::kDec16At235940Utc;
 
 // A short night by hand: 3 epochs lying on the back (+Z), a gap of 30 s (one epoch lost), then
-// 2 epochs and 100 samples on the side (−X). Movement in samples 100-139 and 2000-2009; the REM
+// 2 epochs and 100 samples on the side (-X). Movement in samples 100-139 and 2000-2009; the REM
 // indicator 10, 20, 30 in the epochs before the gap and 40, 50, 60 after it. Started at local
 // 00:59:40 (+01:00), so its first epoch lies in the hour 00:00 and the rest in 01:00. The first
 // 367 samples after the start and after the gap (a reconnection's) are settling.
@@ -71,7 +71,7 @@ TEST(NightReportTest, FiguresOfAHandMadeNight) {
   EXPECT_EQ(r.unknownPositionMs, 0);
   EXPECT_EQ(r.settlingMs, 2 * kSettling * 125 / 2);
   EXPECT_EQ(r.positionNames[size_t(BodyPosition::PlusZ)], "на спине");
-  EXPECT_EQ(r.positionNames[size_t(BodyPosition::MinusX)], "−X");
+  EXPECT_EQ(r.positionNames[size_t(BodyPosition::MinusX)], "-X");
 
   // Lying still before the gap from the first block with settled samples (block 4, 14 blocks of
   // 5 s) and after it (9 judged blocks after the settling, too short): one bout, 20 s in.

@@ -177,9 +177,9 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
 
   const std::vector<std::vector<std::string>> rows = CsvRows(ReadAll(dir / "epochs.csv"));
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0],
-            (std::vector<std::string>{"start", "samples", "coverage", "movement", "rem_mean",
-                                      "rem_max", "position", "inactive", "epoch", "moving_bouts"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"start", "samples", "coverage", "movement",
+                                               "rem_mean", "rem_max", "position", "inactive",
+                                               "epoch", "moving_bouts", "position_name"}));
   EXPECT_EQ(rows[1][0], "2026-12-16T23:59:10.000+01:00");
   EXPECT_EQ(rows[2][0], "2026-12-16T23:59:40.000+01:00");
   EXPECT_EQ(rows[3][0], "2026-12-17T00:00:10.000+01:00");
@@ -188,13 +188,13 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     SCOPED_TRACE(k);
     const std::vector<std::string>& row = rows[size_t(k) + 1];
     const Sums& s = sums[k];
-    ASSERT_EQ(row.size(), 10u);
+    ASSERT_EQ(row.size(), 11u);
     EXPECT_EQ(std::stoi(row[1]), s.samples);
     EXPECT_DOUBLE_EQ(std::stod(row[2]), s.samples / 480.0);
     EXPECT_DOUBLE_EQ(std::stod(row[3]), double(s.moving) / s.settled);
     EXPECT_DOUBLE_EQ(std::stod(row[4]), s.remSum / s.settled);
     EXPECT_EQ(std::stod(row[5]), s.remMax);
-    EXPECT_NE(std::string("+X\u2212X+Y\u2212Y+Z\u2212Z").find(row[6]), std::string::npos);
+    EXPECT_NE(std::string("+X-X+Y-Y+Z-Z").find(row[6]), std::string::npos);
     EXPECT_TRUE(row[7] == "0" || row[7] == "1");
     EXPECT_EQ(row[8], std::to_string(k));
     gappy += k < 3 && s.samples < 480;
@@ -216,6 +216,24 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     const auto refused = RunProcess(kChartfile, {tee, "--epochs", "-", "--rest-degrees", bad});
     EXPECT_EQ(refused.exitCode, 1) << bad;
     EXPECT_NE(refused.errors.find("--rest-degrees"), std::string::npos) << refused.errors;
+  }
+
+  // The wearer's names of the six positions, +X -X +Y -Y +Z -Z, beside the codes.
+  const auto named = RunProcess(kChartfile, {tee, "--epochs", "-", "--positions",
+                                             "левый бок,правый бок,стоя,вниз головой,на спине,"
+                                             "на животе"});
+  ASSERT_EQ(named.exitCode, 0) << named.errors;
+  const std::map<std::string, std::string> names = {
+      {"+X", "\"левый бок\""},    {"-X", "\"правый бок\""}, {"+Y", "\"стоя\""},
+      {"-Y", "\"вниз головой\""}, {"+Z", "\"на спине\""},   {"-Z", "\"на животе\""}};
+  const std::vector<std::vector<std::string>> namedRows = CsvRows(named.output);
+  ASSERT_EQ(namedRows.size(), 5u);
+  for (size_t r = 1; r < namedRows.size(); ++r)
+    EXPECT_EQ(namedRows[r][10], names.at(namedRows[r][6])) << r;
+  for (const char* bad : {"a,b,c,d,e", "a,b,c,d,e,f,g"}) {
+    const auto refused = RunProcess(kChartfile, {tee, "--epochs", "-", "--positions", bad});
+    EXPECT_EQ(refused.exitCode, 1) << bad;
+    EXPECT_NE(refused.errors.find("--positions"), std::string::npos) << refused.errors;
   }
   fs::remove_all(dir);
 }

@@ -91,6 +91,15 @@ TEST(NightReportToolTest, ThePdfCarriesTheHeadlineFiguresAndTheMarks) {
            {"2026-12-17 01:05:00 +01:00", "проснулся в 01:05"}})
     EXPECT_TRUE(hasRow(row)) << ::testing::PrintToString(row) << "\n" << text.output;
 
+  // In English, with the wearer's names of the positions.
+  const auto english = RunProcess(
+      kChartfile, {chart, "--report", pdf, "--language", "en", "--positions", ",,,,on the back,"});
+  ASSERT_EQ(english.exitCode, 0) << english.errors;
+  const std::string englishText = RunProcess(pdftotext, {"-layout", pdf, "-"}).output;
+  for (const char* said : {"Night report", "on the back"})
+    EXPECT_NE(englishText.find(said), std::string::npos) << said << "\n" << englishText;
+  EXPECT_EQ(englishText.find("Отчёт за ночь"), std::string::npos) << englishText;
+
   // A chart the tool cannot read writes nothing.
   const auto refused = RunProcess(kChartfile, {(dir / "none.tee").string(), "--report", pdf + "2"});
   EXPECT_EQ(refused.exitCode, 1);

@@ -111,6 +111,25 @@ TEST(NightEpochsTest, SettlingSamplesArePresentButFeedNoMeasure) {
   EXPECT_EQ(e[2].boutStarts, 0);
 }
 
+// One epoch far above the rest does not pale the others: the scale is a high percentile of the
+// epochs' means, over the range asked for, leaving out epochs without REM samples.
+TEST(NightEpochsTest, RemScaleIsAPercentileNotTheOutlier) {
+  NightEpochs night;
+  for (int64_t e = 0; e < 100; ++e)
+    for (int64_t k = 0; k < 2; ++k) {
+      EpochInput in = At(e * kEpochSlots + k);
+      in.rem = e == 40 ? 1e6 : double(e + 1);
+      night.Add(in);
+    }
+  EpochInput late = At(120 * kEpochSlots);  // epochs 100-119 hold no sample
+  late.rem = 1.0;
+  night.Add(late);
+  EXPECT_EQ(RemScaleFull(night, 0, 121), 96.0);  // 95th of 101 means: the 96th
+  EXPECT_EQ(RemScaleFull(night, 0, 10), 10.0);
+  EXPECT_EQ(RemScaleFull(night, 100, 120), 0.0);
+  EXPECT_EQ(RemScaleFull(night, 50, 500), 98.0);  // 51 means: 1 and 51-100
+}
+
 TEST(NightEpochsTest, PositionIsTheDominantAxisAndSignOfTheMean) {
   struct Case {
     double x, y, z;
@@ -118,12 +137,9 @@ TEST(NightEpochsTest, PositionIsTheDominantAxisAndSignOfTheMean) {
     const char* code;
   };
   const Case cases[] = {
-      {900, -300, 200, BodyPosition::PlusX, "+X"},
-      {-900, 300, 200, BodyPosition::MinusX, "\u2212X"},
-      {100, 950, -940, BodyPosition::PlusY, "+Y"},
-      {100, -950, 940, BodyPosition::MinusY, "\u2212Y"},
-      {-10, 20, 30, BodyPosition::PlusZ, "+Z"},
-      {0, 0, -1, BodyPosition::MinusZ, "\u2212Z"},
+      {900, -300, 200, BodyPosition::PlusX, "+X"}, {-900, 300, 200, BodyPosition::MinusX, "-X"},
+      {100, 950, -940, BodyPosition::PlusY, "+Y"}, {100, -950, 940, BodyPosition::MinusY, "-Y"},
+      {-10, 20, 30, BodyPosition::PlusZ, "+Z"},    {0, 0, -1, BodyPosition::MinusZ, "-Z"},
       {0, 0, 0, BodyPosition::Unknown, ""},
   };
   NightEpochs night;

@@ -23,6 +23,7 @@
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/epoch_csv.h"
+#include "chartfile/export_name.h"
 #include "chartfile/night_report.h"
 #include "chartfile/qt/night_report_pdf.h"
 
@@ -49,17 +50,39 @@ bool IsChartFile(const QString& path) {
   return QFileInfo(path).suffix().compare(QStringLiteral("tee"), Qt::CaseInsensitive) == 0;
 }
 
-QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
+ExportKind KindOf(ChartFileMenu::Ask ask) {
+  using Ask = ChartFileMenu::Ask;
+  switch (ask) {
+    case Ask::ExportCsv:
+      return ExportKind::Csv;
+    case Ask::ExportBdf:
+      return ExportKind::Bdf;
+    case Ask::ExportEpochs:
+      return ExportKind::Epochs;
+    case Ask::Export:
+    case Ask::Import:
+      break;
+  }
+  return ExportKind::ChartFile;
+}
+
+QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask, const QString& suggested) {
   using Ask = ChartFileMenu::Ask;
   const bool save = ask != Ask::Import;
   QString caption;
+  QString type = ChartFileMenu::tr("Файлы графика (*.tee)");
+  if (ask == Ask::Import) type = ChartFileMenu::tr("Графики и CSV (*.tee *.csv)");
   if (ask == Ask::ExportCsv) caption = ChartFileMenu::tr("Экспорт CSV");
   if (ask == Ask::ExportBdf) caption = ChartFileMenu::tr("Экспорт BDF+");
   if (ask == Ask::ExportEpochs) caption = ChartFileMenu::tr("Экспорт эпох CSV");
+  if (ask == Ask::ExportCsv || ask == Ask::ExportEpochs) type = ChartFileMenu::tr("CSV (*.csv)");
+  if (ask == Ask::ExportBdf) type = ChartFileMenu::tr("BDF+ (*.bdf)");
   QFileDialog dialog(window, caption);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // A name to be completed with ".tee" need not exist as typed.
+  // A name to be completed with its extension need not exist as typed.
   dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({type, ChartFileMenu::tr("Все файлы (*)")});
+  if (save) dialog.selectFile(suggested);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -102,11 +125,15 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
       logs_(logs),
       report_(std::move(report)),
       busy_(std::move(busy)),
+      stacked_(items.stacked),
       window_(window),
-      askPath_([window](Ask ask) { return AskWithDialog(window, ask); }),
+      askPath_([this](Ask ask) { return AskWithDialog(window_, ask, suggestedName(ask)); }),
       askReplace_([window](const QString& path) { return AskReplace(window, path); }),
       askHeld_([window](bool unsaved) { return AskHeldChart(window, unsaved); }),
-      askReport_([window] { return NightReportDialog::Ask(window); }) {
+      askReport_([this] {
+        return NightReportDialog::Ask(window_, QString::fromStdString(SuggestedExportName(
+                                                   chart_.store(), ExportKind::NightReport)));
+      }) {
   auto* csv = new QAction(tr("Экспорт CSV..."), menu);
   csv->setObjectName(QStringLiteral("ExportCsv1"));
   auto* bdf = new QAction(tr("Экспорт BDF+..."), menu);
@@ -124,15 +151,15 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
   connect(items.exportChart, &QAction::triggered, this, &ChartFileMenu::askAndExport);
   connect(items.importChart, &QAction::triggered, this, &ChartFileMenu::askAndImport);
   connect(csv, &QAction::triggered, this, [this] {
-    const QString path = askPath_(Ask::ExportCsv);
+    const QString path = askSavePath(Ask::ExportCsv);
     if (!path.isEmpty()) exportCsv(path);
   });
   connect(bdf, &QAction::triggered, this, [this] {
-    const QString path = askPath_(Ask::ExportBdf);
+    const QString path = askSavePath(Ask::ExportBdf);
     if (!path.isEmpty()) exportBdf(path);
   });
   connect(epochs, &QAction::triggered, this, [this] {
-    const QString path = askPath_(Ask::ExportEpochs);
+    const QString path = askSavePath(Ask::ExportEpochs);
     if (!path.isEmpty()) exportEpochs(path);
   });
 
@@ -142,13 +169,22 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
   window_->installEventFilter(this);
 }
 
-void ChartFileMenu::askAndExport() {
-  const QString chosen = askPath_(Ask::Export);
-  if (chosen.isEmpty()) return;
+QString ChartFileMenu::suggestedName(Ask ask) const {
+  return QString::fromStdString(SuggestedExportName(chart_.store(), KindOf(ask)));
+}
+
+QString ChartFileMenu::askSavePath(Ask ask) {
+  const QString chosen = askPath_(ask);
+  if (chosen.isEmpty()) return {};
   // The dialog asked about the name as chosen; the name it becomes is asked about here.
-  const QString path = ShownPath(ChartFilePath(LocalPath(chosen)));
-  if (path != chosen && QFileInfo::exists(path) && !askReplace_(path)) return;
-  exportChart(chosen);
+  const QString path = ShownPath(WithExtension(LocalPath(chosen), ExportExtension(KindOf(ask))));
+  if (path != chosen && QFileInfo::exists(path) && !askReplace_(path)) return {};
+  return path;
+}
+
+void ChartFileMenu::askAndExport() {
+  const QString path = askSavePath(Ask::Export);
+  if (!path.isEmpty()) exportChart(path);
 }
 
 void ChartFileMenu::askAndImport() {
@@ -188,7 +224,7 @@ bool ChartFileMenu::exportChart(const QString& path) {
       false);
   if (saved) {
     savedRevision_ = chart_.store().dataRevision();
-    source_ = QFileInfo(ShownPath(ChartFilePath(LocalPath(path)))).fileName();
+    nameSource(ShownPath(ChartFilePath(LocalPath(path))));
   }
   return saved;
 }
@@ -227,11 +263,12 @@ bool ChartFileMenu::exportBdf(const QString& path) {
 }
 
 bool ChartFileMenu::exportEpochs(const QString& path) {
-  const InactivitySettings rest = LoadNightReviewSettings().inactivity;
+  const NightReviewSettings review = LoadNightReviewSettings();
   return run(
       tr("Запись эпох CSV..."),
       [&](const ProgressFn&) {
-        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), rest), LocalPath(path));
+        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), review.inactivity),
+                              LocalPath(path), review.positionNames);
       },
       false);
 }
@@ -285,18 +322,24 @@ bool ChartFileMenu::run(const QString& what,
   progress.close();
 
   logs_.LogEvent(r.message);
-  report_(QString::fromStdString(r.message));
+  lastMessage_ = QString::fromStdString(r.message);
+  report_(lastMessage_);
   if (!r.ok || !importing) return r.ok;
   savedRevision_ = chart_.store().dataRevision();
   recordingDate_ = QFileInfo(ShownPath(r.path)).lastModified().date();
-  source_ = QFileInfo(ShownPath(r.path)).fileName();
+  nameSource(ShownPath(r.path));
   emit imported(r.seriesCount);
   emit chartChanged();
   return true;
 }
 
+void ChartFileMenu::nameSource(const QString& path) {
+  source_ = QFileInfo(path).fileName();
+  emit fileChanged(path);
+}
+
 void ChartFileMenu::print() {
-  NewChartPrintPreview(chart_, window_)->exec();
+  NewChartPrintPreview(chart_, stacked_ && stacked_->isChecked(), window_)->exec();
 }
 
 void ChartFileMenu::edit() {

@@ -169,6 +169,10 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("KALVEN6 monitoring station"));
   parser.addHelpOption();
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("A chart file (.tee) or CSV to open in the chart, as \"Импорт\" does."),
+      QStringLiteral("[FILE]"));
   std::vector<QCommandLineOption> given;
   for (const StationOption& row : StationOptions()) {
     given.emplace_back(QString::fromUtf8(row.name), row.help,
@@ -186,6 +190,9 @@ int main(int argc, char** argv) {
           QStringLiteral("--%1 %2").arg(QString::fromUtf8(StationOptions()[i].name), *refused));
   }
   LaunchOptions& options = line.launch;
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) return StartFailed(QStringLiteral("opens one FILE at a time"));
+  if (!files.isEmpty()) options.open = files.front().toStdString();
   if (!kalven6::InstallLanguage(line.language))
     return StartFailed(QStringLiteral("--language wants ru or en"));
   if (line.theme != kalven6::Theme::Light) kalven6::ApplyTheme(line.theme);
@@ -212,6 +219,8 @@ int main(int argc, char** argv) {
       kalven6::DefaultRunMarkerPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (options.restore && !options.replay.empty())
     return StartFailed(QStringLiteral("--restore and --replay exclude each other"));
+  if (!options.open.empty() && (!options.replay.empty() || options.restore))
+    return StartFailed(QStringLiteral("FILE excludes --replay and --restore"));
 
   try {
     kalven6::TForm1 form(options);

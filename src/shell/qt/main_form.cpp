@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -30,6 +31,7 @@
 #include "chart/qt/refilter_panel.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "connection/qt/connection_panel.h"
+#include "connection/qt/stream_alarm.h"
 #include "connection/qt/throughput_panel.h"
 #include "device/qt/device_panel.h"
 #include "link/qt/log_view.h"
@@ -101,6 +103,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
 
   replay_ = new ReplayLoader(station_, this);
   connect(replay_, &ReplayLoader::started, this, &TForm1::RefreshView);
+  connect(replay_, &ReplayLoader::started, this, &TForm1::showFileInTitle);
   connect(replay_, &ReplayLoader::finished, this, [this](const QString& error) {
     chartPanel_->showTimeWindow();
     if (!error.isEmpty()) report(error);
@@ -121,6 +124,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   if (!options_.replay.empty() &&
       !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
     startError_ = replay_->error();
+  if (!options_.open.empty() && !chartFiles_->importChart(QString::fromStdString(options_.open)))
+    startError_ = chartFiles_->lastMessage();
   // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
     const CaptureRecorder::Existing existing =
@@ -195,6 +200,8 @@ void TForm1::buildLayout() {
       station_.chart(), station_.logs(), N4, [this](const QString& text) { report(text); },
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
+  streamAlarm_ = new StreamAlarm(station_.throughput(), chartSide);
+  chartColumn_->insertWidget(0, streamAlarm_);
   if (options_.stacked) chartPanel_->StackedView->setChecked(true);
   Edit1 = menuBar()->addMenu(tr("Edit"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -344,7 +351,8 @@ void TForm1::pruneCaptures() {
 
 void TForm1::buildChartFiles() {
   chartFiles_ = new ChartFileMenu(
-      station_.chart(), station_.logs(), N1, {PrintCharts1, EditCharts1, Export1, Import1},
+      station_.chart(), station_.logs(), N1,
+      {PrintCharts1, EditCharts1, Export1, Import1, chartPanel_->StackedView},
       [this](const QString& text) { report(text); },
       [this] {
         if (station_.replaying()) return tr("A capture is being replayed; wait for its end");
@@ -353,6 +361,7 @@ void TForm1::buildChartFiles() {
       },
       this);
   connect(chartFiles_, &ChartFileMenu::imported, this, &TForm1::showImport);
+  connect(chartFiles_, &ChartFileMenu::fileChanged, this, &TForm1::showFileInTitle);
   connect(chartFiles_, &ChartFileMenu::chartChanged, chartPanel_, &ChartPanel::refresh);
 }
 
@@ -396,6 +405,11 @@ void TForm1::showImport(int seriesCount) {
   Label1->setText(QString::number(seriesCount));
   chartPanel_->showTimeWindow();
   RefreshView();
+}
+
+void TForm1::showFileInTitle(const QString& path) {
+  setWindowTitle(
+      QStringLiteral("%1 — %2").arg(QFileInfo(path).fileName(), QString::fromLatin1(kStationName)));
 }
 
 void TForm1::followPortForRecordDir(bool open) {
@@ -523,6 +537,7 @@ void TForm1::RefreshView() {
   ListBox4->refresh();
   connectionPanel_->refresh();
   throughputPanel_->refresh();
+  streamAlarm_->refresh(ComPort1_.isOpen());
   if (const std::optional<std::string> failure = station_.TakeRecordingFailure()) {
     PrintRecordingTrouble(*failure);
     report(QString::fromStdString(*failure));

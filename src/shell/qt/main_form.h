@@ -31,6 +31,7 @@ class MarksWindow;
 class OrientationView;
 class RefilterPanel;
 class ReplayLoader;
+class StreamAlarm;
 class ThroughputPanel;
 
 class TForm1 : public QMainWindow {
@@ -101,6 +102,8 @@ class TForm1 : public QMainWindow {
   void buildHelp();
   void assignShortcuts();
   void showImport(int seriesCount);
+  // The title names the file whose chart the window shows (loaded, saved or replayed).
+  void showFileInTitle(const QString& path);
   void runClosingStep();
 
   LaunchOptions options_;
@@ -141,6 +144,7 @@ class TForm1 : public QMainWindow {
 
   ConnectionPanel* connectionPanel_ = nullptr;
   ThroughputPanel* throughputPanel_ = nullptr;
+  StreamAlarm* streamAlarm_ = nullptr;  // above the chart: the stream stopped
   ChartPanel* chartPanel_ = nullptr;
   RefilterPanel* refilterPanel_ = nullptr;
   ChartFileMenu* chartFiles_ = nullptr;

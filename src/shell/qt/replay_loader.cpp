@@ -54,7 +54,7 @@ bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenS
   progress_->setMinimumDuration(300);
   connect(progress_, &QProgressDialog::canceled, this, &ReplayLoader::finish);
   pump_.start();
-  emit started();
+  emit started(path);
   return true;
 }
 

@@ -36,7 +36,8 @@ class ReplayLoader : public QObject {
   const QString& error() const { return error_; }
 
  signals:
-  void started();
+  // A replay of the capture at `path` has begun.
+  void started(const QString& path);
   // The replay has ended; `error` is empty when the capture was read to its end.
   void finished(const QString& error);
 

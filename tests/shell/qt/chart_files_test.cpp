@@ -8,8 +8,11 @@
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
@@ -201,12 +204,38 @@ TEST_F(ChartFilesWindowTest, AReplayOpenedOverLiveDataAsksReplacesAndSwitchesRec
 
   heldAnswer = ChartFileMenu::HeldChart::Replace;
   ASSERT_TRUE(form->openReplay(path));
+  EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("capture.bin — ")))
+      << form->windowTitle().toStdString();
   EXPECT_EQ(heldAsks, (std::vector<bool>{true, true}));
   EXPECT_FALSE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
   ASSERT_TRUE(testing::SpinUntil([&] { return !form->replay().running(); }));
   EXPECT_EQ(chart().store().series(PosSeries16).count(), 6u);
   EXPECT_EQ(length(), 6);
   EXPECT_TRUE(chart().store().gaps().empty());  // its first frame is no gap
+}
+
+// A file named on the command line is opened as "Импорт" opens it, and the title names it; a
+// file that cannot be read is the start's failure, in its own words.
+TEST_F(ChartFilesWindowTest, AFileNamedAtStartIsOpenedAndTheTitleNamesIt) {
+  const QString stationTitle = form->windowTitle();
+  Fill(100);
+  ASSERT_TRUE(form->chartFiles()->exportChart(QString::fromStdString((dir / "night").string())));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("night.tee — ") + stationTitle);
+
+  LaunchOptions opening = options;
+  opening.open = (dir / "night.tee").string();
+  form = std::make_unique<TForm1>(opening);
+  EXPECT_EQ(form->startError(), QString());
+  ExpectKnownPoints(100);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("night.tee — ") + stationTitle);
+
+  std::ofstream(dir / "broken.tee", std::ios::binary) << "not a chart";
+  opening.open = (dir / "broken.tee").string();
+  form = std::make_unique<TForm1>(opening);
+  EXPECT_TRUE(form->startError().contains(QStringLiteral("broken.tee")))
+      << form->startError().toStdString();
+  EXPECT_EQ(form->windowTitle(), stationTitle);
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 0u);
 }
 
 // An import clears the series selection in the list too, so no row stays highlighted that "Move"
@@ -334,6 +363,63 @@ TEST_F(ChartFilesWindowTest, ExportAsksBeforeReplacingTheFileTheNameBecomes) {
   EXPECT_EQ(asked.size(), 2);
   EXPECT_TRUE(ReadChartFile((dir / "run1.dat").string()).chart.has_value());
   EXPECT_FALSE(fs::exists(dir / "run1.dat.tee"));
+}
+
+// Each save offers a name of the night's start and completes a name typed without an extension
+// with its type's, asking before that replaces a file.
+TEST_F(ChartFilesWindowTest, SavesOfferTheNightsNameAndAddTheirExtension) {
+  Fill(10);
+  chart().store().setSegments({{0, std::nullopt}});
+  EXPECT_EQ(form->chartFiles()->suggestedName(Ask::ExportCsv), QStringLiteral("night.csv"));
+  chart().store().setSegments({{0, ParseLocalInstant("2026-12-16T22:30:05+01:00")}});
+  struct Save {
+    const char* action;
+    Ask ask;
+    const char* offered;
+    const char* written;
+  };
+  for (const Save& save :
+       {Save{"Export1", Ask::Export, "night-2026-12-16_22-30.tee", "a.tee"},
+        Save{"ExportCsv1", Ask::ExportCsv, "night-2026-12-16_22-30.csv", "a.csv"},
+        Save{"ExportBdf1", Ask::ExportBdf, "night-2026-12-16_22-30.bdf", "a.bdf"},
+        Save{"ExportEpochs1", Ask::ExportEpochs, "night-2026-12-16_22-30-epochs.csv", "b.csv"}}) {
+    EXPECT_EQ(form->chartFiles()->suggestedName(save.ask), QString::fromUtf8(save.offered));
+    const fs::path typed = dir / fs::path(save.written).stem();
+    Trigger(save.action, typed);
+    EXPECT_TRUE(fs::exists(dir / save.written)) << save.action;
+    EXPECT_FALSE(fs::exists(typed)) << save.action;
+  }
+  QStringList asked;
+  form->chartFiles()->setReplaceAsker([&](const QString& path) {
+    asked << path;
+    return false;
+  });
+  std::ofstream(dir / "a.csv") << "old";
+  Trigger("ExportCsv1", dir / "a");
+  EXPECT_EQ(asked, QStringList{QString::fromStdString((dir / "a.csv").string())});
+  EXPECT_EQ(ReadAll(dir / "a.csv"), "old");
+}
+
+// The dialog itself shows the files of its type and offers the night's name.
+TEST_F(ChartFilesWindowTest, TheSaveDialogFiltersByTypeAndOffersTheName) {
+  auto* menu = new QMenu(form.get());
+  new ChartFileMenu(
+      chart(), form->station().logs(), menu,
+      {new QAction(menu), new QAction(menu), new QAction(menu), new QAction(menu)},
+      [](const QString&) {}, {}, form.get());
+  QStringList filters;
+  QString offered;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      filters = dialog->nameFilters();
+      offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+    }
+    if (modal) modal->close();
+  });
+  Named<QAction>(*menu, "ExportBdf1")->trigger();
+  EXPECT_EQ(filters.value(0), QStringLiteral("BDF+ (*.bdf)"));
+  EXPECT_EQ(offered, QStringLiteral("night.bdf"));
 }
 
 TEST_F(ChartFilesWindowTest, NightReportFromTheMenuAsksBeforeReplacingAndSaysWhyItFailed) {
