@@ -87,6 +87,8 @@ int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Killed while writing, a tool leaves no half-made output beside its target.
+  kalven6::RemoveNewFilesOnStopSignals();
   std::string capturePath;
   std::string csvPath;
   std::string teePath;
