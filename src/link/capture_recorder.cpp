@@ -1,5 +1,10 @@
 #include "link/capture_recorder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -14,10 +19,26 @@ bool CaptureRecorder::Open(const std::string& path, const CaptureHeader& header,
   Close();
   path_ = path;
   bytes_ = 0;
-  // "x": created here or not at all, so an existing file is never truncated.
-  file_ = std::fopen(path.c_str(), existing == Existing::Keep ? "wbx" : "wb");
-  if (!file_) {
+  // O_EXCL: created here or not at all, so an existing file is never truncated.
+  const int fd =
+      ::open(path.c_str(),
+             O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::Keep ? O_EXCL : 0), 0666);
+  if (fd < 0) {
     error_ = path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Held while the capture is written, so no budget of another station removes it meanwhile;
+  // a file another process writes is not taken over.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error_ = path + ": another process is writing it";
+    ::close(fd);
+    return false;
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if ((regular && ::ftruncate(fd, 0) != 0) || !(file_ = ::fdopen(fd, "wb"))) {
+    error_ = path + ": " + std::strerror(errno);
+    ::close(fd);
     return false;
   }
   error_.clear();

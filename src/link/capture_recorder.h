@@ -24,7 +24,9 @@ class CaptureRecorder {
   ~CaptureRecorder();
 
   // Starts a new capture file (closing one under way) with `header`, written and flushed at
-  // once. With Existing::Keep a file already at `path` is refused, never overwritten. On
+  // once. With Existing::Keep a file already at `path` is refused, never overwritten; a file
+  // another process is recording into is refused either way. The file stays locked (flock,
+  // exclusive) until it is closed: a capture being written is one whose lock cannot be taken. On
   // failure, false and error() says why.
   bool Open(const std::string& path, const CaptureHeader& header,
             Existing existing = Existing::Replace);
