@@ -77,10 +77,11 @@ std::optional<std::string> Station::BeginReplay(std::istream& capture, const std
                                                 std::optional<LocalInstant> start,
                                                 bool replaceChart) {
   if (replay_) return std::string("A capture is already being replayed");
-  if (port().isOpen()) return std::string("Close the module port before replaying a capture");
+  if (port().isOpen()) return std::string(kClosePortToReplay);
   if (replaceChart) {
     chart_.store().ClearAllSeries();
     count_.GlobalDataLen = 0;
+    pipeline_.Restart();
   }
   replay_ = std::make_unique<Replay>(capture, path);
   road_.BeginRecording(start);

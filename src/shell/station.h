@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "base/caption.h"
 #include "base/clock.h"
 #include "base/local_instant.h"
 #include "base/orientation_sink.h"
@@ -29,6 +30,10 @@
 #include "signal/sample_pipeline.h"
 
 namespace kalven6 {
+
+// Why a replay cannot begin while the module port is open (a caption: the window translates it).
+inline constexpr const char* kClosePortToReplay =
+    KALVEN6_CAPTION("Caption", "Закройте порт модуля перед воспроизведением записи");
 
 class Station {
  public:

@@ -29,6 +29,15 @@ SamplePipeline::SamplePipeline(SampleCount& count)
   SetUpLinTable(LinTable_);
 }
 
+void SamplePipeline::Restart() {
+  filters_ = FilterBank{};
+  delay_ = ProximityDelay{};
+  detector_ = MotionDetector{};
+  LowPassLevel = 0.0;
+  LastFrameSeq = 0;
+  frameSeen_ = false;
+}
+
 void SamplePipeline::setSeriesSink(SeriesSink* sink) {
   series_ = sink ? sink : &gNullSeries;
 }

@@ -3,7 +3,8 @@
 // movement detector, REM indicator), writing one value per series into the series sink; then it
 // turns the orientation arrow and checks the frame sequence (a break goes to the series sink before
 // the frame's samples and is reported as an event after them) and counts the samples in
-// GlobalDataLen. All its state lives for the whole run and is never reset.
+// GlobalDataLen. Its state lives for the whole run, unless a night that replaces the chart
+// restarts it.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,9 @@ class SamplePipeline {
   // A new stream of frames begins (start-up, a replay, back to the module line): its first frame
   // follows no frame, so it is no break in the sequence.
   void BeginStream() { frameSeen_ = false; }
+  // A recorded night takes the chart's place: the chain starts afresh, as the replay tool's does,
+  // so its series are the recording's own and nothing of the data before carries into them.
+  void Restart();
 
   const LinTable& linTable() const { return LinTable_; }
 

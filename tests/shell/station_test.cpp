@@ -70,8 +70,7 @@ TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   ASSERT_TRUE(port.open());
   const std::string disconnected("\x80\x03\x03\x04\x00\x13\x02", 7);
   std::istringstream capture(FrameEvents(2) + disconnected + FrameEvents(1, 3));
-  EXPECT_EQ(station.BeginReplay(capture, ""),
-            std::optional<std::string>("Close the module port before replaying a capture"));
+  EXPECT_EQ(station.BeginReplay(capture, ""), std::optional<std::string>(kClosePortToReplay));
   port.close();
   ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
   EXPECT_FALSE(station.link().OpenPort());
@@ -130,6 +129,42 @@ TEST_F(StationTest, HeldSamplesWaitLiveAndReplayed) {
   }
   EXPECT_EQ(station.EndReplay(), std::nullopt);
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 8);
+}
+
+// The chart's series, sample by sample.
+std::vector<std::vector<double>> Series(Station& station) {
+  std::vector<std::vector<double>> values(kSeriesCount);
+  for (int p = 0; p < kSeriesCount; ++p)
+    for (size_t k = 0; k < station.chart().store().series(p).count(); ++k)
+      values[p].push_back(station.chart().store().series(p).y(k));
+  return values;
+}
+
+// A night that replaces the chart after live data starts the sample chain afresh: its series
+// and its sample count are the capture's own, as a station that saw nothing before reads them.
+TEST_F(StationTest, ANightReplacingTheChartIsTheCapturesOwn) {
+  const std::string night = FrameEvents(40);
+  testing::FakeSerialPort freshPort;
+  Station fresh(freshPort);
+  std::istringstream first(night);
+  ASSERT_EQ(fresh.BeginReplay(first, ""), std::nullopt);
+  while (fresh.ReplayNextPacket()) {
+  }
+  ASSERT_EQ(fresh.EndReplay(), std::nullopt);
+
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(30, 100);
+  port.push(std::vector<uint8_t>(live.begin(), live.end()));
+  station.OnRxChar(port.bytesWaiting());
+  ASSERT_EQ(station.sampleCount().GlobalDataLen, 60);
+  port.close();
+  std::istringstream again(night);
+  ASSERT_EQ(station.BeginReplay(again, "", std::nullopt, true), std::nullopt);
+  while (station.ReplayNextPacket()) {
+  }
+  ASSERT_EQ(station.EndReplay(), std::nullopt);
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 80);
+  EXPECT_EQ(Series(station), Series(fresh));
 }
 
 TEST_F(StationTest, AnUnreadableCaptureEndsTheReplayWithAnError) {

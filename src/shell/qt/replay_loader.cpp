@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
+#include "base/qt/caption.h"
 #include "link/capture_file.h"
 
 namespace kalven6 {
@@ -40,7 +41,7 @@ bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenS
   if (const std::optional<std::string> refused =
           station_.BeginReplay(file_, file, givenStart, replaceChart)) {
     file_.close();
-    error_ = QString::fromStdString(*refused);
+    error_ = Caption(refused->c_str());
     return false;
   }
   error_.clear();
