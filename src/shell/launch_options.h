@@ -24,10 +24,10 @@ struct LaunchOptions {
   std::optional<LocalInstant> replayStart;  // when the replayed capture was recorded (none: its
                                             // header's start, if it has one)
   std::string calibrationPort = "COM4";     // ComPort2, the positioning device of the calibration
-  // The mark of the run under way (shell/unfinished_run.h; empty: none): written when a
-  // recording starts, removed by the closing steps, and read at start for a run that ended
-  // without them.
-  std::string runMarker;
+  // The folder of the runs' markers (shell/unfinished_run.h; empty: none): this run's is
+  // written when a recording starts and removed by the closing steps; the others are read at
+  // start for a run that ended without them.
+  std::string runFolder;
   bool restore = false;  // replay the capture of the run that ended without its closing steps
   bool stacked = false;  // the chart starts in stacked panes ("Панели" checked)
 };

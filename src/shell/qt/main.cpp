@@ -72,6 +72,8 @@ std::optional<QString> NoRecord(CommandLine& line, const QString&) {
 std::optional<QString> RecordBudget(CommandLine& line, const QString& value) {
   const std::optional<uint64_t> budget = kalven6::ParseByteSize(value.toStdString());
   if (!budget) return QStringLiteral("wants a size like 2G, 500M or 750000000");
+  if (const std::optional<std::string> refused = kalven6::RecordBudgetRefusal(*budget))
+    return QString::fromStdString(*refused);
   line.launch.recordBudget = *budget;
   return std::nullopt;
 }
@@ -208,8 +210,7 @@ int main(int argc, char** argv) {
         kalven6::DefaultCaptureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     options.makeRecordDir = true;
   }
-  options.runMarker =
-      kalven6::DefaultRunMarkerPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  options.runFolder = kalven6::DefaultRunFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (options.restore && !options.replay.empty())
     return StartFailed(QStringLiteral("--restore and --replay exclude each other"));
 

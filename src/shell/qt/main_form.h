@@ -11,12 +11,15 @@
 #include "base/qt/scaled_clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "shell/launch_options.h"
+#include "shell/night_recorder.h"
 #include "shell/station.h"
+#include "shell/unfinished_run.h"
 
 class QAction;
 class QDateTime;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -84,18 +87,21 @@ class TForm1 : public QMainWindow {
   // recording into it; the reason when the recording could not start.
   std::optional<std::string> startRecordingInto(const std::string& path, const QDateTime& now,
                                                 CaptureRecorder::Existing existing);
-  // A run that ended without its closing steps: a button in the status bar replays its capture
+  // A run that ended without its closing steps: a button in the status bar replays its captures
   // (at once with --restore).
   void offerRestore();
+  // Replays the unfinished run's captures in place of the chart (asking first when it holds
+  // data, as opening a capture does); false when it did not begin.
+  bool restoreRun();
+  // The next of the run's captures once one has been replayed; false when none is left.
+  bool restoreNext();
+  void printTroubles();
   void report(const QString& text);
   void openReplayDialog();
   void openRecordDialog();
   void followPortForRecordDir(bool open);
   // The header of a capture started `now`: its start, the station's version, the port.
   CaptureHeader captureHeader(const QDateTime& now) const;
-  // The captures folder back within its budget; the next look when the recording has grown by a
-  // hundredth of it.
-  void pruneCaptures();
   void buildChartFiles();
   // "Справка" with the list of keys; then every menu item's shortcut (kept in one table).
   void buildHelp();
@@ -111,10 +117,13 @@ class TForm1 : public QMainWindow {
   Station station_{ComPort1_};
   DueTimer machines_{clock_, [this] { return station_.nextDueMs(); },
                      [this](int64_t nowMs) { station_.RunDue(nowMs); }};
+  NightRecorder nights_{station_, {options_.recordDir, options_.recordBudget, options_.runFolder}};
   TForm2* Form2_ = nullptr;
   QString startError_;
-  std::optional<std::string> unfinishedCapture_;  // the capture of a run that ended badly
-  bool restoring_ = false;                        // the replay under way restores that run
+  std::optional<UnfinishedRun> unfinishedRun_;  // the run that ended badly, offered for restore
+  bool restoring_ = false;                      // the replay under way restores that run
+  size_t restored_ = 0;                         // its captures replayed so far
+  QPushButton* restoreButton_ = nullptr;
 
   QLabel* Label1 = nullptr;       // series count after an import
   QLabel* Label27 = nullptr;      // "GLOBAL_DATA_LEN"
@@ -157,7 +166,6 @@ class TForm1 : public QMainWindow {
   int closePauseMs_ = 500;
   bool closing_ = false;
   bool closeDue_ = false;
-  uint64_t pruneAtBytes_ = 0;
 };
 
 }  // namespace kalven6
