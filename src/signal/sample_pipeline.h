@@ -41,6 +41,9 @@ class SamplePipeline {
   // A new stream of frames begins (start-up, a replay, back to the module line): its first frame
   // follows no frame, so it is no break in the sequence.
   void BeginStream() { frameSeen_ = false; }
+  // A replayed recording's frames that come next arrived `silentMs` after the stream's rate puts
+  // them, at `at`: a new stream, and the sink told (SeriesSink::NoteSilence).
+  void NoteSilence(const LocalInstant& at, int64_t silentMs);
 
   const LinTable& linTable() const { return LinTable_; }
 

@@ -116,8 +116,9 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   offerRestore();
   // The replay first: a recording asked for into the capture being replayed is then refused
   // instead of emptying it.
-  if (!options_.replay.empty() &&
-      !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
+  QStringList replayed;
+  for (const std::string& path : options_.replay) replayed.push_back(QString::fromStdString(path));
+  if (!replayed.isEmpty() && !replay_->start(replayed, options_.replayStart))
     startError_ = replay_->error();
   // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
@@ -464,7 +465,7 @@ void TForm1::offerRestore() {
     restore->hide();
   });
   if (options_.restore) {
-    options_.replay = *unfinishedCapture_;
+    options_.replay = {*unfinishedCapture_};
     restoring_ = true;
     restore->hide();
   }
@@ -492,13 +493,13 @@ void TForm1::openRecordDialog() {
 }
 
 void TForm1::openReplayDialog() {
-  const QString path = QFileDialog::getOpenFileName(this, ReplayCapture1->text());
-  if (!path.isEmpty()) openReplay(path);
+  const QStringList paths = QFileDialog::getOpenFileNames(this, ReplayCapture1->text());
+  if (!paths.isEmpty()) openReplay(paths);
 }
 
-bool TForm1::openReplay(const QString& path) {
+bool TForm1::openReplay(const QStringList& paths) {
   if (!chartFiles_->mayReplaceChart()) return false;
-  if (!replay_->start(path, std::nullopt, true)) {
+  if (!replay_->start(paths, std::nullopt, true)) {
     report(replay_->error());
     return false;
   }

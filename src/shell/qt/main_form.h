@@ -51,10 +51,12 @@ class TForm1 : public QMainWindow {
   ConnectionPanel* connectionPanel() { return connectionPanel_; }
   ThroughputPanel* throughputPanel() { return throughputPanel_; }
   ReplayLoader& replay() { return *replay_; }
-  // "Открыть запись модуля..." once the file is chosen: a chart holding data is given up only
-  // when the operator agrees; the capture takes the chart's place and automatic reconnection
-  // goes off, so live data does not join it. False when it did not begin.
-  bool openReplay(const QString& path);
+  // "Открыть запись модуля..." once the files are chosen (a night's several captures are joined
+  // into one recording): a chart holding data is given up only when the operator agrees; the
+  // captures take the chart's place and automatic reconnection goes off, so live data does not
+  // join them. False when it did not begin.
+  bool openReplay(const QStringList& paths);
+  bool openReplay(const QString& path) { return openReplay(QStringList{path}); }
 
   // Pulls core state into the labels, logs and status bar; runs at display pace (and on demand
   // in tests).
