@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/capture_body.h"
+
 namespace kalven6 {
 
 CaptureRecorder::~CaptureRecorder() {
@@ -19,6 +21,9 @@ bool CaptureRecorder::Open(const std::string& path, const CaptureHeader& header,
   Close();
   path_ = path;
   bytes_ = 0;
+  run_.clear();
+  pending_.clear();
+  lastBytesMs_.reset();
   // O_EXCL: created here or not at all, so an existing file is never truncated.
   const int fd =
       ::open(path.c_str(),
@@ -42,7 +47,8 @@ bool CaptureRecorder::Open(const std::string& path, const CaptureHeader& header,
     return false;
   }
   error_.clear();
-  return Append(EncodeCaptureHeader(header)) && Flush();
+  pending_ = EncodeCaptureHeader(header);
+  return Flush();
 }
 
 void CaptureRecorder::Close() {
@@ -50,15 +56,30 @@ void CaptureRecorder::Close() {
   file_ = nullptr;
 }
 
-bool CaptureRecorder::Append(std::span<const uint8_t> bytes) {
+bool CaptureRecorder::Append(std::span<const uint8_t> bytes, int64_t utcMs, int64_t monotonicMs) {
   if (!file_ || bytes.empty()) return true;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) return fail();
-  bytes_ += bytes.size();
+  if (!lastBytesMs_ || monotonicMs - *lastBytesMs_ > kCaptureSilenceMs) {
+    EndRun();
+    AppendTimeMark(pending_, utcMs);
+  }
+  lastBytesMs_ = monotonicMs;
+  run_.insert(run_.end(), bytes.begin(), bytes.end());
   return true;
+}
+
+void CaptureRecorder::EndRun() {
+  AppendModuleRecords(pending_, run_);
+  run_.clear();
 }
 
 bool CaptureRecorder::Flush() {
   if (!file_) return true;
+  EndRun();
+  if (!pending_.empty()) {
+    if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) return fail();
+    bytes_ += pending_.size();
+    pending_.clear();
+  }
   return std::fflush(file_) == 0 || fail();
 }
 

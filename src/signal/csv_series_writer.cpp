@@ -30,7 +30,7 @@ CsvSeriesWriter::~CsvSeriesWriter() {
 
 void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
   std::optional<LocalInstant> at = start_;
-  if (at) at->utcMs += int64_t(rows_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
+  if (at) at->utcMs += int64_t(rows_ - startRow_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
   AppendTimeOfDay(buffer_, labelMsOfDay);
@@ -42,6 +42,13 @@ void CsvSeriesWriter::NoteGap(const FrameGap& gap) {
   const int64_t lostMs = int64_t(gap.framesLost()) * kFramePeriodMs;
   lostMs_ += lostMs;
   pendingGap_ = GapWords(lostMs);
+}
+
+void CsvSeriesWriter::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  if (rows_ > 0) pendingGap_ = GapWords(silentMs);
+  start_ = at;
+  startRow_ = rows_;
+  lostMs_ = 0;
 }
 
 void CsvSeriesWriter::AppendRow(const SampleValues& values, uint32_t present,

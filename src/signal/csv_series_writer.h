@@ -25,10 +25,11 @@ class CsvSeriesWriter : public SeriesSink {
   ~CsvSeriesWriter() override;
 
   // As a sink the writer tells the samples' times itself: from `start` (none: unknown) at the
-  // stream's rate, lost frames counted.
+  // stream's rate, lost frames counted, and after a replayed silence from its end.
   void setStart(std::optional<LocalInstant> start) { start_ = start; }
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
   void NoteGap(const FrameGap& gap) override;
+  void NoteSilence(const LocalInstant& at, int64_t silentMs) override;
   // A row whose label, time, gap and marks (their texts joined by line breaks; none: no mark)
   // are given; the cell of series p stays empty unless bit p of `present` is set.
   void AppendRow(const SampleValues& values, uint32_t present, std::string_view label,
@@ -47,7 +48,8 @@ class CsvSeriesWriter : public SeriesSink {
   std::string buffer_;
   uint64_t rows_ = 0;
   std::optional<LocalInstant> start_;
-  int64_t lostMs_ = 0;      // lost time of the gaps so far
+  uint64_t startRow_ = 0;   // the row start_ is the time of
+  int64_t lostMs_ = 0;      // lost time of the gaps since start_
   std::string pendingGap_;  // words of a gap before the next sample
   bool failed_ = false;
 };

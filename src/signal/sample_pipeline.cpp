@@ -77,6 +77,11 @@ void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters, int
   count_.GlobalDataLen = int32_t(uint32_t(count_.GlobalDataLen) + uint32_t(kSamplesPerFrame));
 }
 
+void SamplePipeline::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  BeginStream();
+  series_->NoteSilence(at, silentMs);
+}
+
 void SamplePipeline::ProcessSample(const Sample& sample, int32_t n0, int32_t label) {
   FirFilter& fx = filters_.FiltrAccLowPass[0];
   FirFilter& fy = filters_.FiltrAccLowPass[1];

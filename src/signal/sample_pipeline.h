@@ -45,6 +45,9 @@ class SamplePipeline {
   // A recorded night takes the chart's place: the chain starts afresh, as the replay tool's does,
   // so its series are the recording's own and nothing of the data before carries into them.
   void Restart();
+  // A replayed recording's frames that come next arrived `silentMs` after the stream's rate puts
+  // them, at `at`: a new stream, and the sink told (SeriesSink::NoteSilence).
+  void NoteSilence(const LocalInstant& at, int64_t silentMs);
 
   const LinTable& linTable() const { return LinTable_; }
 

@@ -21,7 +21,7 @@ std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
   return a;
 }
 
-TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndSeeksTheStreamToTheBody) {
+TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndLeavesTheStreamAtTheBody) {
   const std::vector<uint8_t> header = EncodeCaptureHeader(kHeader);
   EXPECT_EQ(header.size(), 26u + 27u + 12u);
   const std::vector<uint8_t> capture = Join(header, kFrame);
@@ -30,10 +30,23 @@ TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndSeeksTheStreamToTheBody) {
   EXPECT_EQ(head.header, kHeader);
   EXPECT_EQ(head.bodyOffset, header.size());
 
+  EXPECT_TRUE(head.timeMarks);
+
   std::istringstream in(std::string(capture.begin(), capture.end()));
-  EXPECT_EQ(ReadCaptureHead(in).header, kHeader);
+  const CaptureHead read = ReadCaptureHead(in);
+  EXPECT_EQ(read.header, kHeader);
+  EXPECT_TRUE(read.lead.empty());  // nothing of the body is read with a header
   const std::string body{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(body, std::string(kFrame.begin(), kFrame.end()));
+}
+
+TEST(CaptureHeader, AVersionOneHeaderIsReadAndSaysItsBodyHasNoTimeMarks) {
+  std::vector<uint8_t> capture = Join(EncodeCaptureHeader(kHeader), kFrame);
+  capture[8] = 1;
+  const CaptureHead head = ParseCaptureHead(capture);
+  EXPECT_EQ(head.error, std::nullopt);
+  EXPECT_EQ(head.header, kHeader);
+  EXPECT_FALSE(head.timeMarks);
 }
 
 TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
@@ -44,9 +57,11 @@ TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
     EXPECT_EQ(head.error, std::nullopt);
     EXPECT_EQ(head.header, std::nullopt);
     EXPECT_EQ(head.bodyOffset, 0u);
+    // Whatever was read in telling is handed back: a pipe cannot be sought back.
     std::istringstream in(std::string(capture.begin(), capture.end()));
-    ReadCaptureHead(in);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+    const CaptureHead read = ReadCaptureHead(in);
+    EXPECT_EQ(std::string(read.lead.begin(), read.lead.end()) +
+                  std::string(std::istreambuf_iterator<char>(in), {}),
               std::string(capture.begin(), capture.end()));
   }
 }
@@ -72,7 +87,7 @@ TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
        "cut short (62 of its 65 bytes)"},
       {"one signature byte changed", with(1, {'k'}), "its signature is wrong"},
       {"two signature bytes changed", with(6, {'\n', 0}), "its signature is wrong"},
-      {"newer version", with(8, {2, 0}), "of version 2, newer than this station reads (1)"},
+      {"newer version", with(8, {3, 0}), "of version 3, newer than this station reads (2)"},
       {"version 0", with(8, {0, 0}), "version 0 does not exist"},
       {"length beyond its texts", with(10, {uint8_t(length + 1), 0}), "do not fill its length"},
       {"text beyond its length", with(24, {200}), "do not fit its length"},
@@ -84,6 +99,8 @@ TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
     ASSERT_TRUE(head.error) << c.what;
     EXPECT_NE(head.error->find(c.says), std::string::npos) << c.what << ": " << *head.error;
     EXPECT_EQ(head.header, std::nullopt) << c.what;
+    std::istringstream in(std::string(c.bytes.begin(), c.bytes.end()));
+    EXPECT_EQ(ReadCaptureHead(in).error, head.error) << c.what;
   }
 }
 

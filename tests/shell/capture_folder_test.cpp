@@ -102,7 +102,7 @@ TEST_F(CaptureFolderFiles, TheBudgetNeverRemovesACaptureBeingWritten) {
   CaptureRecorder writer;
   const fs::path live = dir / "capture-2024-05-01_22-00-00.bin";
   ASSERT_TRUE(writer.Open(live.string(), {{0, 0}, "station", "COM3"}));
-  ASSERT_TRUE(writer.Append(std::vector<uint8_t>(500, 7)) && writer.Flush());
+  ASSERT_TRUE(writer.Append(std::vector<uint8_t>(500, 7), 0, 0) && writer.Flush());
   fs::last_write_time(live, fs::file_time_type::clock::now() - std::chrono::hours(48));
   Make("capture-2024-05-02_22-00-00.bin", 400, 60);
 

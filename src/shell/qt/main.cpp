@@ -78,6 +78,11 @@ std::optional<QString> RecordBudget(CommandLine& line, const QString& value) {
   return std::nullopt;
 }
 
+std::optional<QString> Replay(CommandLine& line, const QString& value) {
+  line.launch.replay.push_back(value.toStdString());
+  return std::nullopt;
+}
+
 std::optional<QString> ReplayStart(CommandLine& line, const QString& value) {
   line.launch.replayStart = kalven6::ParseLocalInstant(value.toStdString());
   if (!line.launch.replayStart)
@@ -138,8 +143,10 @@ const std::vector<StationOption>& StationOptions() {
        "Room the dated captures may take together; the oldest finished ones are removed beyond "
        "it (default 2G).",
        RecordBudget},
-      {"replay", "CAPTURE", "Replay a recorded module capture through the station into the chart.",
-       Text(&LaunchOptions::replay)},
+      {"replay", "CAPTURE",
+       "Replay a recorded module capture through the station into the chart; captures named "
+       "after it (a night with reconnections) are joined in the order they were recorded.",
+       Replay},
       {"restore", nullptr,
        "Restore the chart of the run that ended without its closing steps (a crash, a kill, a "
        "power cut) by replaying its capture.",
@@ -177,6 +184,10 @@ int main(int argc, char** argv) {
                        row.valueName ? QString::fromUtf8(row.valueName) : QString());
     parser.addOption(given.back());
   }
+  parser.addPositionalArgument(
+      QStringLiteral("CAPTURE"),
+      QStringLiteral("The further captures of a night to replay, after --replay."),
+      QStringLiteral("[CAPTURE...]"));
   parser.process(app);
 
   CommandLine line;
@@ -195,6 +206,12 @@ int main(int argc, char** argv) {
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
   if (line.noRecord && (!options.record.empty() || !options.recordDir.empty()))
     return StartFailed(QStringLiteral("--no-record excludes --record and --record-dir"));
+  // "--replay A.bin B.bin": the further captures of the night follow the option.
+  const QStringList more = parser.positionalArguments();
+  if (!more.isEmpty() && options.replay.empty())
+    return StartFailed(
+        QStringLiteral("%1: captures to replay follow --replay").arg(more.join(' ')));
+  for (const QString& path : more) options.replay.push_back(path.toStdString());
   if (options.replayStart && options.replay.empty())
     return StartFailed(QStringLiteral("--start belongs to --replay"));
   if (options.overwrite && options.record.empty())

@@ -102,10 +102,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   connect(replay_, &ReplayLoader::finished, this, [this](const QString& error) {
     chartPanel_->showTimeWindow();
     if (!error.isEmpty()) report(error);
-    // A run of several captures (one per opening of the port) comes back one after another.
-    if (restoring_ && (!error.isEmpty() || !restoreNext())) {
+    if (restoring_) {
       restoring_ = false;
-      const bool whole = error.isEmpty() && restored_ == unfinishedRun_->captures.size();
       const QString text =
           tr("Restored %1: %2 samples")
               .arg(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, ", ")))
@@ -113,7 +111,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
       std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
       station_.logs().LogEvent(text.toStdString());
       // The night is in the chart: the run is done with (the captures stay).
-      if (whole) {
+      if (error.isEmpty()) {
         report(text);
         ForgetRun(unfinishedRun_->marker);
       }
@@ -123,8 +121,9 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   offerRestore();
   // The replay first: a recording asked for into the capture being replayed is then refused
   // instead of emptying it.
-  if (!options_.replay.empty() &&
-      !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
+  QStringList replayed;
+  for (const std::string& path : options_.replay) replayed.push_back(QString::fromStdString(path));
+  if (!replayed.isEmpty() && !replay_->start(replayed, options_.replayStart))
     startError_ = replay_->error();
   // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
@@ -457,25 +456,19 @@ void TForm1::offerRestore() {
 
 bool TForm1::restoreRun() {
   if (!unfinishedRun_ || restoring_ || !chartFiles_->mayReplaceChart()) return false;
-  restored_ = 0;
-  if (!restoreNext()) return false;
+  // The run's captures as one night, in the order they were recorded, in the chart's place.
+  QStringList captures;
+  for (const std::string& capture : unfinishedRun_->captures)
+    captures << QString::fromStdString(capture);
+  if (!replay_->start(captures, std::nullopt, true)) {
+    report(replay_->error());
+    return false;
+  }
   restoring_ = true;
   // As with an opened capture: live data does not join the night.
   station_.supervision().SetAutoConnect(false);
   restoreButton_->hide();
   RefreshView();
-  return true;
-}
-
-bool TForm1::restoreNext() {
-  if (restored_ >= unfinishedRun_->captures.size()) return false;
-  const std::string& capture = unfinishedRun_->captures[restored_];
-  // The first takes the chart's place, each next follows it as a recording of its own.
-  if (!replay_->start(QString::fromStdString(capture), std::nullopt, restored_ == 0)) {
-    report(replay_->error());
-    return false;
-  }
-  ++restored_;
   return true;
 }
 
@@ -501,13 +494,13 @@ void TForm1::openRecordDialog() {
 }
 
 void TForm1::openReplayDialog() {
-  const QString path = QFileDialog::getOpenFileName(this, ReplayCapture1->text());
-  if (!path.isEmpty()) openReplay(path);
+  const QStringList paths = QFileDialog::getOpenFileNames(this, ReplayCapture1->text());
+  if (!paths.isEmpty()) openReplay(paths);
 }
 
-bool TForm1::openReplay(const QString& path) {
+bool TForm1::openReplay(const QStringList& paths) {
   if (!chartFiles_->mayReplaceChart()) return false;
-  if (!replay_->start(path, std::nullopt, true)) {
+  if (!replay_->start(paths, std::nullopt, true)) {
     report(replay_->error());
     return false;
   }

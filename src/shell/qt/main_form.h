@@ -54,10 +54,12 @@ class TForm1 : public QMainWindow {
   ConnectionPanel* connectionPanel() { return connectionPanel_; }
   ThroughputPanel* throughputPanel() { return throughputPanel_; }
   ReplayLoader& replay() { return *replay_; }
-  // "Открыть запись модуля..." once the file is chosen: a chart holding data is given up only
-  // when the operator agrees; the capture takes the chart's place and automatic reconnection
-  // goes off, so live data does not join it. False when it did not begin.
-  bool openReplay(const QString& path);
+  // "Открыть запись модуля..." once the files are chosen (a night's several captures are joined
+  // into one recording): a chart holding data is given up only when the operator agrees; the
+  // captures take the chart's place and automatic reconnection goes off, so live data does not
+  // join them. False when it did not begin.
+  bool openReplay(const QStringList& paths);
+  bool openReplay(const QString& path) { return openReplay(QStringList{path}); }
 
   // Pulls core state into the labels, logs and status bar; runs at display pace (and on demand
   // in tests).
@@ -93,8 +95,6 @@ class TForm1 : public QMainWindow {
   // Replays the unfinished run's captures in place of the chart (asking first when it holds
   // data, as opening a capture does); false when it did not begin.
   bool restoreRun();
-  // The next of the run's captures once one has been replayed; false when none is left.
-  bool restoreNext();
   void printTroubles();
   void report(const QString& text);
   void openReplayDialog();
@@ -122,7 +122,6 @@ class TForm1 : public QMainWindow {
   QString startError_;
   std::optional<UnfinishedRun> unfinishedRun_;  // the run that ended badly, offered for restore
   bool restoring_ = false;                      // the replay under way restores that run
-  size_t restored_ = 0;                         // its captures replayed so far
   QPushButton* restoreButton_ = nullptr;
 
   QLabel* Label1 = nullptr;       // series count after an import
