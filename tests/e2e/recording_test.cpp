@@ -182,7 +182,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   for (const Replay& r : {Replay{night, {}, header->start}, Replay{night, given, given},
                           Replay{dir / "old.bin", {}, {}}, Replay{dir / "old.bin", given, given}}) {
     LaunchOptions replayOptions;
-    replayOptions.replay = r.capture.string();
+    replayOptions.replay = {r.capture.string()};
     replayOptions.replayStart = r.given;
     TForm1 replayed(replayOptions);
     replayed.setClosePauseMs(0);
