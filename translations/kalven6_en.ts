@@ -327,6 +327,10 @@
         <source>REM</source>
         <translation>REM</translation>
     </message>
+    <message>
+        <source>Закройте порт модуля перед воспроизведением записи</source>
+        <translation>Close the module port before replaying a capture</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -1219,12 +1223,16 @@ Do you want to replace it?</translation>
         <translation>--restore: no run ended without its closing steps; nothing to restore</translation>
     </message>
     <message>
-        <source>The last run ended without its closing steps; its capture: %1</source>
-        <translation>The last run ended without its closing steps; its capture: %1</translation>
-    </message>
-    <message>
         <source>Восстановить последнюю ночь (прервана без завершения)</source>
         <translation>Restore the last night (ended without closing)</translation>
+    </message>
+    <message>
+        <source>Не восстановлено из %1: %2</source>
+        <translation>Not restored from %1: %2</translation>
+    </message>
+    <message>
+        <source>Последний сеанс завершился без закрывающих шагов; его записи: %1</source>
+        <translation>The last run ended without its closing steps; its captures: %1</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,15 @@ void SeriesStore::NoteGap(const FrameGap& gap) {
   gaps_.push_back({gap.sample, GapWords(lostMs), lostMs});
 }
 
+void SeriesStore::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  const int64_t next = int64_t(series_[PosSeries16].count());
+  // Before the recording's first sample there is nothing to be apart from.
+  if (segmentOpen_ && segments_.back().firstSample < next)
+    gaps_.push_back({next, GapWords(silentMs), silentMs});
+  // The silence's end lies in the zone the recording was made in.
+  BeginSegment(at, segments_.empty() ? std::string() : segments_.back().zone);
+}
+
 void SeriesStore::BeginSegment(std::optional<LocalInstant> start, std::string zone) {
   const int64_t next = int64_t(series_[PosSeries16].count());
   if (!segments_.empty() && segments_.back().firstSample >= next) segments_.pop_back();

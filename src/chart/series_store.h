@@ -103,6 +103,8 @@ class SeriesStore : public SeriesSink {
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
   void FollowNewest(int32_t n) override;
   void NoteGap(const FrameGap& gap) override;
+  // A replayed silence: a gap of its length (within a recording), and a segment from `at` on.
+  void NoteSilence(const LocalInstant& at, int64_t silentMs) override;
   void setFollower(std::function<void(int32_t)> follow) { follow_ = std::move(follow); }
 
   // Empties all sixteen series and forgets the gaps, segments and marks (start-up).

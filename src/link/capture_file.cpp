@@ -3,28 +3,39 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 namespace kalven6 {
 
-std::optional<std::string> OpenCapture(const std::string& path, std::ifstream& file,
-                                       std::optional<CaptureHeader>& header) {
+std::optional<std::string> OpenCapture(const std::string& path, CaptureInput& capture) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec) return path + ": " + ec.message();
   if (std::filesystem::is_directory(status)) return path + " is a directory, not a capture";
   errno = 0;
-  file.open(path, std::ios::binary);
-  if (!file) {
-    file.clear();
-    return path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
+  auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (!*file) return path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
+  capture = CaptureInput();
+  capture.path = path;
+  if (std::filesystem::is_regular_file(status)) capture.size = CaptureSize(path);
+  if (std::optional<std::string> refused = ReadCaptureInput(*file, capture))
+    return path + ": " + *refused;
+  capture.file = std::move(file);
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadCaptureInput(std::istream& stream, CaptureInput& capture) {
+  CaptureHead head = ReadCaptureHead(stream);
+  if (head.error) return std::move(head.error);
+  capture.header = std::move(head.header);
+  if (capture.header) {
+    capture.start = capture.header->start;
+    capture.zone = capture.header->zone;
   }
-  CaptureHead head = ReadCaptureHead(file);
-  if (head.error) {
-    file.close();
-    return path + ": " + *head.error;
-  }
-  header = std::move(head.header);
+  capture.timeMarks = head.timeMarks;
+  capture.lead = std::move(head.lead);
+  capture.body = &stream;
   return std::nullopt;
 }
 

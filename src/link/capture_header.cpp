@@ -36,6 +36,14 @@ std::string Cut(const std::string& text) {
   return text.substr(0, n);
 }
 
+// How many of the first bytes of `lead` agree with the signature.
+size_t Likeness(std::span<const uint8_t> lead) {
+  size_t alike = 0;
+  for (size_t i = 0; i < std::min(lead.size(), kSignature.size()); ++i)
+    alike += lead[i] == kSignature[i];
+  return alike;
+}
+
 CaptureHead Refused(std::string why) {
   CaptureHead head;
   head.error = "the capture's header is " + std::move(why);
@@ -62,8 +70,7 @@ std::vector<uint8_t> EncodeCaptureHeader(const CaptureHeader& header) {
 
 CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   const size_t compared = std::min(lead.size(), kSignature.size());
-  size_t alike = 0;
-  for (size_t i = 0; i < compared; ++i) alike += lead[i] == kSignature[i];
+  const size_t alike = Likeness(lead);
   if (compared < kSignature.size()) {
     // A file shorter than the signature is a cut header only when all it holds is the
     // signature's beginning (and enough of it not to be chance).
@@ -103,24 +110,38 @@ CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   CaptureHead head;
   head.header = std::move(header);
   head.bodyOffset = length;
+  head.timeMarks = version >= 2;
   return head;
 }
 
 namespace {
 
+// The signature first; a header's fixed part and texts only when it is one, and never beyond the
+// length it gives, so nothing of the body is read but what a capture without a header begins
+// with.
 CaptureHead ReadHead(std::istream& capture) {
-  const std::istream::pos_type start = capture.tellg();
   std::array<uint8_t, kCaptureHeaderMaxBytes> lead;
-  capture.read(reinterpret_cast<char*>(lead.data()), std::streamsize(lead.size()));
-  const size_t got = size_t(capture.gcount());
+  size_t got = 0;
+  const auto fillTo = [&](size_t size) {
+    if (got >= size || !capture) return;
+    capture.read(reinterpret_cast<char*>(lead.data() + got), std::streamsize(size - got));
+    got += size_t(capture.gcount());
+  };
+  fillTo(kSignature.size());
+  if (got == kSignature.size() && Likeness(std::span(lead.data(), got)) >= kSignatureLikeness) {
+    fillTo(kFixedBytes);
+    if (got == kFixedBytes)
+      fillTo(std::clamp(size_t(Get(lead, 10, 2)), kFixedBytes, kCaptureHeaderMaxBytes));
+  }
   if (capture.bad()) {
     CaptureHead head;
     head.error = "the capture could not be read";
     return head;
   }
   CaptureHead head = ParseCaptureHead(std::span(lead.data(), got));
-  capture.clear();
-  capture.seekg(start + std::streamoff(head.bodyOffset));
+  if (!head.error)
+    head.lead.assign(lead.begin() + std::ptrdiff_t(head.bodyOffset),
+                     lead.begin() + std::ptrdiff_t(got));
   return head;
 }
 

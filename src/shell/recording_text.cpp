@@ -55,4 +55,13 @@ std::string IdleRecordingText(const std::string& folder) {
   return folder.empty() ? "Not recording" : "Recording into " + folder + " when the port opens";
 }
 
+std::string JoinedPaths(const std::vector<std::string>& paths, std::string_view separator) {
+  std::string joined;
+  for (const std::string& path : paths) {
+    if (!joined.empty()) joined += separator;
+    joined += path;
+  }
+  return joined;
+}
+
 }  // namespace kalven6

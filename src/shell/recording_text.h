@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kalven6 {
 
@@ -21,6 +23,9 @@ std::string ByteSizeText(uint64_t bytes);
 // "Recording /home/u/.local/share/kalven6/captures/capture-2024-05-01_22-15-03.bin: 1.4 MB,
 // 00:12:34" (where the night goes, its size, the time recorded).
 std::string RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs);
+
+// The paths of a run's captures in one line (or one a line): "a.bin, b.bin".
+std::string JoinedPaths(const std::vector<std::string>& paths, std::string_view separator);
 
 // Where the night goes while nothing is recorded: "Recording into DIR when the port opens" with
 // a capture folder, "Not recording" without one.

@@ -34,7 +34,7 @@ void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOf
   std::optional<LocalInstant> at = start_;
   int32_t clock = labelMsOfDay;
   if (at) {
-    at->utcMs += sinceMs;
+    at->utcMs += int64_t(rows_ - startRow_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
     if (const std::optional<int32_t> offset = ZoneOffsetAt(zone_, at->utcMs))
       at->utcOffsetS = *offset;
     clock = LocalMsOfDay(*at);
@@ -50,6 +50,13 @@ void CsvSeriesWriter::NoteGap(const FrameGap& gap) {
   const int64_t lostMs = int64_t(gap.framesLost()) * kFramePeriodMs;
   lostMs_ += lostMs;
   pendingGap_ = GapWords(lostMs);
+}
+
+void CsvSeriesWriter::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  if (rows_ > 0) pendingGap_ = GapWords(silentMs);
+  start_ = at;
+  startRow_ = rows_;
+  lostMs_ = 0;
 }
 
 void CsvSeriesWriter::AppendRow(const SampleValues& values, uint32_t present,

@@ -28,14 +28,15 @@ class CsvSeriesWriter : public SeriesSink {
   ~CsvSeriesWriter() override;
 
   // As a sink the writer tells the samples' times itself: from `start` (none: unknown) at the
-  // stream's rate, lost frames counted, shown with the offset the rules of `zone` give at each
-  // instant (the start's without a zone).
+  // stream's rate, lost frames counted, and after a replayed silence from its end; shown with the
+  // offset the rules of `zone` give at each instant (the start's without a zone).
   void setStart(std::optional<LocalInstant> start, std::string zone = {}) {
     start_ = start;
     zone_ = std::move(zone);
   }
   void AppendSample(const SampleValues& values, int32_t labelMsOfDay) override;
   void NoteGap(const FrameGap& gap) override;
+  void NoteSilence(const LocalInstant& at, int64_t silentMs) override;
   // A row whose label, time, gap and marks (their texts joined by line breaks; none: no mark)
   // are given; the cell of series p stays empty unless bit p of `present` is set.
   void AppendRow(const SampleValues& values, uint32_t present, std::string_view label,
@@ -54,8 +55,12 @@ class CsvSeriesWriter : public SeriesSink {
   std::string buffer_;
   uint64_t rows_ = 0;
   std::optional<LocalInstant> start_;
-  std::string zone_;
-  int64_t lostMs_ = 0;      // lost time of the gaps so far
+  // stream's rate, lost frames counted, and after a replayed silence from its end; shown with the
+  // offset the rules of `zone` give at each instant (the start's without a zone).
+  void setStart(std::optional<LocalInstant> start, std::string zone = {}) {
+    start_ = start;
+    zone_ = std::move(zone);
+  }
   std::string pendingGap_;  // words of a gap before the next sample
   bool failed_ = false;
 };

@@ -29,6 +29,15 @@ SamplePipeline::SamplePipeline(SampleCount& count)
   SetUpLinTable(LinTable_);
 }
 
+void SamplePipeline::Restart() {
+  filters_ = FilterBank{};
+  delay_ = ProximityDelay{};
+  detector_ = MotionDetector{};
+  LowPassLevel = 0.0;
+  LastFrameSeq = 0;
+  frameSeen_ = false;
+}
+
 void SamplePipeline::setSeriesSink(SeriesSink* sink) {
   series_ = sink ? sink : &gNullSeries;
 }
@@ -69,6 +78,11 @@ void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters, int
   // Modulo 2^32: a chart cannot hold that many points, but the replay tool runs captures of any
   // length through here.
   count_.GlobalDataLen = int32_t(uint32_t(count_.GlobalDataLen) + uint32_t(kSamplesPerFrame));
+}
+
+void SamplePipeline::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  BeginStream();
+  series_->NoteSilence(at, silentMs);
 }
 
 void SamplePipeline::ProcessSample(const Sample& sample, int32_t n0, int32_t label) {

@@ -27,6 +27,7 @@
 #include "link/capture_header.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
+#include "shell/unfinished_run.h"
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
@@ -34,6 +35,7 @@
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/test_application.h"
+#include "support/time_budget.h"
 
 namespace kalven6 {
 namespace {
@@ -180,7 +182,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   for (const Replay& r : {Replay{night, {}, header->start}, Replay{night, given, given},
                           Replay{dir / "old.bin", {}, {}}, Replay{dir / "old.bin", given, given}}) {
     LaunchOptions replayOptions;
-    replayOptions.replay = r.capture.string();
+    replayOptions.replay = {r.capture.string()};
     replayOptions.replayStart = r.given;
     TForm1 replayed(replayOptions);
     replayed.setClosePauseMs(0);
@@ -317,6 +319,75 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToWhatItRead) {
   EXPECT_EQ(values, Replayed(sent.substr(0, wholeFrames * 26), nullptr));
   // Only a frame cut by the kill may be left over.
   for (const std::string& line : status) EXPECT_TRUE(line.starts_with("Ostatok RX: ")) << line;
+}
+
+// Whether the process `pid` holds open a capture that is no longer in its folder ("(deleted)").
+bool WritesADeletedFile(pid_t pid) {
+  std::error_code ec;
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string target = fs::read_symlink(fd.path(), ec).string();
+    if (target.find("capture-") != std::string::npos && target.ends_with(" (deleted)")) return true;
+  }
+  return false;
+}
+
+// Two stations on one captures folder: the second one's budget never removes the first one's
+// capture while it is written, and neither takes the other's run for one that ended badly. A
+// clean stop of the second leaves the first one's marker; once the first is killed, its run is
+// the one to restore.
+TEST_F(Recording, TwoStationsOnOneFolderKeepEachOthersNights) {
+  const fs::path data = fs::path(testing::ChildDataHome()) / "kalven6";
+  fs::remove_all(data);
+  testing::PseudoTerminal second;
+  ASSERT_TRUE(second.ok());
+  const std::vector<std::string> record = {"--connect", "--record-dir", dir.string(),
+                                           "--record-budget", "10M"};
+  auto start = [&](testing::PseudoTerminal& port) {
+    std::vector<std::string> args = {"--port", port.slavePath()};
+    args.insert(args.end(), record.begin(), record.end());
+    return testing::detail::Spawn(kStation, args, -1, -1);
+  };
+  const pid_t first = start(pty);
+  ASSERT_GT(first, 0);
+  ASSERT_FALSE(pty.read(1, 10000).empty());  // the port is open, the recording under way
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  const fs::path live = files[0];
+  for (int f = 0; f < 50; ++f) ASSERT_TRUE(pty.write(Frame(f)));
+  ASSERT_TRUE(WaitForBody(live, 50 * 26, 20000));
+  // An older night that takes the whole budget, last written after the live capture.
+  const fs::path old = dir / "capture-2020-01-01_00-00-00.bin";
+  std::ofstream(old, std::ios::binary) << "old night";
+  fs::resize_file(old, 12'000'000);
+  fs::last_write_time(old, fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+  const pid_t other = start(second);
+  ASSERT_GT(other, 0);
+  ASSERT_FALSE(second.read(1, 10000).empty());
+  // The second one's budget makes room by the old night alone.
+  ASSERT_TRUE(SpinUntil([&] { return !fs::exists(old); }, 10000));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_FALSE(WritesADeletedFile(first));
+  for (int f = 50; f < 100; ++f) ASSERT_TRUE(pty.write(Frame(f)));
+  EXPECT_TRUE(WaitForBody(live, 100 * 26, 20000));
+
+  // Both run: there is no run to restore, and each has its own marker.
+  const testing::ProcessResult restore = testing::RunProcess(kStation, {"--restore"});
+  EXPECT_EQ(restore.exitCode, 1);
+  EXPECT_NE(restore.errors.find("nothing to restore"), std::string::npos) << restore.errors;
+  EXPECT_EQ(CapturesOfRuns(data.string()).size(), 2u);
+  ::kill(other, SIGTERM);
+  EXPECT_EQ(testing::detail::Reap(other, 5000 * testing::kSlowdown), 0);
+  EXPECT_EQ(CapturesOfRuns(data.string()), std::vector<std::string>{live.string()});
+  EXPECT_TRUE(UnfinishedRuns(data.string()).empty());
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  const std::vector<UnfinishedRun> ended = UnfinishedRuns(data.string());
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].captures, std::vector<std::string>{live.string()});
+  fs::remove_all(data);
 }
 
 // Like the save dialog, a recording asked for at launch replaces an existing capture only when

@@ -21,7 +21,7 @@ std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
   return a;
 }
 
-TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndSeeksTheStreamToTheBody) {
+TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndLeavesTheStreamAtTheBody) {
   const std::vector<uint8_t> header = EncodeCaptureHeader(kHeader);
   EXPECT_EQ(header.size(), 27u + 27u + 12u + 13u);
   const std::vector<uint8_t> capture = Join(header, kFrame);
@@ -30,10 +30,23 @@ TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndSeeksTheStreamToTheBody) {
   EXPECT_EQ(head.header, kHeader);
   EXPECT_EQ(head.bodyOffset, header.size());
 
+  EXPECT_TRUE(head.timeMarks);
+
   std::istringstream in(std::string(capture.begin(), capture.end()));
-  EXPECT_EQ(ReadCaptureHead(in).header, kHeader);
+  const CaptureHead read = ReadCaptureHead(in);
+  EXPECT_EQ(read.header, kHeader);
+  EXPECT_TRUE(read.lead.empty());  // nothing of the body is read with a header
   const std::string body{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(body, std::string(kFrame.begin(), kFrame.end()));
+}
+
+TEST(CaptureHeader, AVersionOneHeaderIsReadAndSaysItsBodyHasNoTimeMarks) {
+  std::vector<uint8_t> capture = Join(EncodeCaptureHeader(kHeader), kFrame);
+  capture[8] = 1;
+  const CaptureHead head = ParseCaptureHead(capture);
+  EXPECT_EQ(head.error, std::nullopt);
+  EXPECT_EQ(head.header, kHeader);
+  EXPECT_FALSE(head.timeMarks);
 }
 
 TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
@@ -44,9 +57,11 @@ TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
     EXPECT_EQ(head.error, std::nullopt);
     EXPECT_EQ(head.header, std::nullopt);
     EXPECT_EQ(head.bodyOffset, 0u);
+    // Whatever was read in telling is handed back: a pipe cannot be sought back.
     std::istringstream in(std::string(capture.begin(), capture.end()));
-    ReadCaptureHead(in);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+    const CaptureHead read = ReadCaptureHead(in);
+    EXPECT_EQ(std::string(read.lead.begin(), read.lead.end()) +
+                  std::string(std::istreambuf_iterator<char>(in), {}),
               std::string(capture.begin(), capture.end()));
   }
 }
@@ -104,6 +119,8 @@ TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
     ASSERT_TRUE(head.error) << c.what;
     EXPECT_NE(head.error->find(c.says), std::string::npos) << c.what << ": " << *head.error;
     EXPECT_EQ(head.header, std::nullopt) << c.what;
+    std::istringstream in(std::string(c.bytes.begin(), c.bytes.end()));
+    EXPECT_EQ(ReadCaptureHead(in).error, head.error) << c.what;
   }
 }
 

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/replacing_file.h"
 #include "base/same_file.h"
 #include "chart/chart.h"
 #include "chart/store_epochs.h"
@@ -161,6 +162,8 @@ CivilDate FileDate(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Killed while writing, a tool leaves no half-made output beside its target.
+  kalven6::RemoveNewFilesOnStopSignals();
   std::string in;
   std::string mode;
   std::string out;

@@ -72,7 +72,14 @@ std::optional<QString> NoRecord(CommandLine& line, const QString&) {
 std::optional<QString> RecordBudget(CommandLine& line, const QString& value) {
   const std::optional<uint64_t> budget = kalven6::ParseByteSize(value.toStdString());
   if (!budget) return QStringLiteral("wants a size like 2G, 500M or 750000000");
+  if (const std::optional<std::string> refused = kalven6::RecordBudgetRefusal(*budget))
+    return QString::fromStdString(*refused);
   line.launch.recordBudget = *budget;
+  return std::nullopt;
+}
+
+std::optional<QString> Replay(CommandLine& line, const QString& value) {
+  line.launch.replay.push_back(value.toStdString());
   return std::nullopt;
 }
 
@@ -136,8 +143,10 @@ const std::vector<StationOption>& StationOptions() {
        "Room the dated captures may take together; the oldest finished ones are removed beyond "
        "it (default 2G).",
        RecordBudget},
-      {"replay", "CAPTURE", "Replay a recorded module capture through the station into the chart.",
-       Text(&LaunchOptions::replay)},
+      {"replay", "CAPTURE",
+       "Replay a recorded module capture through the station into the chart; captures named "
+       "after it (a night with reconnections) are joined in the order they were recorded.",
+       Replay},
       {"restore", nullptr,
        "Restore the chart of the run that ended without its closing steps (a crash, a kill, a "
        "power cut) by replaying its capture.",
@@ -179,6 +188,10 @@ int main(int argc, char** argv) {
                        row.valueName ? QString::fromUtf8(row.valueName) : QString());
     parser.addOption(given.back());
   }
+  parser.addPositionalArgument(
+      QStringLiteral("CAPTURE"),
+      QStringLiteral("The further captures of a night to replay, after --replay."),
+      QStringLiteral("[CAPTURE...]"));
   parser.process(app);
 
   CommandLine line;
@@ -200,6 +213,12 @@ int main(int argc, char** argv) {
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
   if (line.noRecord && (!options.record.empty() || !options.recordDir.empty()))
     return StartFailed(QStringLiteral("--no-record excludes --record and --record-dir"));
+  // "--replay A.bin B.bin": the further captures of the night follow the option.
+  const QStringList more = parser.positionalArguments();
+  if (!more.isEmpty() && options.replay.empty())
+    return StartFailed(
+        QStringLiteral("%1: captures to replay follow --replay").arg(more.join(' ')));
+  for (const QString& path : more) options.replay.push_back(path.toStdString());
   if (options.replayStart && options.replay.empty())
     return StartFailed(QStringLiteral("--start belongs to --replay"));
   if (options.overwrite && options.record.empty())
@@ -215,8 +234,7 @@ int main(int argc, char** argv) {
         kalven6::DefaultCaptureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     options.makeRecordDir = true;
   }
-  options.runMarker =
-      kalven6::DefaultRunMarkerPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  options.runFolder = kalven6::DefaultRunFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (options.restore && !options.replay.empty())
     return StartFailed(QStringLiteral("--restore and --replay exclude each other"));
   if (!options.open.empty() && (!options.replay.empty() || options.restore))

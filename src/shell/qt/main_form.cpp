@@ -109,20 +109,26 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
     if (!error.isEmpty()) report(error);
     if (restoring_) {
       restoring_ = false;
-      const QString text = tr("Restored %1: %2 samples")
-                               .arg(QString::fromStdString(*unfinishedCapture_))
-                               .arg(station_.sampleCount().GlobalDataLen);
+      const QString text =
+          tr("Restored %1: %2 samples")
+              .arg(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, ", ")))
+              .arg(station_.sampleCount().GlobalDataLen);
       std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
       station_.logs().LogEvent(text.toStdString());
-      if (error.isEmpty()) report(text);
+      // The night is in the chart: the run is done with (the captures stay).
+      if (error.isEmpty()) {
+        report(text);
+        ForgetRun(unfinishedRun_->marker);
+      }
     }
     RefreshView();
   });
   offerRestore();
   // The replay first: a recording asked for into the capture being replayed is then refused
   // instead of emptying it.
-  if (!options_.replay.empty() &&
-      !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
+  QStringList replayed;
+  for (const std::string& path : options_.replay) replayed.push_back(QString::fromStdString(path));
+  if (!replayed.isEmpty() && !replay_->start(replayed, options_.replayStart))
     startError_ = replay_->error();
   if (!options_.open.empty() && !chartFiles_->importChart(QString::fromStdString(options_.open)))
     startError_ = chartFiles_->lastMessage();
@@ -324,7 +330,7 @@ void TForm1::buildRecording() {
       station_.logs().LogEvent(text);
       PrintRecordingTrouble(text);
       report(QString::fromStdString(text));
-      options_.recordDir.clear();
+      nights_.DropCaptureFolder();
       return;
     }
   } else if (!std::filesystem::is_directory(dir, ec)) {
@@ -338,15 +344,6 @@ CaptureHeader TForm1::captureHeader(const QDateTime& now) const {
           kStationName,
           ComPort1_.settings().name.toStdString(),
           StationZone()};
-}
-
-void TForm1::pruneCaptures() {
-  for (const std::string& line :
-       PruneCaptures(options_.recordDir, options_.recordBudget, station_.recorder().path()))
-    station_.logs().LogEvent(line);
-  constexpr uint64_t kLeastPruneStep = 1 << 20;
-  pruneAtBytes_ =
-      station_.recorder().bytesWritten() + std::max(options_.recordBudget / 100, kLeastPruneStep);
 }
 
 void TForm1::buildChartFiles() {
@@ -417,20 +414,11 @@ void TForm1::followPortForRecordDir(bool open) {
     StopRecording();
     return;
   }
-  // A new dated file for every opening of the port; an existing file is never replaced.
   const QDateTime now = QDateTime::currentDateTime();
-  const std::optional<std::string> path = NewCapturePath(options_.recordDir, LocalDateTime(now));
-  const std::optional<std::string> failed =
-      path ? startRecordingInto(*path, now, CaptureRecorder::Existing::Keep)
-           : std::optional<std::string>(options_.recordDir + ": every dated name is taken");
-  if (failed) {
-    const std::string text = "Recording not started: " + *failed;
-    station_.logs().LogEvent(text);
-    PrintRecordingTrouble(text);
+  if (const std::optional<std::string> failed =
+          nights_.RecordOpening(LocalDateTime(now), captureHeader(now), clock_.monotonicMs()))
     report(QString::fromStdString(*failed));
-  } else {
-    pruneCaptures();
-  }
+  printTroubles();
   RefreshView();
 }
 
@@ -445,46 +433,60 @@ bool TForm1::StartRecording(const QString& path) {
 std::optional<std::string> TForm1::startRecordingInto(const std::string& path, const QDateTime& now,
                                                       CaptureRecorder::Existing existing) {
   std::optional<std::string> failed =
-      station_.StartRecording(path, captureHeader(now), existing, clock_.monotonicMs());
-  if (failed || options_.runMarker.empty()) return failed;
-  // The night is in this capture until the closing steps say the run ended well.
-  if (const std::optional<std::string> unmarked = MarkRunRecording(options_.runMarker, path)) {
-    const std::string text = "The run cannot be marked for a restore after a crash: " + *unmarked;
-    station_.logs().LogEvent(text);
-    PrintRecordingTrouble(text);
-  }
-  return std::nullopt;
+      nights_.Record(path, captureHeader(now), existing, clock_.monotonicMs());
+  printTroubles();
+  return failed;
+}
+
+void TForm1::printTroubles() {
+  for (const std::string& trouble : nights_.TakeTroubles()) PrintRecordingTrouble(trouble);
 }
 
 void TForm1::offerRestore() {
-  if (options_.runMarker.empty()) return;
-  unfinishedCapture_ = UnfinishedRunCapture(options_.runMarker);
-  if (!unfinishedCapture_) {
+  if (options_.runFolder.empty()) return;
+  // The newest run with captures of this station is offered; what a marker names besides is
+  // refused in words.
+  for (UnfinishedRun& run : UnfinishedRuns(options_.runFolder)) {
+    for (const std::string& refused : run.refused)
+      station_.logs().LogEvent(
+          tr("Не восстановлено из %1: %2")
+              .arg(QString::fromStdString(run.marker), QString::fromStdString(refused))
+              .toStdString());
+    if (!run.captures.empty()) unfinishedRun_ = std::move(run);
+  }
+  if (!unfinishedRun_) {
     if (options_.restore)
       startError_ = tr("--restore: no run ended without its closing steps; nothing to restore");
     return;
   }
-  const QString capture = QString::fromStdString(*unfinishedCapture_);
-  station_.logs().LogEvent(tr("The last run ended without its closing steps; its capture: %1")
-                               .arg(capture)
-                               .toStdString());
-  auto* restore = NewNamed<QPushButton>("RestoreRun", statusBar());
-  restore->setText(tr("Восстановить последнюю ночь (прервана без завершения)"));
-  restore->setToolTip(capture);
-  statusBar()->addPermanentWidget(restore);
-  connect(restore, &QPushButton::clicked, this, [this, restore] {
-    if (!replay_->start(QString::fromStdString(*unfinishedCapture_))) {
-      report(replay_->error());
-      return;
-    }
-    restoring_ = true;
-    restore->hide();
-  });
-  if (options_.restore) {
-    options_.replay = *unfinishedCapture_;
-    restoring_ = true;
-    restore->hide();
+  station_.logs().LogEvent(
+      tr("Последний сеанс завершился без закрывающих шагов; его записи: %1")
+          .arg(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, ", ")))
+          .toStdString());
+  restoreButton_ = NewNamed<QPushButton>("RestoreRun", statusBar());
+  restoreButton_->setText(tr("Восстановить последнюю ночь (прервана без завершения)"));
+  restoreButton_->setToolTip(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, "\n")));
+  statusBar()->addPermanentWidget(restoreButton_);
+  connect(restoreButton_, &QPushButton::clicked, this, &TForm1::restoreRun);
+  if (options_.restore && !restoreRun()) startError_ = replay_->error();
+}
+
+bool TForm1::restoreRun() {
+  if (!unfinishedRun_ || restoring_ || !chartFiles_->mayReplaceChart()) return false;
+  // The run's captures as one night, in the order they were recorded, in the chart's place.
+  QStringList captures;
+  for (const std::string& capture : unfinishedRun_->captures)
+    captures << QString::fromStdString(capture);
+  if (!replay_->start(captures, std::nullopt, true)) {
+    report(replay_->error());
+    return false;
   }
+  restoring_ = true;
+  // As with an opened capture: live data does not join the night.
+  station_.supervision().SetAutoConnect(false);
+  restoreButton_->hide();
+  RefreshView();
+  return true;
 }
 
 void TForm1::StopRecording() {
@@ -493,8 +495,8 @@ void TForm1::StopRecording() {
 }
 
 void TForm1::openRecordDialog() {
-  const QString folder =
-      options_.recordDir.empty() ? QDir::currentPath() : QString::fromStdString(options_.recordDir);
+  const std::string& captures = nights_.settings().captureFolder;
+  const QString folder = captures.empty() ? QDir::currentPath() : QString::fromStdString(captures);
   auto* dialog = new QFileDialog(this, tr(kRecordStart), folder);
   dialog->setObjectName(QStringLiteral("RecordDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -509,13 +511,13 @@ void TForm1::openRecordDialog() {
 }
 
 void TForm1::openReplayDialog() {
-  const QString path = QFileDialog::getOpenFileName(this, ReplayCapture1->text());
-  if (!path.isEmpty()) openReplay(path);
+  const QStringList paths = QFileDialog::getOpenFileNames(this, ReplayCapture1->text());
+  if (!paths.isEmpty()) openReplay(paths);
 }
 
-bool TForm1::openReplay(const QString& path) {
+bool TForm1::openReplay(const QStringList& paths) {
   if (!chartFiles_->mayReplaceChart()) return false;
-  if (!replay_->start(path, std::nullopt, true)) {
+  if (!replay_->start(paths, std::nullopt, true)) {
     report(replay_->error());
     return false;
   }
@@ -542,16 +544,16 @@ void TForm1::RefreshView() {
     PrintRecordingTrouble(*failure);
     report(QString::fromStdString(*failure));
   }
+  nights_.PruneWhenGrown();
   const CaptureRecorder& recorder = station_.recorder();
-  if (recorder.isOpen() && !options_.recordDir.empty() && recorder.bytesWritten() >= pruneAtBytes_)
-    pruneCaptures();
   RecordCapture1->setText(tr(recorder.isOpen() ? kRecordStop : kRecordStart));
-  SetSteadyText(RecordingLabel,
-                QString::fromStdString(
-                    recorder.isOpen()
-                        ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
-                                              clock_.monotonicMs() - station_.recordingStartMs())
-                        : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
+  SetSteadyText(
+      RecordingLabel,
+      QString::fromStdString(
+          recorder.isOpen()
+              ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
+                                    clock_.monotonicMs() - station_.recordingStartMs())
+              : IdleRecordingText(ComPort1_.isOpen() ? "" : nights_.settings().captureFolder)));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -564,7 +566,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     station_.StopRecording();
     ComPort1_.close();
     // The run ended well: nothing to restore at the next start.
-    if (!options_.runMarker.empty()) ClearRunMark(options_.runMarker);
+    nights_.Finish();
     event->accept();
     return;
   }

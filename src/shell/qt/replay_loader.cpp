@@ -2,8 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <string>
+#include <vector>
 
-#include "link/capture_file.h"
+#include "base/qt/caption.h"
+#include "signal/capture_list.h"
 
 namespace kalven6 {
 
@@ -24,31 +27,24 @@ ReplayLoader::ReplayLoader(Station& station, QWidget* window)
 
 ReplayLoader::~ReplayLoader() = default;
 
-bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenStart,
+bool ReplayLoader::start(const QStringList& paths, std::optional<LocalInstant> givenStart,
                          bool replaceChart) {
   if (running()) {
     error_ = tr("A capture is already being replayed");
     return false;
   }
-  const std::string file = path.toStdString();
-  std::optional<CaptureHeader> header;
-  if (const std::optional<std::string> refused = OpenCapture(file, file_, header)) {
-    error_ = QString::fromStdString(*refused);
-    return false;
-  }
-  // The zone the header names goes with the start it gives.
-  const std::string zone = !givenStart && header ? header->zone : std::string();
-  if (!givenStart && header) givenStart = header->start;
-  if (const std::optional<std::string> refused =
-          station_.BeginReplay(file_, file, givenStart, replaceChart, zone)) {
-    file_.close();
-    error_ = QString::fromStdString(*refused);
+  std::vector<std::string> files;
+  for (const QString& path : paths) files.push_back(path.toStdString());
+  std::vector<CaptureInput> captures;
+  std::optional<std::string> refused = OpenCaptureList(files, givenStart, captures);
+  if (!refused) refused = station_.BeginReplay(std::move(captures), replaceChart);
+  if (refused) {
+    error_ = Caption(refused->c_str());
     return false;
   }
   error_.clear();
-  fileSize_ = CaptureSize(file);
-  progress_ =
-      new QProgressDialog(tr("Replaying ") + path, tr("Cancel"), 0, kProgressSteps, window_);
+  progress_ = new QProgressDialog(tr("Replaying ") + paths.join(QStringLiteral(", ")), tr("Cancel"),
+                                  0, kProgressSteps, window_);
   // Not modal: a modal dialog would run the event loop inside every progress update.
   progress_->setWindowModality(Qt::NonModal);
   progress_->setMinimumDuration(300);
@@ -70,9 +66,8 @@ void ReplayLoader::step() {
     sinceLook = 0;
     if (turn.elapsed() >= kTurnMs) break;
   }
-  if (fileSize_ > 0)
-    progress_->setValue(
-        int(double(station_.replayBytesRead()) / double(fileSize_) * kProgressSteps));
+  if (const uint64_t size = station_.replaySize(); size > 0)
+    progress_->setValue(int(double(station_.replayBytesRead()) / double(size) * kProgressSteps));
   if (!more) finish();
 }
 
@@ -80,7 +75,6 @@ void ReplayLoader::finish() {
   if (!running()) return;
   pump_.stop();
   const std::optional<std::string> failed = station_.EndReplay();
-  file_.close();
   progress_->deleteLater();
   progress_ = nullptr;
   error_ = failed ? QString::fromStdString(*failed) : QString();
