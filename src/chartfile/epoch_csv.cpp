@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/csv_text.h"
 #include "base/hex.h"
 #include "base/replacing_file.h"
 #include "chart/store_epochs.h"
@@ -36,7 +37,7 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
   out.push_back(',');
   if (epoch.remSamples > 0) AppendNumber(out, epoch.remMax);
   out.push_back(',');
-  out += PositionCode(epoch.position());
+  AppendCsvText(out, PositionCode(epoch.position()));
   out += epoch.inactive ? ",1," : ",0,";
   AppendDecimal(out, uint64_t(epoch.index));
   out.push_back(',');

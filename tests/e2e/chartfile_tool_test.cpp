@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/csv_text.h"
 #include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
@@ -189,7 +190,8 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     EXPECT_DOUBLE_EQ(std::stod(row[3]), double(s.moving) / s.samples);
     EXPECT_DOUBLE_EQ(std::stod(row[4]), s.remSum / s.samples);
     EXPECT_EQ(std::stod(row[5]), s.remMax);
-    EXPECT_NE(std::string("+X\u2212X+Y\u2212Y+Z\u2212Z").find(row[6]), std::string::npos);
+    EXPECT_NE(std::string("+X\u2212X+Y\u2212Y+Z\u2212Z").find(CsvCellText(row[6])),
+              std::string::npos);
     EXPECT_TRUE(row[7] == "0" || row[7] == "1");
     EXPECT_EQ(row[8], std::to_string(k));
     gappy += k < 3 && s.samples < 480;
