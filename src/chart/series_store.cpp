@@ -26,12 +26,24 @@ SeriesStore::SeriesStore(SampleCount& count) : count_(count) {
 }
 
 void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
+  if (appendHolds_ > 0) {
+    held_.push_back(HeldSample{values, labelMsOfDay, wallNow()});
+    ++heldSamples_;
+    return;
+  }
+  Append(values, labelMsOfDay, segmentOpen_ ? std::nullopt : wallNow());
+}
+
+std::optional<int64_t> SeriesStore::wallNow() const {
+  if (!liveClock_) return std::nullopt;
+  return liveClock_->wallMs();
+}
+
+void SeriesStore::Append(const SampleValues& values, int32_t labelMsOfDay,
+                         std::optional<int64_t> wallMs) {
   if (!segmentOpen_) {
     std::optional<LocalInstant> start;
-    if (liveClock_) {
-      const int64_t wall = liveClock_->wallMs();
-      start = LocalInstant{wall, OffsetOfLocalReading(wall, labelMsOfDay)};
-    }
+    if (wallMs) start = LocalInstant{*wallMs, OffsetOfLocalReading(*wallMs, labelMsOfDay)};
     BeginSegment(start, liveClock_ ? liveZone_ : std::string());
   }
   series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
@@ -40,10 +52,47 @@ void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay)
 }
 
 void SeriesStore::FollowNewest(int32_t n) {
-  if (follow_) follow_(n);
+  if (appendHolds_ > 0) {
+    held_.push_back(HeldFollow{n});
+  } else if (follow_) {
+    follow_(n);
+  }
 }
 
 void SeriesStore::NoteGap(const FrameGap& gap) {
+  if (appendHolds_ > 0) {
+    held_.push_back(gap);
+    return;
+  }
+  KeepGap(gap);
+}
+
+void SeriesStore::ReleaseAppends() {
+  if (appendHolds_ == 0 || --appendHolds_ > 0) return;
+  std::vector<HeldCall> held = std::move(held_);
+  held_.clear();
+  heldSamples_ = 0;
+  for (const HeldCall& call : held) {
+    if (const auto* s = std::get_if<HeldSample>(&call))
+      Append(s->values, s->labelMsOfDay, s->wallMs);
+    else if (const auto* gap = std::get_if<FrameGap>(&call))
+      KeepGap(*gap);
+    else if (follow_)
+      follow_(std::get<HeldFollow>(call).n);
+  }
+}
+
+void SeriesStore::setSampleCount(int32_t n) {
+  // The held samples were numbered after the points stored; they follow the count set instead.
+  const int32_t shift = n - (count_.GlobalDataLen - heldSamples_);
+  for (HeldCall& call : held_) {
+    if (auto* gap = std::get_if<FrameGap>(&call)) gap->sample += shift;
+    if (auto* follow = std::get_if<HeldFollow>(&call)) follow->n += shift;
+  }
+  count_.GlobalDataLen = n + heldSamples_;
+}
+
+void SeriesStore::KeepGap(const FrameGap& gap) {
   // The sequence number counts lost frames modulo 256; the labels of the frames on either side
   // tell a longer silence (a reconnection), across midnight too, as far as half a day.
   int64_t lostMs = int64_t(gap.framesLost()) * kFramePeriodMs;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "base/clock.h"
@@ -107,6 +108,17 @@ class SeriesStore : public SeriesSink {
   void NoteSilence(const LocalInstant& at, int64_t silentMs) override;
   void setFollower(std::function<void(int32_t)> follow) { follow_ = std::move(follow); }
 
+  // Holding what arrives. While held, the samples, gaps and keep-in-view calls that come
+  // through the SeriesSink wait in their order, each sample with the live clock's reading when
+  // it came (a segment it opens starts then); the last release applies them. Whoever reads the
+  // store meanwhile (a save, an export, a print) sees it as it stood when the hold began, and
+  // nothing is lost. `GlobalDataLen` goes on counting the held samples; a count set meanwhile
+  // (a load) is that of the stored points, and the held samples follow them. Holds are counted;
+  // a release without a hold does nothing.
+  void HoldAppends() { ++appendHolds_; }
+  void ReleaseAppends();
+  bool appendsHeld() const { return appendHolds_ > 0; }
+
   // Empties all sixteen series and forgets the gaps, segments and marks (start-up).
   void ClearAllSeries();
 
@@ -153,7 +165,7 @@ class SeriesStore : public SeriesSink {
 
   // `GlobalDataLen`: the recording's length in samples.
   int32_t sampleCount() const { return count_.GlobalDataLen; }
-  void setSampleCount(int32_t n) { count_.GlobalDataLen = n; }
+  void setSampleCount(int32_t n);
 
   // The breaks in the frame sequence, in sample order. They are kept for the chart file and the
   // exports and not drawn, so they leave the revisions alone.
@@ -185,6 +197,23 @@ class SeriesStore : public SeriesSink {
  private:
   static std::array<SeriesStyle, kSeriesCount> DefaultStyles();
 
+  // A sample that came while appends were held; `wallMs`: the live clock then.
+  struct HeldSample {
+    SampleValues values;
+    int32_t labelMsOfDay = 0;
+    std::optional<int64_t> wallMs;
+  };
+  struct HeldFollow {
+    int32_t n = 0;
+  };
+  using HeldCall = std::variant<HeldSample, FrameGap, HeldFollow>;
+
+  // The live clock's wall reading, none without a clock.
+  std::optional<int64_t> wallNow() const;
+  // Appends one sample; a segment it must open starts at `wallMs` (none: date unknown).
+  void Append(const SampleValues& values, int32_t labelMsOfDay, std::optional<int64_t> wallMs);
+  void KeepGap(const FrameGap& gap);
+
   SampleCount& count_;
   std::array<ChartSeries, kSeriesCount> series_;
   std::array<SeriesStyle, kSeriesCount> styles_ = DefaultStyles();
@@ -200,6 +229,21 @@ class SeriesStore : public SeriesSink {
   uint64_t editRevision_ = 0;
   std::function<void(int32_t)> follow_;
   std::function<void(int, size_t)> lossObserver_;
+  int appendHolds_ = 0;
+  std::vector<HeldCall> held_;
+  int32_t heldSamples_ = 0;
+};
+
+// Holds a store's appends for its lifetime.
+class AppendHold {
+ public:
+  explicit AppendHold(SeriesStore& store) : store_(store) { store_.HoldAppends(); }
+  ~AppendHold() { store_.ReleaseAppends(); }
+  AppendHold(const AppendHold&) = delete;
+  AppendHold& operator=(const AppendHold&) = delete;
+
+ private:
+  SeriesStore& store_;
 };
 
 // Bounds-tested read of point i of the series at `position`: nullopt when 0 <= i < count fails.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/csv_text.h"
 #include "base/readable_file.h"
 #include "base/refusing_reader.h"
 #include "base/replacing_file.h"
@@ -110,19 +111,10 @@ constexpr std::string_view kGapColumn = "gap";
 constexpr std::string_view kMarkColumn = "mark";
 
 // The texts of the marks in a "mark" cell, one per line: none for an empty cell, one empty text
-// for "" (a quoted cell's doubled quotes read as one).
+// for "".
 std::vector<std::string> MarkTexts(std::string_view cell) {
   if (cell.empty()) return {};
-  std::string text;
-  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
-    cell = cell.substr(1, cell.size() - 2);
-    for (size_t i = 0; i < cell.size(); ++i) {
-      text.push_back(cell[i]);
-      if (cell[i] == '"' && i + 1 < cell.size() && cell[i + 1] == '"') ++i;
-    }
-  } else {
-    text = cell;
-  }
+  const std::string text = CsvCellText(cell);
   std::vector<std::string> texts;
   size_t from = 0;
   for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "base/csv_text.h"
 #include "base/hex.h"
 #include "base/replacing_file.h"
 #include "chart/store_epochs.h"
@@ -15,17 +16,6 @@ void AppendNumber(std::string& out, double value) {
   char text[32];
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
   out.append(text, r.ptr);
-}
-
-// A cell of the operator's own text: quoted, its quotes doubled, so a comma or a line break in it
-// stays in the cell.
-void AppendQuoted(std::string& out, std::string_view text) {
-  out.push_back('"');
-  for (const char c : text) {
-    if (c == '"') out.push_back('"');
-    out.push_back(c);
-  }
-  out.push_back('"');
 }
 
 }  // namespace
@@ -50,7 +40,7 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
   out.push_back(',');
   if (epoch.remSamples > 0) AppendNumber(out, epoch.remMax);
   out.push_back(',');
-  out += PositionCode(epoch.position());
+  AppendCsvText(out, PositionCode(epoch.position()));
   out += epoch.inactive ? ",1," : ",0,";
   AppendDecimal(out, uint64_t(epoch.index));
   out.push_back(',');
@@ -59,7 +49,7 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
   const BodyPosition position = epoch.position();
   if (position != BodyPosition::Unknown) {
     const std::string& name = names[size_t(position)];
-    AppendQuoted(out, name.empty() ? PositionCode(position) : name);
+    AppendCsvText(out, name.empty() ? PositionCode(position) : name, /*quoted=*/true);
   }
   out.push_back('\n');
 }

@@ -7,7 +7,8 @@
 //   movement      share of the samples with movement (0-1)
 //   rem_mean      mean of the REM indicator
 //   rem_max       its maximum
-//   position      dominant axis and sign of the low-passed acceleration ("+X", "-X", ... "-Z")
+//   position      dominant axis and sign of the low-passed acceleration ("+X", "-X", ... "-Z";
+//                 written '+X, as a text a spreadsheet does not take for a formula)
 //   inactive      1 when the epoch lies within a bout of sustained inactivity, else 0
 //   epoch         the epoch's number k (slots 480k .. 480k+479)
 //   moving_bouts  movement bouts that start in the epoch

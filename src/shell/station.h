@@ -91,10 +91,11 @@ class Station {
   // Work on the chart that incoming samples must not interleave with (a long re-filter run in
   // slices) holds them back: the module's bytes wait in the port (a hold of the link's, counted
   // with the reconnect sequence's) and a replay waits where it is. Each hold is released once; the
-  // last release takes in the bytes that waited.
+  // last release takes in the bytes that waited. A replay waits too while the chart holds its
+  // appends (a save, an export, a print), so it does not pile up behind them.
   void HoldSamples();
   void ReleaseSamples();
-  bool samplesHeld() const { return samplesHeld_ > 0; }
+  bool samplesHeld() const { return samplesHeld_ > 0 || chart_.store().appendsHeld(); }
 
   // Replaying a recorded capture into the chart is a state of the station. Meanwhile opening the
   // module port is refused with the reason, and a capture-reading port feeds the receive road as

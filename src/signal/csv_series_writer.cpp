@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "base/csv_text.h"
 #include "base/hex.h"
 #include "base/stream_rate.h"
 #include "base/time_text.h"
@@ -81,16 +82,9 @@ void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present,
   buffer_.push_back(',');
   if (at) buffer_ += FormatLocalInstant(*at);
   buffer_.push_back(',');
-  buffer_ += gap;
+  AppendCsvText(buffer_, gap);
   buffer_.push_back(',');
-  if (marks) {
-    buffer_.push_back('"');
-    for (const char c : *marks) {
-      if (c == '"') buffer_.push_back('"');
-      buffer_.push_back(c);
-    }
-    buffer_.push_back('"');
-  }
+  if (marks) AppendCsvText(buffer_, *marks, true);
   buffer_.push_back('\n');
   if (buffer_.size() >= kFlushAt) Flush();
 }

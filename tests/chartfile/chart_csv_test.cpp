@@ -160,6 +160,43 @@ TEST_F(ChartCsvTest, MarksRoundTripThroughTheMarkColumn) {
   EXPECT_EQ(otherState.GlobalDataLen, 10);
 }
 
+// A mark or gap text a spreadsheet would run as a formula is written behind an apostrophe, which
+// the import takes away again: every mark reads back as it was.
+TEST_F(ChartCsvTest, TextsASpreadsheetWouldRunAreWrittenAsTextAndReadBack) {
+  Fill(10);
+  const struct {
+    std::string text;
+    std::string cell;
+  } cases[] = {
+      {"=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
+      {"+1+1", "\"'+1+1\""},
+      {"-2", "\"'-2\""},
+      {"@SUM(A1)", "\"'@SUM(A1)\""},
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"'quoted", "\"''quoted\""},
+      {"a=b", "\"a=b\""},
+  };
+  std::vector<ChartMark> marks;
+  for (const auto& c : cases) marks.push_back({int64_t(marks.size()), c.text});
+  chart.store().setMarks(marks);
+  chart.store().setGaps({{8, "=1+1", 125}});
+  const std::string path = (dir / "formulas.csv").string();
+  ASSERT_TRUE(ExportChartCsv(chart.store(), path).ok);
+  const std::string text = Read(path);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NE(text.find("," + cases[i].cell + "\n" + std::to_string(i + 1) + ","),
+              std::string::npos)
+        << cases[i].text << "\n"
+        << text;
+  EXPECT_NE(text.find(",'=1+1,\n9,"), std::string::npos) << text;
+
+  SampleCount otherState;
+  Chart other(otherState);
+  const ChartFileResult r = ImportChartCsv(other, path);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(other.store().marks(), marks);
+}
+
 // Spreadsheets put a byte-order mark before the header of a UTF-8 CSV.
 TEST_F(ChartCsvTest, AByteOrderMarkBeforeTheHeaderIsPassedOver) {
   const ChartFileResult r =

@@ -46,5 +46,24 @@ TEST(EpochCsvTest, RowsWriteEveryMeasureAndLeaveUnknownOnesEmpty) {
             ",480,1,0.1,0.2515625,0.5,-Z,0,0,1,\"лицом вниз, \"\"ничком\"\"\"\n");
 }
 
+// A position that begins with "+" is a text a spreadsheet would take for a formula: it is written
+// behind an apostrophe; "−" is no ASCII minus and needs none.
+TEST(EpochCsvTest, APlusPositionIsWrittenAsText) {
+  const struct {
+    double x, z;
+    const char* cell;
+  } cases[] = {{900.0, 0.0, ",'+X,"}, {0.0, -900.0, ",\u2212Z,"}};
+  for (const auto& c : cases) {
+    NightEpochs night;
+    EpochInput in;
+    in.x = c.x;
+    in.z = c.z;
+    night.Add(in);
+    std::string row;
+    AppendEpochCsvRow(row, night.epochs().front(), std::nullopt);
+    EXPECT_NE(row.find(c.cell), std::string::npos) << row;
+  }
+}
+
 }  // namespace
 }  // namespace kalven6

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/csv_text.h"
 #include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
@@ -194,7 +195,7 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     EXPECT_DOUBLE_EQ(std::stod(row[3]), double(s.moving) / s.settled);
     EXPECT_DOUBLE_EQ(std::stod(row[4]), s.remSum / s.settled);
     EXPECT_EQ(std::stod(row[5]), s.remMax);
-    EXPECT_NE(std::string("+X-X+Y-Y+Z-Z").find(row[6]), std::string::npos);
+    EXPECT_NE(std::string("+X-X+Y-Y+Z-Z").find(CsvCellText(row[6])), std::string::npos);
     EXPECT_TRUE(row[7] == "0" || row[7] == "1");
     EXPECT_EQ(row[8], std::to_string(k));
     gappy += k < 3 && s.samples < 480;

@@ -216,14 +216,16 @@ bool ChartFileMenu::mayReplaceChart() {
 }
 
 bool ChartFileMenu::exportChart(const QString& path) {
+  uint64_t written = 0;  // the points the file holds; samples held meanwhile come after them
   const bool saved = run(
       tr("Saving the chart..."),
       [&](const ProgressFn& p) {
+        written = chart_.store().dataRevision();
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
       },
       false);
   if (saved) {
-    savedRevision_ = chart_.store().dataRevision();
+    savedRevision_ = written;
     nameSource(ShownPath(ChartFilePath(LocalPath(path))));
   }
   return saved;
@@ -296,18 +298,20 @@ bool ChartFileMenu::run(const QString& what,
                         const std::function<ChartFileResult(const ProgressFn&)>& command,
                         bool importing) {
   if (refusedWhileBusy()) return false;
-  // Shown only when the work lasts. Meanwhile the window repaints and its timers run, but no
-  // module bytes are taken: nothing appends to the chart while it is being written or read. A
-  // load can be cancelled (the readers change nothing before the whole file is read): the dialog
-  // then takes the clicks, window-modal, so the rest of the window waits.
+  // The file holds the chart as it stood when the command began: samples that arrive meanwhile
+  // wait and follow it (behind a loaded chart too), so the module's bytes are still read and
+  // recorded and the link stays supervised.
+  AppendHold hold(chart_.store());
+  // Shown only when the work lasts. Meanwhile the window repaints and its timers run. A load can
+  // be cancelled (the readers change nothing before the whole file is read): the dialog then
+  // takes the clicks, window-modal, so the rest of the window waits.
   QProgressDialog progress(what, importing ? tr("Отмена") : QString(), 0, kProgressSteps, window_);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kProgressShowAfterMs);
   progress.setAutoClose(false);
   progress.setValue(0);
   const QEventLoop::ProcessEventsFlags events =
-      importing ? QEventLoop::ExcludeSocketNotifiers
-                : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+      importing ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
   struct Cancelled {};
   ChartFileResult r;
   try {
@@ -339,6 +343,9 @@ void ChartFileMenu::nameSource(const QString& path) {
 }
 
 void ChartFileMenu::print() {
+  if (refusedWhileBusy()) return;
+  // The preview and the page printed from it show the chart as it stood when it opened.
+  AppendHold hold(chart_.store());
   NewChartPrintPreview(chart_, stacked_ && stacked_->isChecked(), window_)->exec();
 }
 

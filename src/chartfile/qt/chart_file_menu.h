@@ -2,7 +2,9 @@
 // editor), "Экспорт" and "Импорт" of the chart file, the CSV, BDF+ and epoch exports, the night
 // report in PDF, and a chart file or CSV dropped onto the window. Each asks for its file, runs the
 // command with progress for long work, and shows what happened in the status bar and the status
-// list; a failed import leaves the chart exactly as it was.
+// list; a failed import leaves the chart exactly as it was. A save, an export and a print take the
+// chart as it stood when they began, and a load puts the file in its place: samples that arrive
+// meanwhile wait and are appended behind it when the command ends.
 #pragma once
 
 #include <QDate>
