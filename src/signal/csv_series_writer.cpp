@@ -31,7 +31,6 @@ CsvSeriesWriter::~CsvSeriesWriter() {
 }
 
 void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
-  const int64_t sinceMs = int64_t(rows_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
   std::optional<LocalInstant> at = start_;
   int32_t clock = labelMsOfDay;
   if (at) {

@@ -55,12 +55,9 @@ class CsvSeriesWriter : public SeriesSink {
   std::string buffer_;
   uint64_t rows_ = 0;
   std::optional<LocalInstant> start_;
-  // stream's rate, lost frames counted, and after a replayed silence from its end; shown with the
-  // offset the rules of `zone` give at each instant (the start's without a zone).
-  void setStart(std::optional<LocalInstant> start, std::string zone = {}) {
-    start_ = start;
-    zone_ = std::move(zone);
-  }
+  std::string zone_;
+  uint64_t startRow_ = 0;   // the row start_ is the time of
+  int64_t lostMs_ = 0;      // lost time of the gaps since start_
   std::string pendingGap_;  // words of a gap before the next sample
   bool failed_ = false;
 };
