@@ -50,7 +50,7 @@ bool ReplayLoader::start(const QStringList& paths, std::optional<LocalInstant> g
   progress_->setMinimumDuration(300);
   connect(progress_, &QProgressDialog::canceled, this, &ReplayLoader::finish);
   pump_.start();
-  emit started(path);
+  emit started(paths.front());
   return true;
 }
 
