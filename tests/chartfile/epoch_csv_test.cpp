@@ -40,19 +40,19 @@ TEST(EpochCsvTest, RowsWriteEveryMeasureAndLeaveUnknownOnesEmpty) {
   EXPECT_EQ(text,
             "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,"
             "moving_bouts,position_name\n"
-            "2026-12-17T00:59:40.000+01:00,480,1,0.1,0.2515625,0.5,-Z,0,0,1,\"-Z\"\n"
+            "2026-12-17T00:59:40.000+01:00,480,1,0.1,0.2515625,0.5,'-Z,0,0,1,\"'-Z\"\n"
             ",0,0,,,,,0,2,0,\n"
             ",1,0.0020833333333333333,,,,,0,3,0,\n"
-            ",480,1,0.1,0.2515625,0.5,-Z,0,0,1,\"лицом вниз, \"\"ничком\"\"\"\n");
+            ",480,1,0.1,0.2515625,0.5,'-Z,0,0,1,\"лицом вниз, \"\"ничком\"\"\"\n");
 }
 
-// A position that begins with "+" is a text a spreadsheet would take for a formula: it is written
-// behind an apostrophe; "−" is no ASCII minus and needs none.
-TEST(EpochCsvTest, APlusPositionIsWrittenAsText) {
+// A position begins with "+" or "-", a text a spreadsheet would take for a formula: it is written
+// behind an apostrophe.
+TEST(EpochCsvTest, APositionIsWrittenAsText) {
   const struct {
     double x, z;
     const char* cell;
-  } cases[] = {{900.0, 0.0, ",'+X,"}, {0.0, -900.0, ",\u2212Z,"}};
+  } cases[] = {{900.0, 0.0, ",'+X,"}, {0.0, -900.0, ",'-Z,"}};
   for (const auto& c : cases) {
     NightEpochs night;
     EpochInput in;

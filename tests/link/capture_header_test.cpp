@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/capture_parts.h"
+
 namespace kalven6 {
 namespace {
 
@@ -40,14 +42,6 @@ TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndLeavesTheStreamAtTheBody) {
   EXPECT_EQ(body, std::string(kFrame.begin(), kFrame.end()));
 }
 
-TEST(CaptureHeader, AVersionOneHeaderIsReadAndSaysItsBodyHasNoTimeMarks) {
-  std::vector<uint8_t> capture = Join(EncodeCaptureHeader(kHeader), kFrame);
-  capture[8] = 1;
-  const CaptureHead head = ParseCaptureHead(capture);
-  EXPECT_EQ(head.error, std::nullopt);
-  EXPECT_EQ(head.header, kHeader);
-  EXPECT_FALSE(head.timeMarks);
-}
 
 TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
   for (const std::vector<uint8_t>& capture :
@@ -66,18 +60,17 @@ TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
   }
 }
 
-// A header of version 1 (before the zone was kept) reads as it always did, without a zone.
-TEST(CaptureHeader, AVersionOneHeaderReadsWithoutAZone) {
+// A header of version 1 (before the zone and the time marks were kept) reads as it always did:
+// without a zone, its body the module's bytes.
+TEST(CaptureHeader, AVersionOneHeaderReadsWithoutAZoneOrTimeMarks) {
   CaptureHeader unzoned = kHeader;
   unzoned.zone.clear();
-  std::vector<uint8_t> header = EncodeCaptureHeader(unzoned);
-  header.pop_back();  // the zone's length
-  header[8] = 1;
-  header[10] = uint8_t(header.size());
+  const std::vector<uint8_t> header = testing::EncodeVersionOneHeader(kHeader);
   const CaptureHead head = ParseCaptureHead(Join(header, kFrame));
   EXPECT_EQ(head.error, std::nullopt);
   EXPECT_EQ(head.header, unzoned);
   EXPECT_EQ(head.bodyOffset, header.size());
+  EXPECT_FALSE(head.timeMarks);
 }
 
 TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {

@@ -16,6 +16,7 @@
 #include "signal/capture_replay.h"
 #include "signal/csv_series_writer.h"
 #include "signal/signal_test_support.h"
+#include "support/capture_parts.h"
 #include "support/fresh_directory.h"
 
 namespace kalven6 {
@@ -124,8 +125,9 @@ TEST_F(CaptureListTest, JoinsANightsCapturesInTheOrderTheyWereRecordedWithTheSil
   // The next capture, after the time between the two.
   EXPECT_EQ(rows[12], At(kT0 + 600'900, "Gap: 4485 frames lost (560.650 s)"));
   EXPECT_EQ(rows[15], At(kT0 + 600'900 + 187));
-  // A new stream at each: no sequence break is reported where the time tells the gap.
-  EXPECT_EQ(status, std::vector<std::string>{});
+  // A new stream at each: no gap is added to the one the time tells; a stream's first frame
+  // numbered other than 1 is only logged, as the station logs it live.
+  EXPECT_EQ(status, std::vector<std::string>{"SyncError 00 09 (22:30:40.000)"});
 }
 
 TEST_F(CaptureListTest, BytesThatCameEarlyKeepTheStreamsRate) {
@@ -140,8 +142,8 @@ TEST_F(CaptureListTest, BytesThatCameEarlyKeepTheStreamsRate) {
 
 TEST_F(CaptureListTest, OlderCapturesReplayFromTheirStartAsBefore) {
   const std::vector<uint8_t> frames = Frames(1, 2);
-  std::vector<uint8_t> versionOne = EncodeCaptureHeader({{kT0, kOffsetS}, "station", "COM3"});
-  versionOne[8] = 1;  // the module's bytes follow unchanged
+  std::vector<uint8_t> versionOne =
+      testing::EncodeVersionOneHeader({{kT0, kOffsetS}, "station", "COM3"});
   versionOne.insert(versionOne.end(), frames.begin(), frames.end());
   const std::string headed = File("v1.bin", {versionOne.begin(), versionOne.end()});
   const std::string bare = File("bare.bin", {frames.begin(), frames.end()});

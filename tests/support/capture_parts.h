@@ -35,4 +35,17 @@ inline CaptureParts SplitCapture(const std::string& capture) {
   return parts;
 }
 
+// The header of `header` as a station wrote it before version 2: no time zone (whatever `header`
+// names), and a body of the module's bytes unchanged, without time marks.
+inline std::vector<uint8_t> EncodeVersionOneHeader(const CaptureHeader& header) {
+  CaptureHeader unzoned = header;
+  unzoned.zone.clear();
+  std::vector<uint8_t> bytes = EncodeCaptureHeader(unzoned);
+  bytes.pop_back();  // the zone's length
+  bytes[8] = 1;
+  bytes[10] = uint8_t(bytes.size());
+  bytes[11] = uint8_t(bytes.size() >> 8);
+  return bytes;
+}
+
 }  // namespace kalven6::testing
