@@ -43,7 +43,7 @@ class RefusedInputs : public ::testing::TestWithParam<RefusalCase> {
     fs::create_hard_link(dir / "c.bin", dir / "same.bin");
     // A capture header of a later version of the station.
     std::ofstream(dir / "newer.bin", std::ios::binary)
-        << std::string("\x89K6CAP\r\n\x02\x00", 10) + std::string(30, '\0') + kCaptureBytes;
+        << std::string("\x89K6CAP\r\n\x03\x00", 10) + std::string(30, '\0') + kCaptureBytes;
   }
   fs::path dir;
 };
@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kReplay,
                     {"@newer.bin"},
                     1,
-                    "newer.bin: the capture's header is of version 2, newer than this station "
-                    "reads (1)"},
+                    "newer.bin: the capture's header is of version 3, newer than this station "
+                    "reads (2)"},
         RefusalCase{"StationReplayOfANewerHeader",
                     kStation,
                     {"--replay", "@newer.bin"},
                     1,
-                    "the capture's header is of version 2"},
+                    "the capture's header is of version 3"},
         RefusalCase{"ReplayStartWithoutOffset",
                     kReplay,
                     {"@c.bin", "--start", "2026-12-16T22:30:00"},
