@@ -24,12 +24,13 @@
 
 #include "base/station_name.h"
 #include "e2e/programs.h"
-#include "link/capture_header.h"
+#include "link/capture_file.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
 #include "shell/unfinished_run.h"
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
+#include "support/capture_parts.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
 #include "support/qt/named_child.h"
@@ -59,13 +60,11 @@ std::vector<uint8_t> Frame(int f) {
   return testing::AttributeValuePacket(EncodeSampleFrame(frame));
 }
 
-// A capture's header and body (the module's bytes).
+// A capture's header and the module's bytes in its body.
 std::pair<std::optional<CaptureHeader>, std::string> Split(const std::string& capture) {
-  const CaptureHead head =
-      ParseCaptureHead(std::span(reinterpret_cast<const uint8_t*>(capture.data()),
-                                 std::min(capture.size(), kCaptureHeaderMaxBytes)));
-  EXPECT_EQ(head.error, std::nullopt);
-  return {head.header, capture.substr(head.bodyOffset)};
+  testing::CaptureParts parts = testing::SplitCapture(capture);
+  EXPECT_EQ(parts.error, std::nullopt);
+  return {parts.header, parts.module};
 }
 
 // A capture (with its header or without one) replayed through the replay tool's road.
@@ -75,8 +74,9 @@ std::vector<SampleValues> Replayed(const std::string& bytes, std::vector<std::st
     if (status) status->push_back(line);
   });
   std::istringstream in(bytes);
-  EXPECT_EQ(ReadCaptureHead(in).error, std::nullopt);
-  EXPECT_EQ(replay.Run(in), std::nullopt);
+  std::vector<CaptureInput> capture(1);
+  EXPECT_EQ(ReadCaptureInput(in, capture[0]), std::nullopt);
+  EXPECT_EQ(replay.Run(std::move(capture)), std::nullopt);
   return sink.values;
 }
 
@@ -125,10 +125,10 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   for (int f = 0; f < kFrames; ++f) ASSERT_TRUE(pty.write(Frame(f)));
   ASSERT_TRUE(SpinUntil([&] { return form.station().sampleCount().GlobalDataLen == 2 * kFrames; }));
   form.RefreshView();
-  // Where the night goes: the whole path, header and frames counted.
+  // Where the night goes: the whole path, every byte of the file counted.
   const auto [header, body] = Split(ReadAll(night));
   ASSERT_TRUE(header);
-  const uint64_t bytes = EncodeCaptureHeader(*header).size() + 26 * kFrames;
+  const uint64_t bytes = fs::file_size(night);
   EXPECT_EQ(form.station().recorder().bytesWritten(), bytes);
   EXPECT_TRUE(Named<QLabel>(form, "RecordingLabel")
                   ->text()
@@ -141,7 +141,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   form.RefreshView();
   EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
 
-  // The header says when, by what and from which port; the module's bytes follow unchanged.
+  // The header says when, by what and from which port; the module's bytes follow, unchanged.
   EXPECT_GE(header->start.utcMs, before);
   EXPECT_LE(header->start.utcMs, after);
   EXPECT_EQ(header->start.utcOffsetS, QDateTime::currentDateTime().offsetFromUtc());
@@ -218,10 +218,9 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
   for (int opening = 0; opening < 2; ++opening) {
     connect->click();  // open
     ASSERT_TRUE(form.station().recording());
-    const uint64_t headerBytes = form.station().recorder().bytesWritten();
+    const fs::path capture = form.station().recorder().path();
     ASSERT_TRUE(pty.write(Frame(opening)));
-    ASSERT_TRUE(
-        SpinUntil([&] { return form.station().recorder().bytesWritten() == headerBytes + 26; }));
+    ASSERT_TRUE(SpinUntil([&] { return Split(ReadAll(capture)).second.size() == 26; }));
     connect->click();  // close
     EXPECT_FALSE(form.station().recording());
   }
