@@ -4,8 +4,8 @@
 #include <array>
 
 #include "base/stream_rate.h"
-#include "chart/settling_ranges.h"
 #include "chart/recording_span.h"
+#include "chart/settling_ranges.h"
 
 namespace kalven6 {
 

@@ -27,7 +27,7 @@ struct LaunchOptions {
   std::optional<LocalInstant> replayStart;  // when a single replayed capture was recorded (none:
                                             // its header's start, if it has one)
   std::string open;  // chart file (or our CSV) loaded into the chart at start (empty: none)
-  std::string calibrationPort = "COM4";     // ComPort2, the positioning device of the calibration
+  std::string calibrationPort = "COM4";  // ComPort2, the positioning device of the calibration
   // The folder of the runs' markers (shell/unfinished_run.h; empty: none): this run's is
   // written when a recording starts and removed by the closing steps; the others are read at
   // start for a run that ended without them.

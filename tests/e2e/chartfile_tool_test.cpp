@@ -230,7 +230,7 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
   const std::vector<std::vector<std::string>> namedRows = CsvRows(named.output);
   ASSERT_EQ(namedRows.size(), 5u);
   for (size_t r = 1; r < namedRows.size(); ++r)
-    EXPECT_EQ(namedRows[r][10], names.at(namedRows[r][6])) << r;
+    EXPECT_EQ(namedRows[r][10], names.at(CsvCellText(namedRows[r][6]))) << r;
   for (const char* bad : {"a,b,c,d,e", "a,b,c,d,e,f,g"}) {
     const auto refused = RunProcess(kChartfile, {tee, "--epochs", "-", "--positions", bad});
     EXPECT_EQ(refused.exitCode, 1) << bad;

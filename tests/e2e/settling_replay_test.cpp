@@ -26,21 +26,21 @@ using testing::RunProcess;
 constexpr int64_t kBeforeS = 600;  // 20 epochs, then the reconnection
 constexpr int64_t kAfterS = 300;
 
-// Ten minutes of one device, then five of a device that came back after a reset: its frames are
-// numbered from 1 again (eight seconds of frames lost, as the sequence numbers tell) and its
-// wearer lies otherwise, as the station's capture holds them.
-std::string WriteNight(const std::filesystem::path& dir) {
+// Ten minutes of one device, then five of a device that came back after a reset, in the capture
+// of the port's next opening eight seconds later: its frames are numbered from 1 again and its
+// wearer lies otherwise.
+std::vector<std::string> WriteNight(const std::filesystem::path& dir) {
   const std::string before = dir / "before.bin", after = dir / "after.bin";
   const auto first =
       RunProcess(kEmulator, {"--write-capture", before, "--duration", std::to_string(kBeforeS),
                              "--start", "2026-12-16T22:30:00+01:00"});
   EXPECT_EQ(first.exitCode, 0) << first.errors;
-  const auto second = RunProcess(
-      kEmulator, {"--write-capture", after, "--duration", std::to_string(kAfterS), "--seed", "7"});
+  // The port opened again eight seconds after the first stream ended.
+  const auto second =
+      RunProcess(kEmulator, {"--write-capture", after, "--duration", std::to_string(kAfterS),
+                             "--seed", "7", "--start", "2026-12-16T22:40:08+01:00"});
   EXPECT_EQ(second.exitCode, 0) << second.errors;
-  const std::string night = dir / "night.bin";
-  std::ofstream(night, std::ios::binary) << ReadAll(before) << ReadAll(after);
-  return night;
+  return {before, after};
 }
 
 double Median(std::vector<double> values) {
@@ -50,9 +50,10 @@ double Median(std::vector<double> values) {
 
 TEST(SettlingReplayTest, TheEpochsAfterTheStartAndAReconnectionCarryNoTransient) {
   const std::filesystem::path dir = testing::FreshDirectory("settling_replay");
-  const std::string night = WriteNight(dir);
+  std::vector<std::string> args = WriteNight(dir);
   const std::string tee = dir / "night.tee";
-  const auto replay = RunProcess(kReplay, {night, "--tee", tee});
+  args.insert(args.end(), {"--tee", tee});
+  const auto replay = RunProcess(kReplay, args);
   ASSERT_EQ(replay.exitCode, 0) << replay.errors;
   SampleCount count;
   Chart chart(count);

@@ -42,7 +42,6 @@ TEST(CaptureHeader, SplitsHeaderAndBodyAsWrittenAndLeavesTheStreamAtTheBody) {
   EXPECT_EQ(body, std::string(kFrame.begin(), kFrame.end()));
 }
 
-
 TEST(CaptureHeader, ACaptureWithoutOneIsAllBody) {
   for (const std::vector<uint8_t>& capture :
        {kFrame, std::vector<uint8_t>{}, std::vector<uint8_t>{0x89, 'K', '6'},

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "chart/settling_ranges.h"
 #include "chart/label_layout.h"
+#include "chart/settling_ranges.h"
 #include "chart/tick_labels.h"
 
 namespace kalven6 {

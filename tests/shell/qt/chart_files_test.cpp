@@ -358,6 +358,8 @@ TEST_F(ChartFilesWindowTest, ALoadCanBeCancelledAndLeavesTheChart) {
 
 TEST_F(ChartFilesWindowTest, AChartFileOrCsvDroppedOntoTheWindowIsLoaded) {
   Fill(30);
+  // The CSV's time column, and so the imported label, is each sample's time from the store.
+  const std::string thirdSampleTime = chart().store().clockText(2);
   ChartFileMenu& files = *form->chartFiles();
   ASSERT_TRUE(files.exportChart(QString::fromStdString((dir / "night.tee").string())));
   ASSERT_TRUE(files.exportCsv(QString::fromStdString((dir / "night.csv").string())));
@@ -375,7 +377,7 @@ TEST_F(ChartFilesWindowTest, AChartFileOrCsvDroppedOntoTheWindowIsLoaded) {
   length() = 0;
   Drop(dir / "night.csv", true);
   ExpectKnownPoints(30);
-  EXPECT_EQ(chart().store().series(PosSeries16).labelText(2), "01:00:00.124");
+  EXPECT_EQ(chart().store().series(PosSeries16).labelText(2), thirdSampleTime);
   EXPECT_EQ(length(), 30);
 }
 
