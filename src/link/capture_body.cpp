@@ -55,7 +55,8 @@ void CaptureBodyReader::Read(std::vector<uint8_t>& out, size_t n) {
 
 size_t CaptureBodyReader::ReadRaw(uint8_t* to, size_t n) {
   size_t got = std::min(n, lead_.size() - leadAt_);
-  std::memcpy(to, lead_.data() + leadAt_, got);
+  // An empty lead has no data pointer to copy from.
+  if (got > 0) std::memcpy(to, lead_.data() + leadAt_, got);
   leadAt_ += got;
   if (got < n && in_) {
     in_.read(reinterpret_cast<char*>(to + got), std::streamsize(n - got));
