@@ -12,6 +12,7 @@
 #include "chart/store_epochs.h"
 #include "chart/tick_labels.h"
 #include "chartfile/chart_csv.h"
+#include "chartfile/csv_rows.h"
 
 namespace kalven6::testing {
 namespace {
@@ -45,18 +46,6 @@ void ReplayNight(Chart& chart, bool dated) {
   record({kStartUtcMs + 3'600'000, kOffsetS}, 40, {});
 }
 
-std::vector<std::vector<std::string>> CsvRows(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> cells;
-    std::stringstream cellsOf(line);
-    for (std::string cell; std::getline(cellsOf, cell, ',');) cells.push_back(cell);
-    rows.push_back(std::move(cells));
-  }
-  return rows;
-}
-
 class OneTimePerSampleTest : public ChartFilesFixture,
                              public ::testing::WithParamInterface<bool> {};
 
@@ -68,7 +57,7 @@ TEST_P(OneTimePerSampleTest, DisplaysAndExportsAgreeAcrossGapsAndSegments) {
   const SeriesStore& store = chart.store();
   const std::string csv = (dir / "night.csv").string();
   ASSERT_TRUE(ExportChartCsv(store, csv).ok);
-  const std::vector<std::vector<std::string>> rows = CsvRows(csv);
+  const std::vector<std::vector<std::string>> rows = testing::CsvRows(csv);
   ASSERT_EQ(rows.size(), size_t(store.sampleCount()) + 1);
   const StoreEpochs epochs(store);
   const SampleTime first = store.sampleTime(0);

@@ -11,6 +11,7 @@
 #include "chartfile/chart_bdf.h"
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
+#include "chartfile/csv_rows.h"
 
 namespace kalven6::testing {
 namespace {
@@ -31,19 +32,6 @@ const ExportCase kCases[] = {
      {23, 59, 40}},
     {"summer time ends", {kOct25At005940Utc, 400, CentralEurope, 100}, {2026, 10, 25}, {2, 59, 40}},
 };
-
-std::vector<std::vector<std::string>> CsvRows(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> cells;
-    std::stringstream cellsOf(line);
-    for (std::string cell; std::getline(cellsOf, cell, ',');) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    rows.push_back(std::move(cells));
-  }
-  return rows;
-}
 
 class RecordingTimeTest : public ChartFilesFixture {};
 
@@ -70,7 +58,7 @@ TEST_F(RecordingTimeTest, ANightKeepsItsTimesInTheChartFileCsvAndBdf) {
     // within a frame, strictly increasing in UTC, and the gap's row says so.
     const std::string csv = (dir / "night.csv").string();
     ASSERT_TRUE(ExportChartCsv(night.store(), csv).ok);
-    const std::vector<std::vector<std::string>> rows = CsvRows(csv);
+    const std::vector<std::vector<std::string>> rows = testing::CsvRows(csv);
     ASSERT_EQ(rows.size(), 801u);
     ASSERT_EQ(rows[0].size(), 21u);
     EXPECT_EQ(rows[0][0], "sample");
