@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace kalven6 {
@@ -90,10 +91,14 @@ void NightEpochs::MarkInactive(int64_t block) {
 void NightEpochs::JudgeBlock() {
   Block block = filling_;
   filling_ = Block{};
+  if (block.index < 0) return;
+  if (block.samples > 0) {
+    block.x /= block.samples;
+    block.y /= block.samples;
+    block.z /= block.samples;
+  }
+  RecordBlockAngle(block);
   if (block.samples == 0) return;
-  block.x /= block.samples;
-  block.y /= block.samples;
-  block.z /= block.samples;
   if (!HasDirection(block.x, block.y, block.z)) {
     runFirst_ = -1;
     judged_ = Block{};
@@ -113,6 +118,18 @@ void NightEpochs::JudgeBlock() {
     bouts_.back().endSlot = endSlot;
     MarkInactive(block.index);
   }
+}
+
+void NightEpochs::RecordBlockAngle(const Block& block) {
+  const auto defined = [](const Block& b) {
+    return 2 * b.samples >= kAngleBlockSlots && HasDirection(b.x, b.y, b.z);
+  };
+  blockAngles_.resize(size_t(block.index), std::numeric_limits<double>::quiet_NaN());
+  const bool both = previous_.index + 1 == block.index && defined(previous_) && defined(block);
+  blockAngles_.push_back(
+      both ? AngleDeg(previous_.x, previous_.y, previous_.z, block.x, block.y, block.z)
+           : std::numeric_limits<double>::quiet_NaN());
+  previous_ = block;
 }
 
 void NightEpochs::Add(const EpochInput& sample) {

@@ -103,6 +103,10 @@ class NightEpochs {
   const InactivitySettings& settings() const { return settings_; }
   // Slot of the newest sample (-1 before any).
   int64_t lastSlot() const { return lastSlot_; }
+  // Per 5-s block, from block 0 to the last judged one: the angle in degrees between its mean
+  // acceleration and the previous block's, NaN when either holds fewer than half its slots'
+  // samples with acceleration or has no direction (the sleep period's input).
+  const std::vector<double>& blockAngles() const { return blockAngles_; }
 
  private:
   // The 5-s block being filled and the last judged one with a direction.
@@ -114,6 +118,7 @@ class NightEpochs {
 
   Epoch& EpochOfSlot(int64_t slot);
   void JudgeBlock();
+  void RecordBlockAngle(const Block& block);
   void MarkInactive(int64_t block);
   static void Settle(Epoch& epoch);
 
@@ -126,6 +131,8 @@ class NightEpochs {
   Block filling_;
   Block judged_;
   int64_t runFirst_ = -1;  // first block of the run that ends at judged_ (-1: none)
+  Block previous_;         // the block judged last, with its mean
+  std::vector<double> blockAngles_;
 };
 
 // The value of the nearest-rank percentile `p` (1-100) of `sorted`, in ascending order, not empty.

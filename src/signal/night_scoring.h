@@ -32,6 +32,12 @@ inline constexpr int64_t kLiveScoringIntervalMs = 60'000;
 // Runs of REM epochs at most this many epochs apart form one REM episode.
 inline constexpr int64_t kRemEpisodeJoinEpochs = 10;
 
+// The automatic REM threshold: this multiple of this percentile (nearest rank) of the REM means of
+// the sleep period's inactive epochs. REM takes a fifth to a quarter of a night's sleep, so the
+// percentile lies in non-REM sleep, and the multiple rises above its eye-movement-free level.
+inline constexpr int kAutoRemPercentile = 50;
+inline constexpr double kAutoRemFactor = 2.0;
+
 enum class EpochState : int8_t { None, Wake, Sleep, Rem };
 
 // "", "wake", "sleep", "rem": the epoch CSV's `state` cells.
@@ -76,11 +82,13 @@ struct NightFigures {
   std::optional<int64_t> totalSleepMs;    // its sleep and rem epochs
   std::optional<double> sleepEfficiency;  // total sleep ÷ sleep period (0-1)
   std::optional<int64_t> wasoMs;          // its wake epochs
-  std::optional<int64_t> awakenings;      // runs of wake epochs inside it
+  std::optional<int64_t> awakenings;      // runs of wake epochs inside it (an empty one ends one)
   std::optional<int64_t> sleepLatencyMs;  // recording start -> sleep onset
   std::optional<int64_t> remLatencyMs;    // sleep onset -> the first rem epoch
-  std::optional<int64_t> remMs;           // rem epochs
-  std::optional<double> remShare;         // rem ÷ total sleep (0-1)
+  // REM (none without a threshold to find it by): its epochs, its share of total sleep (none
+  // without sleep) and its episodes.
+  std::optional<int64_t> remMs;
+  std::optional<double> remShare;
   std::optional<int64_t> remEpisodes;
   std::optional<double> supineShare;  // sleep and rem epochs lying supine ÷ total sleep (0-1)
 };
@@ -93,6 +101,9 @@ std::optional<std::pair<int64_t, int64_t>> FindSleepPeriod(const std::vector<dou
 // emulator's scripted nights. None when the sleep period holds no inactive epoch with REM samples.
 std::optional<double> AutomaticRemThreshold(const NightEpochs& night,
                                             const std::optional<EpochRange>& period);
+
+// The state of one epoch, `inPeriod` when it belongs to the sleep period.
+EpochState StateOf(const Epoch& epoch, bool inPeriod, const std::optional<double>& remThreshold);
 
 NightScore ScoreNight(const NightEpochs& night, const ScoringOptions& options = {});
 NightFigures FiguresOf(const NightEpochs& night, const NightScore& score);
