@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "signal/night_epochs.h"
@@ -13,6 +14,8 @@ namespace kalven6 {
 struct NightReviewSettings {
   InactivitySettings inactivity;
   std::array<std::string, kPositionCount> positionNames;  // by BodyPosition; empty: its code
+  // The REM threshold the night is scored with; none: the automatic one (signal/night_scoring.h).
+  std::optional<double> remThreshold;
   bool operator==(const NightReviewSettings&) const = default;
 };
 
