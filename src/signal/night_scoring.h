@@ -36,7 +36,7 @@ inline constexpr int64_t kRemEpisodeJoinEpochs = 10;
 // the sleep period's inactive epochs. REM takes a fifth to a quarter of a night's sleep, so the
 // percentile lies in non-REM sleep, and the multiple rises above its eye-movement-free level.
 inline constexpr int kAutoRemPercentile = 50;
-inline constexpr double kAutoRemFactor = 2.0;
+inline constexpr double kAutoRemFactor = 1.6;
 
 enum class EpochState : int8_t { None, Wake, Sleep, Rem };
 

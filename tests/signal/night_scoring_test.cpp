@@ -218,7 +218,7 @@ TEST(NightScoringTest, ScoresASyntheticNight) {
   EXPECT_EQ(score.period->endEpoch, 600);    // 300 min
   ASSERT_TRUE(score.remThreshold);
   EXPECT_TRUE(score.remThresholdAutomatic);
-  EXPECT_DOUBLE_EQ(*score.remThreshold, 20.0);  // twice the median of the inactive epochs
+  EXPECT_DOUBLE_EQ(*score.remThreshold, 16.0);  // 1.6 × the median of the inactive epochs
   ASSERT_EQ(score.remEpisodes.size(), 2u);
   EXPECT_EQ(score.remEpisodes[0], (EpochRange{300, 340}));
   EXPECT_EQ(score.remEpisodes[1], (EpochRange{480, 540}));
