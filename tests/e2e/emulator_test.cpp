@@ -388,6 +388,45 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
   EXPECT_EQ(ReadFile(path).size(), 26u);
 }
 
+// The payloads of the value events in a capture without a header, in order.
+std::vector<std::vector<uint8_t>> ValuePayloads(const std::vector<uint8_t>& capture) {
+  ReceiveCounters counters;
+  StationLogs logs;
+  Receiver receiver(counters, logs);
+  std::vector<std::vector<uint8_t>> payloads;
+  receiver.Bind(RowEvtAttclientAttributeValue, [&](std::span<const uint8_t> payload) {
+    payloads.emplace_back(payload.begin(), payload.end());
+  });
+  testing::FakeSerialPort port;
+  port.push(capture);
+  receiver.OnRxChar(port, port.bytesWaiting());
+  return payloads;
+}
+
+// A scripted night plays live as in a capture, sample for sample; its truth is in place once the
+// line is.
+TEST(EmulatorE2e, ScriptedNightPlaysLiveAsInACapture) {
+  const std::string dir = testing::FreshDirectory("emulator_live_night");
+  const std::string night = "wake:0.2,rem:0.3,nrem:0.5";
+  EmulatorProcess emulator(kEmulator, {"--quiet", "--seed", "5", "--night", night, "--truth",
+                                       dir + "/truth.csv", "--flood"});
+  ASSERT_TRUE(emulator.ok());
+  EXPECT_EQ(ReadAll(dir + "/truth.csv"), "epoch,start,stage\n0,,rem\n1,,nrem\n");
+  StationSide station(emulator.ptyPath());
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 480; }, 5000));
+  std::vector<std::vector<uint8_t>> live;
+  for (const Received& r : station.got)
+    if (r.row == RowEvtAttclientAttributeValue && live.size() < 480) live.push_back(r.payload);
+
+  const std::string path = dir + "/night.bin";
+  const auto capture =
+      RunProcess(kEmulator, {"--night", night, "--seed", "5", "--write-capture", path, "--quiet"});
+  ASSERT_EQ(capture.exitCode, 0) << capture.errors;
+  EXPECT_EQ(ValuePayloads(ReadFile(path)), live);
+  EXPECT_EQ(emulator.Stop(), 0);
+}
+
 struct LineFaultCase {
   const char* option;
   LineFaultSpacing spacing;

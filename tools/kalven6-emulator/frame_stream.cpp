@@ -14,14 +14,25 @@ Sample AsSample(const WearerSample& s) {
   return {s.proximity, {s.x, s.y, s.z}};
 }
 
+std::variant<SleepingWearer, ScriptedWearer> WearerOf(uint64_t seed,
+                                                      const std::optional<NightScript>& night) {
+  if (night) return ScriptedWearer(seed, *night);
+  return SleepingWearer(seed);
+}
+
 }  // namespace
 
-FrameStream::FrameStream(uint64_t seed, StreamFaults faults)
-    : wearer_(seed), faultRng_(seed, 2), faults_(faults) {}
+FrameStream::FrameStream(uint64_t seed, StreamFaults faults,
+                         const std::optional<NightScript>& night)
+    : wearer_(WearerOf(seed, night)), faultRng_(seed, 2), faults_(faults) {}
+
+WearerSample FrameStream::nextSample() {
+  return std::visit([](auto& wearer) { return wearer.Next(); }, wearer_);
+}
 
 void FrameStream::AppendNext(std::vector<uint8_t>& out) {
-  const WearerSample a = wearer_.Next();
-  const WearerSample b = wearer_.Next();
+  const WearerSample a = nextSample();
+  const WearerSample b = nextSample();
   ++framesMade_;
   const auto frame = EncodeSampleFrame({{AsSample(a), AsSample(b)}, uint8_t(framesMade_)});
 

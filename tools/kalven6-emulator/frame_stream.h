@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <variant>
 #include <vector>
 
+#include "night_script.h"
 #include "random_source.h"
+#include "scripted_wearer.h"
 #include "wearer_signal.h"
 
 namespace kalven6::emulator {
@@ -18,7 +22,8 @@ struct StreamFaults {
 
 class FrameStream {
  public:
-  FrameStream(uint64_t seed, StreamFaults faults);
+  // The wearer lives through `night` when one is given, else sleeps as SleepingWearer does.
+  FrameStream(uint64_t seed, StreamFaults faults, const std::optional<NightScript>& night = {});
 
   // Makes the next frame and appends what the module sends for it: its value event (unless the
   // frame is lost), possibly followed by an unknown message.
@@ -31,7 +36,9 @@ class FrameStream {
  private:
   void appendUnknown(std::vector<uint8_t>& out);
 
-  SleepingWearer wearer_;
+  WearerSample nextSample();
+
+  std::variant<SleepingWearer, ScriptedWearer> wearer_;
   RandomSource faultRng_;
   StreamFaults faults_;
   uint64_t framesMade_ = 0;

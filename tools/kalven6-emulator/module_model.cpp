@@ -63,7 +63,7 @@ std::string HexBytes(std::span<const uint8_t> bytes, const char* separator) {
 ModuleModel::ModuleModel(const ModuleConfig& config, LogSink log)
     : config_(config),
       log_(std::move(log)),
-      frames_(config.seed, config.streamFaults),
+      frames_(config.seed, config.streamFaults, config.night),
       timingRng_(config.seed, 3),
       silenceArmed_(config.linkFaults.silenceAtS >= 0.0),
       disconnectArmed_(config.linkFaults.disconnectAtS >= 0.0) {}

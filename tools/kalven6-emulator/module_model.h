@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct ModuleConfig {
   double framePeriodUs = 125000.0;  // 8 frames per second in real time
   StreamFaults streamFaults;
   LinkFaults linkFaults;
+  std::optional<NightScript> night;  // the wearer's scripted night (none: SleepingWearer)
 };
 
 class ModuleModel {
