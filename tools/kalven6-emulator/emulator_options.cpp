@@ -251,7 +251,8 @@ Line faults (every N-th byte the module sends, counted from the start; also with
 Scripted night (live or with --write-capture):
   --night SCRIPT         the wearer lives through a night of stages and minutes, like
                          wake:20,nrem:70,rem:10,nrem:80 (stages wake, nrem, rem; minutes a
-                         positive decimal number); after the script the last stage goes on.
+                         positive decimal number); after the script the last stage goes on,
+                         and live the night goes on while the stream is stopped.
                          "typical" draws a typical night from --seed (6-8 h: sleep onset after
                          15-25 min, 4-5 cycles of about 90 min, REM from about 10 to 30 min,
                          2-3 short awakenings, a final wake); the script is told on stderr

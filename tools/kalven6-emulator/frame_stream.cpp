@@ -1,6 +1,7 @@
 #include "frame_stream.h"
 
 #include "base/device_interface.h"
+#include "base/stream_rate.h"
 #include "link/encoder.h"
 #include "link/message_table.h"
 #include "packet_bytes.h"
@@ -46,6 +47,10 @@ void FrameStream::AppendNext(std::vector<uint8_t>& out) {
   if (faults_.injectUnknownRate > 0.0 && faultRng_.chance(faults_.injectUnknownRate)) {
     appendUnknown(out);
   }
+}
+
+void FrameStream::PassFrames(uint64_t frames) {
+  for (uint64_t i = 0; i < frames * uint64_t(kSamplesPerFrame); ++i) nextSample();
 }
 
 // A well-framed message that no row describes: a class beyond the catalogue, or a message id

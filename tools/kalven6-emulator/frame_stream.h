@@ -29,6 +29,10 @@ class FrameStream {
   // frame is lost), possibly followed by an unknown message.
   void AppendNext(std::vector<uint8_t>& out);
 
+  // The wearer lives on through the time of `frames` frames that are neither made nor sent (a
+  // scripted night goes on while the stream is stopped).
+  void PassFrames(uint64_t frames);
+
   uint64_t framesMade() const { return framesMade_; }
   uint64_t framesLost() const { return framesLost_; }
   uint64_t unknownSent() const { return unknownSent_; }

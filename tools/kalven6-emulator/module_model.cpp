@@ -258,6 +258,15 @@ void ModuleModel::onAttributeWrite(std::span<const uint8_t> payload, int64_t now
 }
 
 void ModuleModel::startStream(int64_t nowUs) {
+  if (config_.night && lastFrameDueUs_ >= 0) {
+    // The wearer slept on while the stream was stopped: the new stream's first frame is the one
+    // the wearer's night has reached by then.
+    const auto passed = std::llround(double(nowUs - lastFrameDueUs_) / config_.framePeriodUs);
+    if (passed > 0) {
+      frames_.PassFrames(uint64_t(passed));
+      log("the night went on for " + std::to_string(passed) + " frames while the stream stopped");
+    }
+  }
   streaming_ = true;
   streamEpochUs_ = nowUs;
   framesSinceEpoch_ = 0;
@@ -336,6 +345,7 @@ void ModuleModel::Advance(int64_t nowUs, bool lineBusy) {
   for (uint64_t n = 0; streaming_ && !lineBusy && n < kMaxFramesPerPass; ++n) {
     if (nextFrameDueUs() > frameLimitUs) break;
     std::vector<uint8_t> packet;
+    lastFrameDueUs_ = nextFrameDueUs();
     frames_.AppendNext(packet);
     send(packet);
     ++framesSinceEpoch_;

@@ -107,6 +107,7 @@ class ModuleModel {
   bool streaming_ = false;
   int64_t streamEpochUs_ = 0;
   uint64_t framesSinceEpoch_ = 0;
+  int64_t lastFrameDueUs_ = -1;  // when the last frame was made (-1: none yet)
   bool heldBack_ = false;
   bool silent_ = false;
 
