@@ -39,6 +39,10 @@ constexpr double kBreathDepthReturnS = 8.0;
 constexpr double kSwayReturnS = 4.0;
 constexpr double kSwaySpread = 0.03;  // about 1.7 degrees
 constexpr double kEyeReturnS = 1.5;
+// A mask worn through a night sits where the last movement left it: the skin's distance to the
+// sensor changes with each movement (the posture's offset) and between movements only slowly and
+// little (skin temperature, the strap settling), a fifth of the default wearer's free drift.
+constexpr double kDriftScale = 0.2;
 
 // One step of a quantity that returns to `rest` over `returnS` seconds and wanders about it with
 // the standard deviation `spread` (an Ornstein-Uhlenbeck process sampled at the stream's rate).
@@ -208,7 +212,7 @@ double ScriptedWearer::eyeAt(double t) {
 
 double ScriptedWearer::proximityAt(double t) {
   const double p = movement_.active(n_) ? movement_.progress(n_) : 0.0;
-  double value = ProximityDrift(t, driftPhase_);
+  double value = ProximityDrift(t, driftPhase_, kDriftScale);
   value += proximityOffset_ + (nextProximityOffset_ - proximityOffset_) * p;
   value += BreathAmplitude(t) * breathDepth_ * BreathWave(breathPhase_);
   value += PulseWave(pulsePhase_);

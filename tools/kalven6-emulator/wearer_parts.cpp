@@ -21,9 +21,9 @@ uint16_t ProximityCount(double v) {
   return uint16_t(std::lround(std::clamp(v, 0.0, 65535.0)));
 }
 
-double ProximityDrift(double t, const std::array<double, 2>& phase) {
-  return 30000.0 + 4500.0 * std::sin(kTwoPi * t / 1380.0 + phase[0]) +
-         2000.0 * std::sin(kTwoPi * t / 517.0 + phase[1]);
+double ProximityDrift(double t, const std::array<double, 2>& phase, double scale) {
+  return 30000.0 + scale * (4500.0 * std::sin(kTwoPi * t / 1380.0 + phase[0]) +
+                            2000.0 * std::sin(kTwoPi * t / 517.0 + phase[1]));
 }
 
 double BreathAmplitude(double t) {

@@ -48,8 +48,9 @@ int16_t AccelerationCount(double v);
 // The proximity count, clamped to the sensor's 16 bits.
 uint16_t ProximityCount(double v);
 
-// Minutes-long changes of skin distance and temperature: the proximity baseline at `t` seconds.
-double ProximityDrift(double t, const std::array<double, 2>& phase);
+// Minutes-long changes of skin distance and temperature: the proximity baseline at `t` seconds,
+// its swings `scale` times the default wearer's.
+double ProximityDrift(double t, const std::array<double, 2>& phase, double scale = 1.0);
 // The breath's proximity amplitude at `t` seconds, swaying over minutes.
 double BreathAmplitude(double t);
 // One breath, slightly asymmetric, at `phase` (radians).
