@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -386,6 +387,99 @@ TEST(EmulatorE2e, CaptureHoldsWholeValueEventsForTheRecordedTime) {
       RunProcess(kEmulator, {"--write-capture", path, "--duration", "0.125", "--quiet"});
   EXPECT_EQ(shortest.exitCode, 0) << shortest.errors;
   EXPECT_EQ(ReadFile(path).size(), 26u);
+}
+
+// The payloads of the value events in a capture without a header, in order.
+std::vector<std::vector<uint8_t>> ValuePayloads(const std::vector<uint8_t>& capture) {
+  ReceiveCounters counters;
+  StationLogs logs;
+  Receiver receiver(counters, logs);
+  std::vector<std::vector<uint8_t>> payloads;
+  receiver.Bind(RowEvtAttclientAttributeValue, [&](std::span<const uint8_t> payload) {
+    payloads.emplace_back(payload.begin(), payload.end());
+  });
+  testing::FakeSerialPort port;
+  port.push(capture);
+  receiver.OnRxChar(port, port.bytesWaiting());
+  return payloads;
+}
+
+// A scripted night plays live as in a capture, sample for sample; its truth is in place once the
+// line is.
+TEST(EmulatorE2e, ScriptedNightPlaysLiveAsInACapture) {
+  const std::string dir = testing::FreshDirectory("emulator_live_night");
+  const std::string night = "wake:0.2,rem:0.3,nrem:0.5";
+  EmulatorProcess emulator(kEmulator, {"--quiet", "--seed", "5", "--night", night, "--truth",
+                                       dir + "/truth.csv", "--flood"});
+  ASSERT_TRUE(emulator.ok());
+  EXPECT_EQ(ReadAll(dir + "/truth.csv"), "epoch,start,stage\n0,,rem\n1,,nrem\n");
+  StationSide station(emulator.ptyPath());
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 480; }, 5000));
+  std::vector<std::vector<uint8_t>> live;
+  for (const Received& r : station.got)
+    if (r.row == RowEvtAttclientAttributeValue && live.size() < 480) live.push_back(r.payload);
+
+  const std::string path = dir + "/night.bin";
+  const auto capture =
+      RunProcess(kEmulator, {"--night", night, "--seed", "5", "--write-capture", path, "--quiet"});
+  ASSERT_EQ(capture.exitCode, 0) << capture.errors;
+  EXPECT_EQ(ValuePayloads(ReadFile(path)), live);
+  EXPECT_EQ(emulator.Stop(), 0);
+}
+
+// A value event's samples without its frame sequence number.
+std::vector<uint8_t> SamplesOf(std::vector<uint8_t> payload) {
+  payload.at(5 + 8) = 0;
+  return payload;
+}
+
+// While the link is down the wearer sleeps on: after the reconnect the stream goes on where the
+// night has got to by then, not where it stopped.
+TEST(EmulatorE2e, ScriptedNightGoesOnWhileTheStreamIsStopped) {
+  const std::string dir = testing::FreshDirectory("emulator_night_link");
+  const std::string night = "nrem:1,rem:1", link = dir + "/line";
+  EmulatorProcess emulator(kEmulator,
+                           {"--quiet", "--seed", "6", "--night", night, "--rate-multiplier", "8",
+                            "--disconnect-at", "0.3", "--link", link});
+  ASSERT_TRUE(emulator.ok());
+  StationSide station(link);
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowEvtConnectionDisconnected); }, 3000));
+  auto samples = [&station] {
+    std::vector<std::vector<uint8_t>> got;
+    for (const Received& r : station.got)
+      if (r.row == RowEvtAttclientAttributeValue) got.push_back(SamplesOf(r.payload));
+    return got;
+  };
+  const std::vector<std::vector<uint8_t>> before = samples();
+
+  station.Send(RowSystemReset, {int64_t{0}});
+  station.Pump(50);
+  station.close();
+  station.open(link);
+  station.got.clear();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.Has(RowEvtSystemBoot); }, 2000));
+  station.ConnectAndStream();
+  ASSERT_TRUE(station.PumpUntil([&] { return station.FrameSeqs().size() >= 40; }, 3000));
+  const std::vector<std::vector<uint8_t>> after = samples();
+  EXPECT_EQ(emulator.Stop(), 0);
+
+  const std::string path = dir + "/night.bin";
+  const auto capture =
+      RunProcess(kEmulator, {"--night", night, "--seed", "6", "--write-capture", path, "--quiet"});
+  ASSERT_EQ(capture.exitCode, 0) << capture.errors;
+  std::vector<std::vector<uint8_t>> recorded;
+  for (const auto& payload : ValuePayloads(ReadFile(path))) recorded.push_back(SamplesOf(payload));
+  ASSERT_GT(before.size(), 5u);
+  ASSERT_LT(before.size() + after.size(), recorded.size());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), recorded.begin()));
+  const auto resumed = std::find(recorded.begin(), recorded.end(), after.front());
+  ASSERT_NE(resumed, recorded.end());
+  // The reconnect alone (a reset, a connect answered after 50 ms or more) lasts 3 frames or more.
+  EXPECT_GE(size_t(resumed - recorded.begin()), before.size() + 3);
+  ASSERT_GE(size_t(recorded.end() - resumed), after.size());
+  EXPECT_TRUE(std::equal(after.begin(), after.end(), resumed));
 }
 
 struct LineFaultCase {

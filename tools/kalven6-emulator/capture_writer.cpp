@@ -19,7 +19,8 @@ uint64_t CaptureFrameCount(double durationS) {
 
 bool WriteCapture(const std::string& path, const std::optional<CaptureHeader>& header,
                   double durationS, uint64_t seed, StreamFaults faults, LineFaultSpacing lineFaults,
-                  CaptureSummary& summary, std::string& error) {
+                  const std::optional<NightScript>& night, CaptureSummary& summary,
+                  std::string& error) {
   auto fail = [&](const char* what) {
     error = path + ": " + what + ": " + std::strerror(errno);
     return false;
@@ -38,7 +39,7 @@ bool WriteCapture(const std::string& path, const std::optional<CaptureHeader>& h
   }
 
   constexpr size_t kChunkBytes = 1 << 20;
-  FrameStream stream(seed, faults);
+  FrameStream stream(seed, faults, night);
   LineFaults line(lineFaults, seed);
   std::vector<uint8_t> sent, chunk;
   chunk.reserve(kChunkBytes + 64);

@@ -10,6 +10,7 @@
 #include "frame_stream.h"
 #include "link/capture_header.h"
 #include "link/line_faults.h"
+#include "night_script.h"
 
 namespace kalven6::emulator {
 
@@ -24,9 +25,11 @@ struct CaptureSummary {
 // Frames for `durationS` seconds of recorded time, rounded down to whole frames.
 uint64_t CaptureFrameCount(double durationS);
 
-// Writes the capture; false with `error` set when the file cannot be written.
+// Writes the capture of the wearer of `night` (none: SleepingWearer); false with `error` set when
+// the file cannot be written.
 bool WriteCapture(const std::string& path, const std::optional<CaptureHeader>& header,
                   double durationS, uint64_t seed, StreamFaults faults, LineFaultSpacing lineFaults,
-                  CaptureSummary& summary, std::string& error);
+                  const std::optional<NightScript>& night, CaptureSummary& summary,
+                  std::string& error);
 
 }  // namespace kalven6::emulator

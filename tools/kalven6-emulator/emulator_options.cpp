@@ -1,10 +1,9 @@
 #include "emulator_options.h"
 
-#include <charconv>
-#include <cmath>
 #include <functional>
 
 #include "base/stream_rate.h"
+#include "number_text.h"
 
 namespace kalven6::emulator {
 
@@ -24,24 +23,6 @@ constexpr double kMinDurationS = kFramePeriodMs / 1000.0;  // one frame
 constexpr double kMaxDurationS = 1e7;
 constexpr double kMaxConnectDelayMs = 600000.0;
 
-// Numbers are decimal: digits with an optional fraction and exponent, no hexadecimal, no
-// surrounding blanks, no "+".
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::optional<uint64_t> ParseCount(const std::string& text) {
-  uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, 10);
-  if (error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 double EmulatorOptions::framePeriodUs() const {
@@ -49,9 +30,15 @@ double EmulatorOptions::framePeriodUs() const {
   return 1e3 * kFramePeriodMs / rateMultiplier;
 }
 
+double EmulatorOptions::captureSeconds() const {
+  if (durationS >= 0.0 || !night) return durationS;
+  return double(night->lengthMs()) / 1000.0;
+}
+
 ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
   EmulatorOptions o;
   bool rateGiven = false;
+  std::optional<std::string> nightText;
   ParsedOptions result;
   auto fail = [&result](std::string message) {
     result.error = std::move(message);
@@ -126,6 +113,17 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
        }},
       {"--duration", number(o.durationS, kMinDurationS, kMaxDurationS,
                             "seconds from 0.125 (one frame) to 1e7 (about 116 days)")},
+      {"--night",
+       [&](const std::string& text) -> std::string {
+         nightText = text;  // read once --seed is known
+         return {};
+       }},
+      {"--truth",
+       [&](const std::string& text) -> std::string {
+         if (text.empty()) return "expects a file path";
+         o.truthPath = text;
+         return {};
+       }},
       {"--start",
        [&](const std::string& text) -> std::string {
          o.start = ParseLocalInstant(text);
@@ -176,22 +174,33 @@ ParsedOptions ParseEmulatorOptions(const std::vector<std::string>& args) {
     result.options = o;
     return result;
   }
+  if (nightText) {
+    if (*nightText == "typical") {
+      o.night = TypicalNight(o.seed);
+    } else {
+      ParsedNight parsed = ParseNightScript(*nightText);
+      if (!parsed.night) return fail("--night " + parsed.error);
+      o.night = std::move(parsed.night);
+    }
+  }
+  if (!o.truthPath.empty() && !o.night) return fail("--truth needs --night");
   if (o.flood && rateGiven) return fail("--flood and --rate-multiplier exclude each other");
   if (o.positioner &&
-      (!o.capturePath.empty() || o.durationS >= 0.0 || o.start || o.split || o.flood || rateGiven ||
-       o.streamFaults.dropFrameEvery != 0 || o.streamFaults.injectUnknownRate != 0.0 ||
+      (!o.capturePath.empty() || o.night || o.durationS >= 0.0 || o.start || o.split || o.flood ||
+       rateGiven || o.streamFaults.dropFrameEvery != 0 || o.streamFaults.injectUnknownRate != 0.0 ||
        o.linkFaults.silenceAtS >= 0.0 || o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
        o.lineFaults.any())) {
     return fail("--positioner takes only --link, --quiet and --exit-with-parent");
   }
   if (!o.capturePath.empty()) {
-    if (o.durationS < 0.0) return fail("--write-capture needs --duration SECONDS");
+    if (o.durationS < 0.0 && !o.night)
+      return fail("--write-capture needs --duration SECONDS (or --night)");
     if (!o.linkPath.empty() || o.split || o.flood || rateGiven || o.linkFaults.silenceAtS >= 0.0 ||
         o.linkFaults.disconnectAtS >= 0.0 || o.linkFaults.repeat ||
         o.linkFaults.connectDelayMs >= 0.0 || o.exitWithParent) {
       return fail(
-          "--write-capture takes only --duration, --start, --seed, --drop-frame-every, "
-          "--inject-unknown, the byte faults and --quiet");
+          "--write-capture takes only --duration, --start, --seed, --night, --truth, "
+          "--drop-frame-every, --inject-unknown, the byte faults and --quiet");
     }
   } else if (o.durationS >= 0.0) {
     return fail("--duration belongs to --write-capture");
@@ -239,6 +248,18 @@ Line faults (every N-th byte the module sends, counted from the start; also with
   --garbage-burst-every N
                          1 to 16 random bytes arrive before the byte
 
+Scripted night (live or with --write-capture):
+  --night SCRIPT         the wearer lives through a night of stages and minutes, like
+                         wake:20,nrem:70,rem:10,nrem:80 (stages wake, nrem, rem; minutes a
+                         positive decimal number); after the script the last stage goes on,
+                         and live the night goes on while the stream is stopped.
+                         "typical" draws a typical night from --seed (6-8 h: sleep onset after
+                         15-25 min, 4-5 cycles of about 90 min, REM from about 10 to 30 min,
+                         2-3 short awakenings, a final wake); the script is told on stderr
+  --truth FILE           write the scripted stage of every 30-s epoch as CSV: epoch,start,stage
+                         (start only with --start); with --write-capture the capture's epochs,
+                         else the script's
+
 Positioning device (calibration):
   --positioner           play the positioning device of a calibration run instead: count every
                          step command byte 0x33 and print "position N" on stdout after each
@@ -249,7 +270,7 @@ Capture (no terminal):
                          with --drop-frame-every / --inject-unknown / line faults if given)
                          into FILE
   --duration SECONDS     recorded time to write (8 frames per second), as fast as possible;
-                         from 0.125 (one frame) to 1e7
+                         from 0.125 (one frame) to 1e7 (default with --night: the night's length)
   --start TIME           begin the capture with a header saying it was recorded from TIME
                          (2026-12-16T22:30:00+01:00); without it the capture has no header
 

@@ -9,6 +9,7 @@
 #include "base/local_instant.h"
 #include "link/line_faults.h"
 #include "module_model.h"
+#include "night_script.h"
 
 namespace kalven6::emulator {
 
@@ -28,11 +29,15 @@ struct EmulatorOptions {
   std::optional<LocalInstant> start;  // --start: the capture begins with a header of this start
   bool quiet = false;                 // --quiet
   bool exitWithParent = false;        // --exit-with-parent
+  std::optional<NightScript> night;   // --night: a script, or "typical" drawn from --seed
+  std::string truthPath;              // --truth: the stage of every epoch of the night
   bool positioner = false;            // --positioner: the calibration's positioning device instead
   bool help = false;                  // --help
 
   // Time between frames on the line.
   double framePeriodUs() const;
+  // Recorded seconds of a capture: --duration, else the night's length.
+  double captureSeconds() const;
 };
 
 struct ParsedOptions {

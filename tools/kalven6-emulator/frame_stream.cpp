@@ -1,6 +1,7 @@
 #include "frame_stream.h"
 
 #include "base/device_interface.h"
+#include "base/stream_rate.h"
 #include "link/encoder.h"
 #include "link/message_table.h"
 #include "packet_bytes.h"
@@ -14,14 +15,25 @@ Sample AsSample(const WearerSample& s) {
   return {s.proximity, {s.x, s.y, s.z}};
 }
 
+std::variant<SleepingWearer, ScriptedWearer> WearerOf(uint64_t seed,
+                                                      const std::optional<NightScript>& night) {
+  if (night) return ScriptedWearer(seed, *night);
+  return SleepingWearer(seed);
+}
+
 }  // namespace
 
-FrameStream::FrameStream(uint64_t seed, StreamFaults faults)
-    : wearer_(seed), faultRng_(seed, 2), faults_(faults) {}
+FrameStream::FrameStream(uint64_t seed, StreamFaults faults,
+                         const std::optional<NightScript>& night)
+    : wearer_(WearerOf(seed, night)), faultRng_(seed, 2), faults_(faults) {}
+
+WearerSample FrameStream::nextSample() {
+  return std::visit([](auto& wearer) { return wearer.Next(); }, wearer_);
+}
 
 void FrameStream::AppendNext(std::vector<uint8_t>& out) {
-  const WearerSample a = wearer_.Next();
-  const WearerSample b = wearer_.Next();
+  const WearerSample a = nextSample();
+  const WearerSample b = nextSample();
   ++framesMade_;
   const auto frame = EncodeSampleFrame({{AsSample(a), AsSample(b)}, uint8_t(framesMade_)});
 
@@ -35,6 +47,10 @@ void FrameStream::AppendNext(std::vector<uint8_t>& out) {
   if (faults_.injectUnknownRate > 0.0 && faultRng_.chance(faults_.injectUnknownRate)) {
     appendUnknown(out);
   }
+}
+
+void FrameStream::PassFrames(uint64_t frames) {
+  for (uint64_t i = 0; i < frames * uint64_t(kSamplesPerFrame); ++i) nextSample();
 }
 
 // A well-framed message that no row describes: a class beyond the catalogue, or a message id

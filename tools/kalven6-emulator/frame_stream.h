@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <variant>
 #include <vector>
 
+#include "night_script.h"
 #include "random_source.h"
+#include "scripted_wearer.h"
 #include "wearer_signal.h"
 
 namespace kalven6::emulator {
@@ -18,11 +22,16 @@ struct StreamFaults {
 
 class FrameStream {
  public:
-  FrameStream(uint64_t seed, StreamFaults faults);
+  // The wearer lives through `night` when one is given, else sleeps as SleepingWearer does.
+  FrameStream(uint64_t seed, StreamFaults faults, const std::optional<NightScript>& night = {});
 
   // Makes the next frame and appends what the module sends for it: its value event (unless the
   // frame is lost), possibly followed by an unknown message.
   void AppendNext(std::vector<uint8_t>& out);
+
+  // The wearer lives on through the time of `frames` frames that are neither made nor sent (a
+  // scripted night goes on while the stream is stopped).
+  void PassFrames(uint64_t frames);
 
   uint64_t framesMade() const { return framesMade_; }
   uint64_t framesLost() const { return framesLost_; }
@@ -31,7 +40,9 @@ class FrameStream {
  private:
   void appendUnknown(std::vector<uint8_t>& out);
 
-  SleepingWearer wearer_;
+  WearerSample nextSample();
+
+  std::variant<SleepingWearer, ScriptedWearer> wearer_;
   RandomSource faultRng_;
   StreamFaults faults_;
   uint64_t framesMade_ = 0;

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/stream_rate.h"
 #include "calibration/calibration.h"
 #include "capture_writer.h"
 #include "emulator_options.h"
 #include "line_writer.h"
 #include "module_model.h"
+#include "night_truth.h"
 #include "pseudo_terminal.h"
 
 namespace kalven6::emulator {
@@ -57,13 +59,26 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// What the wearer of a scripted night does, in the script's own grammar.
+std::string NightText(const NightScript& night) {
+  return "night of " + std::to_string(night.lengthMs() / 60000) + " min: " + night.Text();
+}
+
 int RunCapture(const EmulatorOptions& options) {
   CaptureSummary summary;
   std::string error;
   std::optional<CaptureHeader> header;
   if (options.start) header = CaptureHeader{*options.start, "kalven6-emulator", ""};
-  if (!WriteCapture(options.capturePath, header, options.durationS, options.seed,
-                    options.streamFaults, options.lineFaults, summary, error)) {
+  if (options.night && !options.quiet) Tell(NightText(*options.night));
+  // The truth goes first: a run that cannot keep it writes no capture.
+  if (!options.truthPath.empty()) {
+    const uint64_t samples = CaptureFrameCount(options.captureSeconds()) * kSamplesPerFrame;
+    if (auto fault = WriteNightTruth(options.truthPath, *options.night, EpochsOfSamples(samples),
+                                     options.start))
+      return Fail(*fault);
+  }
+  if (!WriteCapture(options.capturePath, header, options.captureSeconds(), options.seed,
+                    options.streamFaults, options.lineFaults, options.night, summary, error)) {
     return Fail(error);
   }
   if (!options.quiet) {
@@ -173,6 +188,12 @@ int RunPositioner(const EmulatorOptions& options, pid_t parent) {
 }
 
 int RunLine(const EmulatorOptions& options, pid_t parent) {
+  // The script is known before the first sample: its truth is in place before the line opens.
+  if (!options.truthPath.empty()) {
+    const int64_t epochs = (options.night->lengthMs() + kTruthEpochMs - 1) / kTruthEpochMs;
+    if (auto fault = WriteNightTruth(options.truthPath, *options.night, epochs, std::nullopt))
+      return Fail(*fault);
+  }
   sigset_t waitMask;
   int exitCode = 0;
   std::optional<PseudoTerminal> pty = OpenLine(options, parent, waitMask, exitCode);
@@ -186,12 +207,14 @@ int RunLine(const EmulatorOptions& options, pid_t parent) {
   };
   log("module ready on " + pty->slavePath() +
       (options.linkPath.empty() ? "" : " (link " + options.linkPath + ")"));
+  if (options.night) log(NightText(*options.night));
 
   ModuleConfig config;
   config.seed = options.seed;
   config.framePeriodUs = options.framePeriodUs();
   config.streamFaults = options.streamFaults;
   config.linkFaults = options.linkFaults;
+  config.night = options.night;
   ModuleModel module(config, log);
   LineWriter line(pty->masterFd(), options.split, options.seed);
   LineFaults noise(options.lineFaults, options.seed);

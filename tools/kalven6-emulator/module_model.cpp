@@ -63,7 +63,7 @@ std::string HexBytes(std::span<const uint8_t> bytes, const char* separator) {
 ModuleModel::ModuleModel(const ModuleConfig& config, LogSink log)
     : config_(config),
       log_(std::move(log)),
-      frames_(config.seed, config.streamFaults),
+      frames_(config.seed, config.streamFaults, config.night),
       timingRng_(config.seed, 3),
       silenceArmed_(config.linkFaults.silenceAtS >= 0.0),
       disconnectArmed_(config.linkFaults.disconnectAtS >= 0.0) {}
@@ -258,6 +258,15 @@ void ModuleModel::onAttributeWrite(std::span<const uint8_t> payload, int64_t now
 }
 
 void ModuleModel::startStream(int64_t nowUs) {
+  if (config_.night && lastFrameDueUs_ >= 0) {
+    // The wearer slept on while the stream was stopped: the new stream's first frame is the one
+    // the wearer's night has reached by then.
+    const auto passed = std::llround(double(nowUs - lastFrameDueUs_) / config_.framePeriodUs);
+    if (passed > 0) {
+      frames_.PassFrames(uint64_t(passed));
+      log("the night went on for " + std::to_string(passed) + " frames while the stream stopped");
+    }
+  }
   streaming_ = true;
   streamEpochUs_ = nowUs;
   framesSinceEpoch_ = 0;
@@ -336,6 +345,7 @@ void ModuleModel::Advance(int64_t nowUs, bool lineBusy) {
   for (uint64_t n = 0; streaming_ && !lineBusy && n < kMaxFramesPerPass; ++n) {
     if (nextFrameDueUs() > frameLimitUs) break;
     std::vector<uint8_t> packet;
+    lastFrameDueUs_ = nextFrameDueUs();
     frames_.AppendNext(packet);
     send(packet);
     ++framesSinceEpoch_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct ModuleConfig {
   double framePeriodUs = 125000.0;  // 8 frames per second in real time
   StreamFaults streamFaults;
   LinkFaults linkFaults;
+  std::optional<NightScript> night;  // the wearer's scripted night (none: SleepingWearer)
 };
 
 class ModuleModel {
@@ -105,6 +107,7 @@ class ModuleModel {
   bool streaming_ = false;
   int64_t streamEpochUs_ = 0;
   uint64_t framesSinceEpoch_ = 0;
+  int64_t lastFrameDueUs_ = -1;  // when the last frame was made (-1: none yet)
   bool heldBack_ = false;
   bool silent_ = false;
 

@@ -3,52 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/stream_rate.h"
-
 namespace kalven6::emulator {
-
-namespace {
-
-constexpr double kTwoPi = 2.0 * RandomSource::kPi;
-constexpr double kRate = kSamplesPerSecond;
-
-// Resting directions of gravity in the sensor's axes: on the back, on either side, face down,
-// half turned.
-constexpr std::array<std::array<double, 3>, 5> kPostures = {{
-    {0.10, -0.15, 0.98},
-    {-0.95, -0.10, 0.25},
-    {0.96, -0.12, 0.20},
-    {-0.05, -0.20, -0.97},
-    {-0.60, -0.15, 0.78},
-}};
-
-std::array<double, 3> Normalized(std::array<double, 3> v) {
-  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (length == 0.0) return {0.0, 0.0, 1.0};
-  return {v[0] / length, v[1] / length, v[2] / length};
-}
-
-// The sensor delivers 12 significant bits, left-justified in 16.
-int16_t AccelerationCount(double v) {
-  const double clamped = std::clamp(v, -32768.0, 32767.0);
-  const int32_t count = int32_t(std::lround(clamped));
-  return int16_t(count & ~0xF);
-}
-
-}  // namespace
-
-double SleepingWearer::Episode::window(int64_t n) const {
-  if (!active(n) || length < 2) return 0.0;
-  const double phase = double(n - start) / double(length - 1);
-  return 0.5 - 0.5 * std::cos(kTwoPi * phase);
-}
-
-double SleepingWearer::Episode::progress(int64_t n) const {
-  if (n < start) return 0.0;
-  if (n >= start + length || length < 2) return 1.0;
-  const double p = double(n - start) / double(length - 1);
-  return p * p * (3.0 - 2.0 * p);
-}
 
 SleepingWearer::SleepingWearer(uint64_t seed) : rng_(seed, 1) {
   for (double& phase : driftPhase_) phase = rng_.uniform(0.0, kTwoPi);
@@ -92,9 +47,7 @@ void SleepingWearer::beginPosture() {
 }
 
 double SleepingWearer::proximityAt(double t) {
-  // Slow drift: minutes-long changes of skin distance and temperature.
-  double value = 30000.0 + 4500.0 * std::sin(kTwoPi * t / 1380.0 + driftPhase_[0]) +
-                 2000.0 * std::sin(kTwoPi * t / 517.0 + driftPhase_[1]);
+  double value = ProximityDrift(t, driftPhase_);
 
   const double posture =
       movement_.active(n_) && postureChange_
@@ -102,11 +55,9 @@ double SleepingWearer::proximityAt(double t) {
           : postureOffset_;
   value += posture;
 
-  // Breathing: slightly asymmetric, amplitude swaying over minutes.
-  const double breathAmp = 140.0 * (1.0 + 0.25 * std::sin(kTwoPi * t / 240.0));
-  value += breathAmp * (std::sin(breathPhase_) + 0.25 * std::sin(2.0 * breathPhase_));
-  value += 25.0 * std::sin(pulsePhase_);
-  value += 15.0 * rng_.gaussian();
+  value += BreathAmplitude(t) * BreathWave(breathPhase_);
+  value += PulseWave(pulsePhase_);
+  value += kProximityNoise * rng_.gaussian();
 
   if (burst_.active(n_)) {
     value += burstAmp_ * burst_.window(n_) *
@@ -118,10 +69,10 @@ double SleepingWearer::proximityAt(double t) {
     value += w * moveProximityAmp_ * std::sin(kTwoPi * moveHz_[0] * s + movePhase_[1]);
     value += w * 400.0 * rng_.gaussian();
   }
-  return std::clamp(value, 0.0, 65535.0);
+  return value;
 }
 
-SleepingWearer::Vec SleepingWearer::accelerationAt() {
+Vec SleepingWearer::accelerationAt() {
   Vec g = posture_;
   if (movement_.active(n_) && postureChange_) {
     const double p = movement_.progress(n_);
@@ -129,10 +80,9 @@ SleepingWearer::Vec SleepingWearer::accelerationAt() {
     g = Normalized(g);
   }
   Vec a{};
-  // The chest rises and falls: a small tilt with each breath.
   const double breath = std::sin(breathPhase_);
-  const Vec breathTilt = {40.0, 25.0, -30.0};
-  for (int i = 0; i < 3; ++i) a[i] = kOneG * g[i] + breathTilt[i] * breath + 24.0 * rng_.gaussian();
+  for (int i = 0; i < 3; ++i)
+    a[i] = kOneG * g[i] + kBreathTilt[i] * breath + kAccelerationNoise * rng_.gaussian();
 
   if (movement_.active(n_)) {
     const double w = movement_.window(n_);
@@ -151,7 +101,7 @@ WearerSample SleepingWearer::Next() {
   const double t = double(n_) / kRate;
 
   WearerSample sample;
-  sample.proximity = uint16_t(std::lround(proximityAt(t)));
+  sample.proximity = ProximityCount(proximityAt(t));
   const Vec a = accelerationAt();
   sample.x = AccelerationCount(a[0]);
   sample.y = AccelerationCount(a[1]);

@@ -9,39 +9,18 @@
 #include <cstdint>
 
 #include "random_source.h"
+#include "wearer_parts.h"
 
 namespace kalven6::emulator {
 
-struct WearerSample {
-  uint16_t proximity = 0;
-  int16_t x = 0;
-  int16_t y = 0;
-  int16_t z = 0;
-};
-
 class SleepingWearer {
  public:
-  static constexpr double kOneG = 16384.0;
-
   explicit SleepingWearer(uint64_t seed);
 
   // The next sample in time order.
   WearerSample Next();
 
  private:
-  using Vec = std::array<double, 3>;
-
-  // A windowed oscillation: one movement episode or proximity burst, in samples.
-  struct Episode {
-    int64_t start = 0;
-    int64_t length = 0;
-    bool active(int64_t n) const { return n >= start && n < start + length; }
-    // 0 outside, rising to 1 in the middle and back (Hann window).
-    double window(int64_t n) const;
-    // 0 before, 1 after, smooth in between.
-    double progress(int64_t n) const;
-  };
-
   void planMovement(int64_t from);
   void planBurst(int64_t from);
   void beginPosture();
