@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/caption.h"
 #include "base/replacing_file.h"
 #include "base/station_name.h"
 #include "base/stream_rate.h"
@@ -158,14 +159,15 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   size_t rows = 0;
   for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, store.series(p).count());
   if (rows == 0) {
-    result.message = path + ": nothing to export, the chart is empty";
+    result.message = {KALVEN6_CAPTION("Caption", "%1: нечего экспортировать, график пуст"), {path}};
     return result;
   }
   for (int p = 0; p < kSeriesCount; ++p) {
     if (const std::optional<size_t> at = FirstNonFinite(store.series(p))) {
-      result.message = path + ": " + store.style(p).title + " holds a value that is not a " +
-                       "finite number at point " + std::to_string(*at) +
-                       "; BDF+ cannot hold it, nothing was written";
+      result.message = {KALVEN6_CAPTION("Caption",
+                                        "%1: в %2 в точке %3 значение — не конечное число; BDF+ "
+                                        "не может его хранить, ничего не записано"),
+                        {path, store.style(p).title, std::to_string(*at)}};
       return result;
     }
   }
@@ -195,15 +197,15 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
 
   ReplacingFile out(path);
   if (!out.open()) {
-    result.message = out.error();
+    result.message = CaptionMessage::Plain(out.error());
     return result;
   }
   out.closeForOther();
   const int handle =
       edfopen_file_writeonly(out.tempPath().c_str(), EDFLIB_FILETYPE_BDFPLUS, kSeriesCount);
   if (handle < 0) {
-    result.message =
-        path + ": the BDF writer cannot create the file (" + std::to_string(handle) + ")";
+    result.message = {KALVEN6_CAPTION("Caption", "%1: запись BDF не может создать файл (%2)"),
+                      {path, std::to_string(handle)}};
     return result;
   }
   std::array<SignalScale, kSeriesCount> scales;
@@ -252,21 +254,27 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   }
   ok = edfclose_file(handle) == 0 && ok;
   if (!ok) {
-    result.message = path + ": the BDF writer refused the recording, nothing was written";
+    result.message = {
+        KALVEN6_CAPTION("Caption", "%1: запись BDF отклонила данные, ничего не записано"), {path}};
     return result;
   }
   if (!BdfComplete(out.tempPath())) {
-    result.message = "writing " + path + " failed (the disk may be full), nothing was written";
+    result.message = {KALVEN6_CAPTION("Caption",
+                                      "Запись %1 не удалась (возможно, диск "
+                                      "заполнен), ничего не записано"),
+                      {path}};
     return result;
   }
   if (!out.commit()) {
-    result.message = out.error();
+    result.message = CaptionMessage::Plain(out.error());
     return result;
   }
   result.ok = true;
-  result.message = "Saved " + path + ": " + std::to_string(kSeriesCount) + " signals, " +
-                   std::to_string(records) + " s, " + std::to_string(notes.size()) + " annotations";
-  if (clipped) result.message += "; values beyond ±9999999 were clipped";
+  result.message = {
+      KALVEN6_CAPTION("Caption", "Сохранён %1: сигналов %2, %3 с, аннотаций %4"),
+      {path, std::to_string(kSeriesCount), std::to_string(records), std::to_string(notes.size())}};
+  if (clipped)
+    result.message += KALVEN6_CAPTION("Caption", "; значения за пределами ±9999999 обрезаны");
   return result;
 }
 

@@ -7,22 +7,24 @@
 
 namespace kalven6 {
 
-std::optional<std::string> OpenCapture(const std::string& path, std::ifstream& file,
-                                       std::optional<CaptureHeader>& header) {
+std::optional<CaptionMessage> OpenCapture(const std::string& path, std::ifstream& file,
+                                          std::optional<CaptureHeader>& header) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec) return path + ": " + ec.message();
-  if (std::filesystem::is_directory(status)) return path + " is a directory, not a capture";
+  if (ec) return CaptionMessage::Plain(path + ": " + ec.message());
+  if (std::filesystem::is_directory(status))
+    return CaptionMessage{KALVEN6_CAPTION("Caption", "%1 — папка, а не запись модуля"), {path}};
   errno = 0;
   file.open(path, std::ios::binary);
   if (!file) {
     file.clear();
-    return path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
+    if (errno != 0) return CaptionMessage::Plain(path + ": " + std::strerror(errno));
+    return CaptionMessage{KALVEN6_CAPTION("Caption", "%1: не открывается"), {path}};
   }
   CaptureHead head = ReadCaptureHead(file);
   if (head.error) {
     file.close();
-    return path + ": " + *head.error;
+    return CaptionMessage::Plain(path + ": ") + *head.error;
   }
   header = std::move(head.header);
   return std::nullopt;

@@ -15,8 +15,8 @@ namespace kalven6 {
 // Opens `path` into `file` and reads its header into `header` (none when it was written without
 // one), leaving `file` at the module's first byte; the reason when it is no capture that can be
 // read.
-std::optional<std::string> OpenCapture(const std::string& path, std::ifstream& file,
-                                       std::optional<CaptureHeader>& header);
+std::optional<CaptionMessage> OpenCapture(const std::string& path, std::ifstream& file,
+                                          std::optional<CaptureHeader>& header);
 
 // The capture's size in bytes (0 when unknown), for progress.
 uint64_t CaptureSize(const std::string& path);

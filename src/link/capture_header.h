@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/caption.h"
 #include "base/local_instant.h"
 
 namespace kalven6 {
@@ -36,7 +37,7 @@ std::vector<uint8_t> EncodeCaptureHeader(const CaptureHeader& header);
 struct CaptureHead {
   std::optional<CaptureHeader> header;  // none: a capture written without one
   size_t bodyOffset = 0;                // where the module's bytes begin
-  std::optional<std::string> error;     // the header is damaged: refuse the capture
+  std::optional<CaptionMessage> error;  // the header is damaged: refuse the capture
 };
 
 // Splits `lead`, the capture's first kCaptureHeaderMaxBytes bytes (all of it when shorter).

@@ -174,7 +174,7 @@ TEST_F(OutputFaultsTest, AFailedOutputLeavesTheOldFileAndSaysWhy) {
       EXPECT_FALSE(r.errors.empty());
       if (!f.unreadableInput) {
         EXPECT_NE(r.errors.find(o.program == kChartfile && std::string(o.name).ends_with("bdf")
-                                    ? "the disk may be full"
+                                    ? "возможно, диск заполнен"
                                     : "File too large"),
                   std::string::npos)
             << r.errors;

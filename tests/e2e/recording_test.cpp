@@ -194,7 +194,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   std::ofstream(dir / "damaged.bin", std::ios::binary) << damaged;
   EXPECT_FALSE(form.replay().start(QString::fromStdString((dir / "damaged.bin").string())));
   EXPECT_TRUE(form.replay().error().endsWith(
-      QStringLiteral("damaged.bin: the capture's header is damaged: its signature is wrong")))
+      QStringLiteral("damaged.bin: заголовок записи модуля повреждён: его подпись неверна")))
       << form.replay().error().toStdString();
   EXPECT_FALSE(form.station().replaying());
   EXPECT_EQ(ChartValues(form.station().chart()), live);

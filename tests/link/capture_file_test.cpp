@@ -38,20 +38,20 @@ TEST_F(CaptureFileTest, OpensReadableFilesAndRefusesTheRestInWords) {
     std::string path;
     const char* says;  // nullptr: opens
   };
-  for (const Case& c : {Case{P("c.bin"), nullptr}, Case{P("sub"), "is a directory, not a capture"},
+  for (const Case& c : {Case{P("c.bin"), nullptr}, Case{P("sub"), "— папка, а не запись модуля"},
                         Case{P("missing.bin"), "No such file or directory"},
-                        Case{P("cut.bin"), "the capture's header is cut short"}}) {
+                        Case{P("cut.bin"), "заголовок записи модуля обрезан"}}) {
     std::ifstream file;
     std::optional<CaptureHeader> header;
-    const std::optional<std::string> refused = OpenCapture(c.path, file, header);
+    const std::optional<CaptionMessage> refused = OpenCapture(c.path, file, header);
     if (!c.says) {
       EXPECT_EQ(refused, std::nullopt) << c.path;
       EXPECT_TRUE(file.is_open());
       EXPECT_EQ(header, std::nullopt);
     } else {
       ASSERT_TRUE(refused) << c.path;
-      EXPECT_NE(refused->find(c.path), std::string::npos) << *refused;
-      EXPECT_NE(refused->find(c.says), std::string::npos) << *refused;
+      EXPECT_NE(refused->text().find(c.path), std::string::npos) << *refused;
+      EXPECT_NE(refused->text().find(c.says), std::string::npos) << *refused;
     }
   }
   EXPECT_EQ(CaptureSize(P("c.bin")), 7u);

@@ -65,24 +65,24 @@ TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
     return damaged;
   };
   const Case cases[] = {
-      {"signature only begun", {good.begin(), good.begin() + 5}, "cut short"},
-      {"fixed part cut", {good.begin(), good.begin() + 16}, "cut short"},
+      {"signature only begun", {good.begin(), good.begin() + 5}, "обрезан"},
+      {"fixed part cut", {good.begin(), good.begin() + 16}, "обрезан"},
       {"texts cut",
        {good.begin(), good.begin() + std::ptrdiff_t(length - 3)},
-       "cut short (62 of its 65 bytes)"},
-      {"one signature byte changed", with(1, {'k'}), "its signature is wrong"},
-      {"two signature bytes changed", with(6, {'\n', 0}), "its signature is wrong"},
-      {"newer version", with(8, {2, 0}), "of version 2, newer than this station reads (1)"},
-      {"version 0", with(8, {0, 0}), "version 0 does not exist"},
-      {"length beyond its texts", with(10, {uint8_t(length + 1), 0}), "do not fill its length"},
-      {"text beyond its length", with(24, {200}), "do not fit its length"},
-      {"offset of 25 hours", with(20, {0x90, 0x5F, 0x01, 0x00}), "UTC offset is beyond 18 hours"},
-      {"negative start", with(19, {0x80}), "its start is not a date"},
+       "обрезан (62 из его 65 байт)"},
+      {"one signature byte changed", with(1, {'k'}), "его подпись неверна"},
+      {"two signature bytes changed", with(6, {'\n', 0}), "его подпись неверна"},
+      {"newer version", with(8, {2, 0}), "версии 2, новее, чем читает эта станция (1)"},
+      {"version 0", with(8, {0, 0}), "версии 0 не бывает"},
+      {"length beyond its texts", with(10, {uint8_t(length + 1), 0}), "не заполняют его длину"},
+      {"text beyond its length", with(24, {200}), "не умещаются в его длину"},
+      {"offset of 25 hours", with(20, {0x90, 0x5F, 0x01, 0x00}), "смещение от UTC больше 18 часов"},
+      {"negative start", with(19, {0x80}), "его начало — не дата"},
   };
   for (const Case& c : cases) {
     const CaptureHead head = ParseCaptureHead(c.bytes);
     ASSERT_TRUE(head.error) << c.what;
-    EXPECT_NE(head.error->find(c.says), std::string::npos) << c.what << ": " << *head.error;
+    EXPECT_NE(head.error->text().find(c.says), std::string::npos) << c.what << ": " << *head.error;
     EXPECT_EQ(head.header, std::nullopt) << c.what;
   }
 }

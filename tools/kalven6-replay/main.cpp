@@ -79,7 +79,7 @@ int ReplayToChartFile(std::istream& capture, const std::string& capturePath,
       kalven6::ExportChartFile(chart.store(), chart.view().snapshot(), teePath)};
   if (!csvPath.empty()) results.push_back(kalven6::ExportChartCsv(chart.store(), csvPath));
   for (const kalven6::ChartFileResult& r : results) {
-    if (!r.ok) return Fail(r.message);
+    if (!r.ok) return Fail(r.message.text());
   }
   return 0;
 }
@@ -112,8 +112,9 @@ int main(int argc, char** argv) {
 
   std::ifstream capture;
   std::optional<kalven6::CaptureHeader> header;
-  if (const std::optional<std::string> refused = kalven6::OpenCapture(capturePath, capture, header))
-    return Fail(*refused);
+  if (const std::optional<kalven6::CaptionMessage> refused =
+          kalven6::OpenCapture(capturePath, capture, header))
+    return Fail(refused->text());
   // Opening an output for writing would empty the capture before it is read.
   for (const std::string* output : {&csvPath, &teePath}) {
     if (!output->empty() && kalven6::SameFile(*output, capturePath))

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "base/qt/caption.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
 #include "chart/qt/night_review_store.h"
@@ -65,9 +66,8 @@ QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
 }
 
 bool AskReplace(QWidget* window, const QString& path) {
-  return QMessageBox::question(
-             window, QString(),
-             ChartFileMenu::tr("%1 already exists.\nDo you want to replace it?").arg(path)) ==
+  return QMessageBox::question(window, QString(),
+                               ChartFileMenu::tr("%1 уже существует.\nЗаменить его?").arg(path)) ==
          QMessageBox::Yes;
 }
 
@@ -181,7 +181,7 @@ bool ChartFileMenu::mayReplaceChart() {
 
 bool ChartFileMenu::exportChart(const QString& path) {
   const bool saved = run(
-      tr("Saving the chart..."),
+      tr("Сохранение графика..."),
       [&](const ProgressFn& p) {
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
       },
@@ -208,7 +208,7 @@ bool ChartFileMenu::exportNightReport(const NightReportRequest& request) {
 
 bool ChartFileMenu::exportCsv(const QString& path) {
   return run(
-      tr("Writing CSV..."),
+      tr("Запись CSV..."),
       [&](const ProgressFn& p) { return ExportChartCsv(chart_.store(), LocalPath(path), p); },
       false);
 }
@@ -219,7 +219,7 @@ bool ChartFileMenu::exportBdf(const QString& path) {
   const std::optional<CivilDate> day =
       recordingDate_.isValid() ? std::optional<CivilDate>(ToCivil(recordingDate_)) : std::nullopt;
   return run(
-      tr("Writing BDF+..."),
+      tr("Запись BDF+..."),
       [&](const ProgressFn& p) { return ExportChartBdf(chart_.store(), LocalPath(path), day, p); },
       false);
 }
@@ -237,7 +237,7 @@ bool ChartFileMenu::exportEpochs(const QString& path) {
 bool ChartFileMenu::importChart(const QString& path) {
   const bool csv = IsCsv(path);
   return run(
-      tr("Loading the chart..."),
+      tr("Загрузка графика..."),
       [&](const ProgressFn& p) {
         return csv ? ImportChartCsv(chart_, LocalPath(path), p)
                    : ImportChartFile(chart_, LocalPath(path), p);
@@ -271,6 +271,7 @@ bool ChartFileMenu::run(const QString& what,
                 : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
   struct Cancelled {};
   ChartFileResult r;
+  QString shown;
   try {
     r = command([&](double fraction) {
       progress.setValue(int(fraction * kProgressSteps));
@@ -278,12 +279,13 @@ bool ChartFileMenu::run(const QString& what,
       if (progress.wasCanceled()) throw Cancelled{};
     });
   } catch (const Cancelled&) {
-    r.message = tr("Загрузка отменена; график не изменился").toStdString();
+    shown = tr("Загрузка отменена; график не изменился");
   }
   progress.close();
 
-  logs_.LogEvent(r.message);
-  report_(QString::fromStdString(r.message));
+  if (shown.isEmpty()) shown = Caption(r.message);
+  logs_.LogEvent(shown.toStdString());
+  report_(shown);
   if (!r.ok || !importing) return r.ok;
   savedRevision_ = chart_.store().dataRevision();
   recordingDate_ = QFileInfo(ShownPath(r.path)).lastModified().date();

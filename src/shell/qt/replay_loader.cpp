@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
+#include "base/qt/caption.h"
 #include "link/capture_file.h"
 
 namespace kalven6 {
@@ -27,13 +28,13 @@ ReplayLoader::~ReplayLoader() = default;
 bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenStart,
                          bool replaceChart) {
   if (running()) {
-    error_ = tr("A capture is already being replayed");
+    error_ = tr("Запись модуля уже воспроизводится");
     return false;
   }
   const std::string file = path.toStdString();
   std::optional<CaptureHeader> header;
-  if (const std::optional<std::string> refused = OpenCapture(file, file_, header)) {
-    error_ = QString::fromStdString(*refused);
+  if (const std::optional<CaptionMessage> refused = OpenCapture(file, file_, header)) {
+    error_ = Caption(*refused);
     return false;
   }
   if (!givenStart && header) givenStart = header->start;
@@ -46,7 +47,7 @@ bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenS
   error_.clear();
   fileSize_ = CaptureSize(file);
   progress_ =
-      new QProgressDialog(tr("Replaying ") + path, tr("Cancel"), 0, kProgressSteps, window_);
+      new QProgressDialog(tr("Воспроизведение ") + path, tr("Отмена"), 0, kProgressSteps, window_);
   // Not modal: a modal dialog would run the event loop inside every progress update.
   progress_->setWindowModality(Qt::NonModal);
   progress_->setMinimumDuration(300);

@@ -136,7 +136,7 @@ TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSte
   chart().store().setStyle(PosSeries5, {"Pulse", 10, 20, 30, 2});
   Trigger("Export1", dir / "run1");
   EXPECT_TRUE(fs::exists(dir / "run1.tee"));
-  EXPECT_TRUE(StatusBarText().startsWith(QStringLiteral("Saved ")))
+  EXPECT_TRUE(StatusBarText().startsWith(QStringLiteral("Сохранён ")))
       << StatusBarText().toStdString();
 
   // The station goes on: other points, other looks, supervision on.
@@ -249,9 +249,9 @@ TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
   const struct {
     const char* file;
     const char* fault;
-  } cases[] = {{"flipped.tee", "the file is damaged"},
-               {"cut.tee", "the file is truncated"},
-               {"missing.tee", "cannot open"}};
+  } cases[] = {{"flipped.tee", "файл повреждён"},
+               {"cut.tee", "файл обрезан"},
+               {"missing.tee", "не открывается"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     Trigger("Import1", dir / c.file);
