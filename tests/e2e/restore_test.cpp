@@ -74,11 +74,12 @@ TEST(Restore, ARunKilledMidNightIsRestoredHeadlessAndACleanStopLeavesNothing) {
   const pid_t restored = testing::detail::Spawn(kStation, {"--restore"}, -1, logFd);
   ::close(logFd);
   ASSERT_GT(restored, 0);
-  ASSERT_TRUE(SpinUntil([&] { return ReadAll(log).find("Restored ") != std::string::npos; },
+  ASSERT_TRUE(SpinUntil([&] { return ReadAll(log).find("Восстановлено из ") != std::string::npos; },
                         10000 * testing::kSlowdown))
       << ReadAll(log);
-  EXPECT_NE(ReadAll(log).find("Restored " + *capture + ": " + std::to_string(samples) + " samples"),
-            std::string::npos)
+  EXPECT_NE(
+      ReadAll(log).find("Восстановлено из " + *capture + ", отсчётов: " + std::to_string(samples)),
+      std::string::npos)
       << ReadAll(log);
   ::kill(restored, SIGTERM);
   EXPECT_EQ(testing::detail::Reap(restored, 5000 * testing::kSlowdown), 0);
@@ -87,7 +88,7 @@ TEST(Restore, ARunKilledMidNightIsRestoredHeadlessAndACleanStopLeavesNothing) {
   EXPECT_FALSE(fs::exists(marker));
   const testing::ProcessResult again = RunProcess(kStation, {"--restore"});
   EXPECT_EQ(again.exitCode, 1);
-  EXPECT_NE(again.errors.find("nothing to restore"), std::string::npos) << again.errors;
+  EXPECT_NE(again.errors.find("восстанавливать нечего"), std::string::npos) << again.errors;
   fs::remove_all(dir);
 }
 

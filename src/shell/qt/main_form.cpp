@@ -104,7 +104,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
     if (!error.isEmpty()) report(error);
     if (restoring_) {
       restoring_ = false;
-      const QString text = tr("Restored %1: %2 samples")
+      const QString text = tr("Восстановлено из %1, отсчётов: %2")
                                .arg(QString::fromStdString(*unfinishedCapture_))
                                .arg(station_.sampleCount().GlobalDataLen);
       std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
@@ -194,7 +194,7 @@ void TForm1::buildLayout() {
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
   if (options_.stacked) chartPanel_->StackedView->setChecked(true);
-  Edit1 = menuBar()->addMenu(tr("Edit"));
+  Edit1 = menuBar()->addMenu(tr("Правка"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->addActions({chartPanel_->Undo1, chartPanel_->Redo1});
   buildChartCommands(chartSide);
@@ -257,10 +257,10 @@ void TForm1::buildLayout() {
     return view;
   };
   ListBox1 =
-      addLog("ListBox1", QStringLiteral("IN:"), tr("IN: received packets"), station_.logs().in);
-  ListBox3 = addLog("ListBox3", QString(), tr("Status log"), station_.logs().status);
-  ListBox4 =
-      addLog("ListBox4", QStringLiteral("OUT:"), tr("OUT: sent packets"), station_.logs().out);
+      addLog("ListBox1", QStringLiteral("IN:"), tr("IN: принятые пакеты"), station_.logs().in);
+  ListBox3 = addLog("ListBox3", QString(), tr("Журнал состояния"), station_.logs().status);
+  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), tr("OUT: отправленные пакеты"),
+                    station_.logs().out);
   // The controls take what they need when the window is tall enough; the logs the rest.
   rightSide->setStretchFactor(0, 0);
   rightSide->setStretchFactor(1, 1);
@@ -319,7 +319,7 @@ void TForm1::buildRecording() {
       return;
     }
   } else if (!std::filesystem::is_directory(dir, ec)) {
-    startError_ = QString::fromStdString(options_.recordDir) + tr(": no such directory");
+    startError_ = QString::fromStdString(options_.recordDir) + tr(": нет такой папки");
   }
   connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
 }
@@ -344,8 +344,8 @@ void TForm1::buildChartFiles() {
       station_.chart(), station_.logs(), N1, {PrintCharts1, EditCharts1, Export1, Import1},
       [this](const QString& text) { report(text); },
       [this] {
-        if (station_.replaying()) return tr("A capture is being replayed; wait for its end");
-        if (refilterPanel_->busy()) return tr("A re-filter is running; wait for its end");
+        if (station_.replaying()) return tr("Воспроизводится запись модуля; дождитесь её конца");
+        if (refilterPanel_->busy()) return tr("Идёт перефильтрация; дождитесь её конца");
         return QString();
       },
       this);
@@ -444,11 +444,12 @@ void TForm1::offerRestore() {
   unfinishedCapture_ = UnfinishedRunCapture(options_.runMarker);
   if (!unfinishedCapture_) {
     if (options_.restore)
-      startError_ = tr("--restore: no run ended without its closing steps; nothing to restore");
+      startError_ = tr(
+          "--restore: ни один запуск не завершился без закрывающих шагов; восстанавливать нечего");
     return;
   }
   const QString capture = QString::fromStdString(*unfinishedCapture_);
-  station_.logs().LogEvent(tr("The last run ended without its closing steps; its capture: %1")
+  station_.logs().LogEvent(tr("Последний запуск завершился без закрывающих шагов; его запись: %1")
                                .arg(capture)
                                .toStdString());
   auto* restore = NewNamed<QPushButton>("RestoreRun", statusBar());
