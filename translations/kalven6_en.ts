@@ -575,12 +575,35 @@
         <source>различимая</source>
         <translation>distinct</translation>
     </message>
+    <message>
+        <source>Запись %1: %2, %3</source>
+        <translation>Recording %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Запись не ведётся</source>
+        <translation>Not recording</translation>
+    </message>
+    <message>
+        <source>Запись в %1, когда порт откроется</source>
+        <translation>Recording into %1 when the port opens</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
     <message>
         <source>%1 — отсчёты %2 .. %3</source>
         <translation>%1 — samples %2 .. %3</translation>
+    </message>
+</context>
+<context>
+    <name>ComLed</name>
+    <message>
+        <source>порт открыт</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>closed</translation>
     </message>
 </context>
 <context>

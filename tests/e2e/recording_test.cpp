@@ -130,14 +130,14 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   EXPECT_EQ(form.station().recorder().bytesWritten(), bytes);
   EXPECT_TRUE(Named<QLabel>(form, "RecordingLabel")
                   ->text()
-                  .startsWith(QString::fromStdString("Recording " + night.string() + ": " +
+                  .startsWith(QString::fromStdString("Запись " + night.string() + ": " +
                                                      ByteSizeText(bytes) + ", 00:00:")))
       << Named<QLabel>(form, "RecordingLabel")->text().toStdString();
   record->trigger();  // stop
   EXPECT_FALSE(form.station().recording());
   EXPECT_EQ(record->text(), QStringLiteral("Записать поток модуля..."));
   form.RefreshView();
-  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Запись не ведётся"));
 
   // The header says when, by what and from which port; the module's bytes follow unchanged.
   EXPECT_GE(header->start.utcMs, before);
@@ -212,7 +212,7 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
   auto* connect = Named<QPushButton>(form, "Button1");
   form.RefreshView();
   EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text().toStdString(),
-            "Recording into " + dir.string() + " when the port opens");
+            "Запись в " + dir.string() + ", когда порт откроется");
   for (int opening = 0; opening < 2; ++opening) {
     connect->click();  // open
     ASSERT_TRUE(form.station().recording());
@@ -252,7 +252,7 @@ TEST_F(Recording, AFolderThatCannotBeMadeLeavesTheStationRunningUnrecorded) {
   EXPECT_TRUE(form.ComPort1().isOpen());
   EXPECT_FALSE(form.station().recording());
   form.RefreshView();
-  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Запись не ведётся"));
 }
 
 // Waits until the capture at `path` holds at least `bytes` bytes after its header; false after

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "base/qt/steady_label.h"
 #include "base/station_name.h"
@@ -529,12 +530,12 @@ void TForm1::RefreshView() {
   if (recorder.isOpen() && !options_.recordDir.empty() && recorder.bytesWritten() >= pruneAtBytes_)
     pruneCaptures();
   RecordCapture1->setText(tr(recorder.isOpen() ? kRecordStop : kRecordStart));
-  SetSteadyText(RecordingLabel,
-                QString::fromStdString(
-                    recorder.isOpen()
-                        ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
-                                              clock_.monotonicMs() - station_.recordingStartMs())
-                        : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
+  SetSteadyText(
+      RecordingLabel,
+      Caption(recorder.isOpen()
+                  ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
+                                        clock_.monotonicMs() - station_.recordingStartMs())
+                  : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
