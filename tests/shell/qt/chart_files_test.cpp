@@ -348,7 +348,7 @@ TEST_F(ChartFilesWindowTest, NightReportFromTheMenuAsksBeforeReplacingAndSaysWhy
   Named<QAction>(*form, "NightReport1")->trigger();
   const std::string pdf = ReadAll(dir / "night.pdf");
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-  EXPECT_TRUE(StatusBarText().contains(QStringLiteral("night report")))
+  EXPECT_TRUE(StatusBarText().contains(QStringLiteral("отчёт за ночь")))
       << StatusBarText().toStdString();
   // An existing file is replaced only when the operator says so.
   Named<QAction>(*form, "NightReport1")->trigger();
