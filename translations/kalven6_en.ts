@@ -8,10 +8,6 @@
         <translation>Proximity</translation>
     </message>
     <message>
-        <source>Близость ВЧ и REM</source>
-        <translation>Proximity high-pass and REM</translation>
-    </message>
-    <message>
         <source>Ускорение</source>
         <translation>Acceleration</translation>
     </message>
@@ -308,22 +304,6 @@
         <translation>%1: %2 holds a value that is not a finite number at point %3; BDF+ cannot hold it, nothing was written</translation>
     </message>
     <message>
-        <source>%1: запись BDF не может создать файл (%2)</source>
-        <translation>%1: the BDF writer cannot create the file (%2)</translation>
-    </message>
-    <message>
-        <source>%1: запись BDF отклонила данные, ничего не записано</source>
-        <translation>%1: the BDF writer refused the recording, nothing was written</translation>
-    </message>
-    <message>
-        <source>Запись %1 не удалась (возможно, диск заполнен), ничего не записано</source>
-        <translation>writing %1 failed (the disk may be full), nothing was written</translation>
-    </message>
-    <message>
-        <source>Сохранён %1: сигналов %2, %3 с, аннотаций %4</source>
-        <translation>Saved %1: %2 signals, %3 s, %4 annotations</translation>
-    </message>
-    <message>
         <source>; значения за пределами ±9999999 обрезаны</source>
         <translation>; values beyond ±9999999 were clipped</translation>
     </message>
@@ -548,14 +528,6 @@
         <translation>cut short (%1 of its %2 bytes)</translation>
     </message>
     <message>
-        <source>повреждён: его начало — не дата между 1970 и 9999 годами</source>
-        <translation>damaged: its start is not a date between 1970 and 9999</translation>
-    </message>
-    <message>
-        <source>повреждён: его смещение от UTC больше 18 часов</source>
-        <translation>damaged: its UTC offset is beyond 18 hours</translation>
-    </message>
-    <message>
         <source>повреждён: его тексты не умещаются в его длину</source>
         <translation>damaged: its texts do not fit its length</translation>
     </message>
@@ -586,6 +558,138 @@
     <message>
         <source>Запись в %1, когда порт откроется</source>
         <translation>Recording into %1 when the port opens</translation>
+    </message>
+    <message>
+        <source>его начало — не дата между 1970 и 9999 годами</source>
+        <translation>its start is not a date between 1970 and 9999</translation>
+    </message>
+    <message>
+        <source>его смещение от UTC больше 18 часов</source>
+        <translation>its UTC offset is beyond 18 hours</translation>
+    </message>
+    <message>
+        <source>его смещение от UTC — не целое число минут</source>
+        <translation>its UTC offset is not a whole number of minutes</translation>
+    </message>
+    <message>
+        <source>его начало — не дата между 1970 и 9999 годами по его местному времени</source>
+        <translation>its start is not a date between 1970 and 9999 in its local time</translation>
+    </message>
+    <message>
+        <source>пропуск %1: </source>
+        <translation>gap %1: </translation>
+    </message>
+    <message>
+        <source>не по порядку отсчётов</source>
+        <translation>out of sample order</translation>
+    </message>
+    <message>
+        <source>его потерянное время отрицательно</source>
+        <translation>its lost time is negative</translation>
+    </message>
+    <message>
+        <source>пропуски: их потерянное время в сумме больше %1 дн.</source>
+        <translation>gaps: their lost time adds up to more than %1 days</translation>
+    </message>
+    <message>
+        <source>сегмент %1: </source>
+        <translation>segment %1: </translation>
+    </message>
+    <message>
+        <source>он начинается раньше сегмента перед ним</source>
+        <translation>it starts before the segment before it</translation>
+    </message>
+    <message>
+        <source>сегменты: запись длилась бы больше %1 дн. от её первого отсчёта до последнего</source>
+        <translation>segments: the recording would last more than %1 days from its first sample to its last</translation>
+    </message>
+    <message>
+        <source>сегменты: последний отсчёт записи пришёлся бы на время после 9999 года</source>
+        <translation>segments: the recording&apos;s last sample would fall after the year 9999</translation>
+    </message>
+    <message>
+        <source>%1: запись начинается %2, а BDF+ хранит даты только с %3 по %4 год; ничего не записано (дайте экспорту день в этих пределах)</source>
+        <translation>%1: the recording starts on %2, and BDF+ holds dates from %3 to %4 only; nothing was written (give the export a day within them)</translation>
+    </message>
+    <message>
+        <source>Сохранён %1: сигналов %2, записей %3 по %4 с</source>
+        <translation>Saved %1: %2 signals, %3 records of %4 s</translation>
+    </message>
+    <message>
+        <source> в их времена</source>
+        <translation> at their times</translation>
+    </message>
+    <message>
+        <source>, аннотаций %1</source>
+        <translation>, %1 annotations</translation>
+    </message>
+    <message>
+        <source>дата и время &quot;%1&quot;: </source>
+        <translation>datetime &quot;%1&quot;: </translation>
+    </message>
+    <message>
+        <source>%1: не сохранён, файл графика не может хранить время этой записи: </source>
+        <translation>%1: not saved, a chart file cannot hold this recording&apos;s time: </translation>
+    </message>
+    <message>
+        <source>фильтры устанавливаются</source>
+        <translation>filters settling</translation>
+    </message>
+    <message>
+        <source>повреждён: </source>
+        <translation>damaged: </translation>
+    </message>
+    <message>
+        <source>заголовок записи модуля: </source>
+        <translation>the capture&apos;s header: </translation>
+    </message>
+    <message>
+        <source>Запись модуля уже воспроизводится</source>
+        <translation>A capture is already being replayed</translation>
+    </message>
+    <message>
+        <source>Нет записи модуля для воспроизведения</source>
+        <translation>No capture to replay</translation>
+    </message>
+    <message>
+        <source>нет записи модуля для воспроизведения</source>
+        <translation>no capture to replay</translation>
+    </message>
+    <message>
+        <source>начало, заданное вручную, относится к одной записи модуля; каждая запись ночи из нескольких сообщает своё</source>
+        <translation>a start given by hand belongs to a single capture; each capture of a night of several tells its own</translation>
+    </message>
+    <message>
+        <source>%1 не сообщает, когда записана (у неё нет заголовка), и ей нет места в ночи из нескольких записей модуля; воспроизведите её отдельно</source>
+        <translation>%1 does not say when it was recorded (it has no header), so it has no place in a night of several captures; replay it alone</translation>
+    </message>
+    <message>
+        <source>его нельзя прочесть: %1</source>
+        <translation>it cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Близость ВЧ</source>
+        <translation>Proximity high-pass</translation>
+    </message>
+    <message>
+        <source>REM</source>
+        <translation>REM</translation>
+    </message>
+    <message>
+        <source>Закройте порт модуля перед воспроизведением записи</source>
+        <translation>Close the module port before replaying a capture</translation>
+    </message>
+    <message>
+        <source>запись модуля не читается до конца</source>
+        <translation>the capture could not be read to its end</translation>
+    </message>
+    <message>
+        <source>запись модуля повреждена: в её теле нет читаемой записи в байте %1</source>
+        <translation>the capture is damaged: its body holds no record it can read at byte %1</translation>
+    </message>
+    <message>
+        <source>%1 — не запись модуля этой станции</source>
+        <translation>%1 is no capture of this station</translation>
     </message>
 </context>
 <context>
@@ -785,6 +889,26 @@ Do you want to replace it?</translation>
     <message>
         <source>Загрузка графика...</source>
         <translation>Loading the chart...</translation>
+    </message>
+    <message>
+        <source>Файлы графика (*.tee)</source>
+        <translation>Chart files (*.tee)</translation>
+    </message>
+    <message>
+        <source>Графики и CSV (*.tee *.csv)</source>
+        <translation>Charts and CSV (*.tee *.csv)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>BDF+ (*.bdf)</source>
+        <translation>BDF+ (*.bdf)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
     </message>
 </context>
 <context>
@@ -1146,6 +1270,14 @@ Do you want to replace it?</translation>
         <source>Покой</source>
         <translation>Rest</translation>
     </message>
+    <message>
+        <source>Фильтры устанавливаются</source>
+        <translation>Filters settling</translation>
+    </message>
+    <message>
+        <source>Фильтры устанавливаются: %1 отсчётов из %2</source>
+        <translation>Filters settling: %1 samples of %2</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::NightReportDialog</name>
@@ -1357,6 +1489,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>kalven6::StreamAlarm</name>
+    <message>
+        <source>Нет данных от датчика уже %1 с: проверьте датчик и модуль</source>
+        <translation>No data from the sensor for %1 s: check the sensor and the module</translation>
+    </message>
+</context>
+<context>
     <name>kalven6::TForm1</name>
     <message>
         <source>Записать поток модуля...</source>
@@ -1459,8 +1598,12 @@ Do you want to replace it?</translation>
         <translation>--restore: no run ended without its closing steps; nothing to restore</translation>
     </message>
     <message>
-        <source>Последний запуск завершился без закрывающих шагов; его запись: %1</source>
-        <translation>The last run ended without its closing steps; its capture: %1</translation>
+        <source>Не восстановлено из %1: %2</source>
+        <translation>Not restored from %1: %2</translation>
+    </message>
+    <message>
+        <source>Последний сеанс завершился без закрывающих шагов; его записи: %1</source>
+        <translation>The last run ended without its closing steps; its captures: %1</translation>
     </message>
 </context>
 <context>

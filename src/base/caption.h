@@ -61,7 +61,19 @@ struct CaptionMessage {
     for (const CaptionText& part : parts) out += part.text();
     return out;
   }
+  // The same captions with the same values.
+  bool operator==(const CaptionMessage& other) const {
+    if (parts.size() != other.parts.size()) return false;
+    for (size_t k = 0; k < parts.size(); ++k)
+      if (std::string_view(parts[k].caption) != other.parts[k].caption ||
+          parts[k].args != other.parts[k].args)
+        return false;
+    return true;
+  }
+  // The station's own text is `other`.
   bool operator==(std::string_view other) const { return text() == other; }
+  bool operator==(const std::string& other) const { return text() == other; }
+  bool operator==(const char* other) const { return text() == other; }
   friend std::ostream& operator<<(std::ostream& os, const CaptionMessage& m) {
     return os << m.text();
   }

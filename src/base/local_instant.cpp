@@ -112,6 +112,20 @@ std::optional<LocalInstant> ParseLocalInstant(std::string_view text) {
   return LocalInstant{localMs - int64_t(offsetS) * 1000, offsetS};
 }
 
+std::optional<CaptionMessage> LocalInstantFault(const LocalInstant& at) {
+  const auto within = [](int64_t ms) { return ms >= 0 && ms <= kLatestInstantMs; };
+  if (!within(at.utcMs))
+    return KALVEN6_CAPTION("Caption", "его начало — не дата между 1970 и 9999 годами");
+  if (at.utcOffsetS > kMaxUtcOffsetS || at.utcOffsetS < -kMaxUtcOffsetS)
+    return KALVEN6_CAPTION("Caption", "его смещение от UTC больше 18 часов");
+  if (at.utcOffsetS % 60 != 0)
+    return KALVEN6_CAPTION("Caption", "его смещение от UTC — не целое число минут");
+  if (!within(at.utcMs + int64_t(at.utcOffsetS) * 1000))
+    return KALVEN6_CAPTION("Caption",
+                           "его начало — не дата между 1970 и 9999 годами по его местному времени");
+  return std::nullopt;
+}
+
 int32_t LocalMsOfDay(const LocalInstant& at) {
   const int64_t local = at.utcMs + int64_t(at.utcOffsetS) * 1000;
   return int32_t((local % kDayMs + kDayMs) % kDayMs);

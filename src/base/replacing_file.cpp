@@ -1,21 +1,87 @@
 #include "base/replacing_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace kalven6 {
 
+// The new files not yet committed, where a stop signal's handler can reach them: fixed slots, so
+// the handler needs no allocation and no lock.
+struct NewFileSlot {
+  std::atomic<bool> used{false};
+  char path[PATH_MAX] = {};
+};
+
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kMaxLinks = 40;  // as the kernel allows when it follows links
+constexpr char kStagePrefix[] = "kalven6-output-";
+
+std::array<NewFileSlot, 16> gNewFiles;
+
+NewFileSlot* RegisterNewFile(const std::string& path) {
+  if (path.size() >= PATH_MAX) return nullptr;
+  for (NewFileSlot& slot : gNewFiles) {
+    bool expected = false;
+    if (!slot.used.load() && slot.used.compare_exchange_strong(expected, true)) {
+      // Claimed, then filled: a signal meanwhile finds an empty path and passes it over.
+      slot.path[0] = '\0';
+      std::memcpy(slot.path + 1, path.c_str() + 1, path.size());
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      slot.path[0] = path[0];
+      return &slot;
+    }
+  }
+  return nullptr;
+}
+
+void ReleaseNewFile(NewFileSlot* slot) {
+  if (!slot) return;
+  slot->path[0] = '\0';
+  slot->used.store(false);
+}
+
+void RemoveNewFilesAndStop(int signal) {
+  for (NewFileSlot& slot : gNewFiles)
+    if (slot.used.load() && slot.path[0] != '\0') ::unlink(slot.path);
+  std::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Whether process `pid` is gone (a process of another user still counts as there).
+bool ProcessGone(long pid) {
+  return pid > 0 && pid <= INT_MAX && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the files in `dir` named `prefix`, a process number, then `separator` and anything,
+// whose process is gone: what a killed writer left behind.
+void RemoveLeftBehind(const fs::path& dir, const std::string& prefix, char separator) {
+  std::error_code ec;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(dir.empty() ? fs::path(".") : dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const char* digits = name.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != separator || !ProcessGone(pid)) continue;
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored)) fs::remove(entry.path(), ignored);
+  }
+}
 
 bool SyncPath(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -52,6 +118,13 @@ ReplacingFile::~ReplacingFile() {
   if (file_) std::fclose(file_);
   // After a rename the new file is the target; otherwise it is ours to remove.
   if (!temp_.empty() && !(committed_ && !into_)) ::unlink(temp_.c_str());
+  ReleaseNewFile(slot_);
+}
+
+void RemoveNewFilesOnStopSignals() {
+  // A signal the program was started to ignore (nohup, a background job) stays ignored.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    if (std::signal(signal, RemoveNewFilesAndStop) == SIG_IGN) std::signal(signal, SIG_IGN);
 }
 
 bool ReplacingFile::fail(const std::string& what, int err) {
@@ -95,7 +168,11 @@ bool ReplacingFile::open() {
   int fd = -1;
   if (into_) {
     // Staged aside so that a failure writes nothing into the device or pipe.
-    temp_ = (fs::temp_directory_path() / "kalven6-output-XXXXXX").string();
+    const std::string prefix = kStagePrefix;
+    std::error_code ec;
+    const fs::path staging = fs::temp_directory_path(ec);
+    RemoveLeftBehind(staging, prefix, '-');
+    temp_ = (staging / (prefix + std::to_string(::getpid()) + "-XXXXXX")).string();
     fd = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd < 0) {
       const int err = errno;
@@ -103,7 +180,9 @@ bool ReplacingFile::open() {
       return fail("cannot stage the output for " + target_, err);
     }
   } else {
-    // A name of our own beside the target; one left behind by a crash is passed over.
+    // A name of our own beside the target; one left behind by a process that is gone goes.
+    const fs::path place(place_);
+    RemoveLeftBehind(place.parent_path(), place.filename().string() + ".part", '-');
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
       temp_ = place_ + ".part" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
       fd = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -117,6 +196,7 @@ bool ReplacingFile::open() {
     // The new file takes the old one's permissions (a file made private stays private).
     if (mode_) ::fchmod(fd, *mode_);
   }
+  slot_ = RegisterNewFile(temp_);
   file_ = ::fdopen(fd, "w+b");
   if (!file_) {
     const int err = errno;
@@ -190,6 +270,8 @@ bool ReplacingFile::commit() {
   }
   if (::rename(temp_.c_str(), place_.c_str()) != 0) return fail("cannot replace " + target_, errno);
   committed_ = true;
+  ReleaseNewFile(slot_);
+  slot_ = nullptr;
   const std::string dir = fs::path(place_).parent_path().string();
   SyncPath(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY);
   return true;

@@ -9,6 +9,10 @@
 // device such as /dev/null, a named pipe, /dev/stdout) is never replaced: the content is written
 // into it when it is complete. "-" is standard output. Without commit() (a failed write, a read
 // error of the input, a cancel) the target is left exactly as it was.
+//
+// The new file's name tells its process ("night.csv.part4242-0" beside the target,
+// "kalven6-output-4242-XXXXXX" in the temporary folder for a stream): one left behind by a
+// process that is gone is removed by the next write of the same target (or the next stream).
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +23,8 @@
 #include <string_view>
 
 namespace kalven6 {
+
+struct NewFileSlot;
 
 class ReplacingFile {
  public:
@@ -56,10 +62,16 @@ class ReplacingFile {
   bool truncate_ = false;       // the target written into is a regular file behind /proc (stdout)
   std::optional<mode_t> mode_;  // the permissions of the file replaced
   std::string temp_;
+  NewFileSlot* slot_ = nullptr;  // where a stop signal finds temp_
   std::FILE* file_ = nullptr;
   bool committed_ = false;
   std::string error_;
 };
+
+// A program killed by SIGINT, SIGTERM or SIGHUP while it writes leaves no new file behind: the
+// handlers installed here remove those not yet committed, then the signal ends the program as it
+// would have. For programs without signal handling of their own (the headless tools).
+void RemoveNewFilesOnStopSignals();
 
 // Writes `bytes` as the whole new content of `target` through a ReplacingFile: nullopt when it is
 // in place, else what went wrong in words (the target then as it was).

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/frame_gap.h"
+#include "base/local_instant.h"
 #include "base/series_table.h"
 
 namespace kalven6 {
@@ -23,6 +24,11 @@ class SeriesSink {
   // Frames were lost before the frame whose samples come next, from `gap.sample` on; called
   // before them.
   virtual void NoteGap(const FrameGap& /*gap*/) {}
+  // A replayed recording's own times say the samples that come next arrived at `at`, `silentMs`
+  // after the stream's rate would put them (the module was silent, or the night's next capture
+  // begins; 0 for the first samples of a recording); called before them. A sink that tells
+  // sample times goes on from `at`.
+  virtual void NoteSilence(const LocalInstant& /*at*/, int64_t /*silentMs*/) {}
 };
 
 }  // namespace kalven6

@@ -28,7 +28,7 @@ std::optional<CursorReadout> ReadCursor(const Chart& chart) {
   const std::optional<double> ay = YValueAt(chart.store(), PosSeries3, x);
   const std::optional<double> az = YValueAt(chart.store(), PosSeries4, x);
   if (!ax || !ay || !az) return out;
-  out.time = chart.store().series(PosSeries16).labelText(size_t(x));
+  out.time = chart.store().clockText(x);
   const std::optional<double> vcnl = YValueAt(chart.store(), PosSeries16, x);
   if (!vcnl) return out;
   out.vcnl = "VCNL=" + GeneralNumber(*vcnl);

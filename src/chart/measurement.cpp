@@ -34,9 +34,10 @@ Measurement Measure(const Chart& chart) {
   m.a = chart.view().measureCursor(MeasureCursor::A);
   m.b = chart.view().measureCursor(MeasureCursor::B);
   if (m.a && m.b) {
-    const std::optional<LocalInstant> ta = store.timeAt(*m.a);
-    const std::optional<LocalInstant> tb = store.timeAt(*m.b);
-    m.deltaMs = ta && tb ? double(tb->utcMs - ta->utcMs) : StreamDeltaMs(store, *m.a, *m.b);
+    const SampleTime ta = store.sampleTime(*m.a);
+    const SampleTime tb = store.sampleTime(*m.b);
+    m.deltaMs = ta.dated && tb.dated ? double(tb.utcUs - ta.utcUs) / 1000.0
+                                     : StreamDeltaMs(store, *m.a, *m.b);
   }
   for (int p = 0; p < kSeriesCount; ++p) {
     if (!chart.view().visible(p)) continue;

@@ -4,6 +4,8 @@
 
 #include "base/frame_gap.h"
 #include "base/stream_rate.h"
+#include "base/time_text.h"
+#include "base/time_zone.h"
 
 namespace kalven6 {
 
@@ -11,10 +13,8 @@ namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
 
-// Milliseconds from a segment's first sample to its sample `samples` later at the stream's rate.
-int64_t StreamMs(int64_t samples) {
-  return samples * kFramePeriodMs / kSamplesPerFrame;
-}
+// Microseconds from one sample to the next at the stream's rate (62.5 ms).
+constexpr int64_t kSampleUs = int64_t(kFramePeriodMs) * 1000 / kSamplesPerFrame;
 
 }  // namespace
 
@@ -26,13 +26,25 @@ SeriesStore::SeriesStore(SampleCount& count) : count_(count) {
 }
 
 void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
+  if (appendHolds_ > 0) {
+    held_.push_back(HeldSample{values, labelMsOfDay, wallNow()});
+    ++heldSamples_;
+    return;
+  }
+  Append(values, labelMsOfDay, segmentOpen_ ? std::nullopt : wallNow());
+}
+
+std::optional<int64_t> SeriesStore::wallNow() const {
+  if (!liveClock_) return std::nullopt;
+  return liveClock_->wallMs();
+}
+
+void SeriesStore::Append(const SampleValues& values, int32_t labelMsOfDay,
+                         std::optional<int64_t> wallMs) {
   if (!segmentOpen_) {
     std::optional<LocalInstant> start;
-    if (liveClock_) {
-      const int64_t wall = liveClock_->wallMs();
-      start = LocalInstant{wall, OffsetOfLocalReading(wall, labelMsOfDay)};
-    }
-    BeginSegment(start);
+    if (wallMs) start = LocalInstant{*wallMs, OffsetOfLocalReading(*wallMs, labelMsOfDay)};
+    BeginSegment(start, liveClock_ ? liveZone_ : std::string());
   }
   series_[PosSeries16].append(values[PosSeries16], LabelKind::TimeOfDay, labelMsOfDay);
   for (int p = 1; p < kSeriesCount; ++p) series_[p].append(values[p]);
@@ -40,10 +52,47 @@ void SeriesStore::AppendSample(const SampleValues& values, int32_t labelMsOfDay)
 }
 
 void SeriesStore::FollowNewest(int32_t n) {
-  if (follow_) follow_(n);
+  if (appendHolds_ > 0) {
+    held_.push_back(HeldFollow{n});
+  } else if (follow_) {
+    follow_(n);
+  }
 }
 
 void SeriesStore::NoteGap(const FrameGap& gap) {
+  if (appendHolds_ > 0) {
+    held_.push_back(gap);
+    return;
+  }
+  KeepGap(gap);
+}
+
+void SeriesStore::ReleaseAppends() {
+  if (appendHolds_ == 0 || --appendHolds_ > 0) return;
+  std::vector<HeldCall> held = std::move(held_);
+  held_.clear();
+  heldSamples_ = 0;
+  for (const HeldCall& call : held) {
+    if (const auto* s = std::get_if<HeldSample>(&call))
+      Append(s->values, s->labelMsOfDay, s->wallMs);
+    else if (const auto* gap = std::get_if<FrameGap>(&call))
+      KeepGap(*gap);
+    else if (follow_)
+      follow_(std::get<HeldFollow>(call).n);
+  }
+}
+
+void SeriesStore::setSampleCount(int32_t n) {
+  // The held samples were numbered after the points stored; they follow the count set instead.
+  const int32_t shift = n - (count_.GlobalDataLen - heldSamples_);
+  for (HeldCall& call : held_) {
+    if (auto* gap = std::get_if<FrameGap>(&call)) gap->sample += shift;
+    if (auto* follow = std::get_if<HeldFollow>(&call)) follow->n += shift;
+  }
+  count_.GlobalDataLen = n + heldSamples_;
+}
+
+void SeriesStore::KeepGap(const FrameGap& gap) {
   // The sequence number counts lost frames modulo 256; the labels of the frames on either side
   // tell a longer silence (a reconnection), across midnight too, as far as half a day.
   int64_t lostMs = int64_t(gap.framesLost()) * kFramePeriodMs;
@@ -56,10 +105,19 @@ void SeriesStore::NoteGap(const FrameGap& gap) {
   gaps_.push_back({gap.sample, GapWords(lostMs), lostMs});
 }
 
-void SeriesStore::BeginSegment(std::optional<LocalInstant> start) {
+void SeriesStore::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  const int64_t next = int64_t(series_[PosSeries16].count());
+  // Before the recording's first sample there is nothing to be apart from.
+  if (segmentOpen_ && segments_.back().firstSample < next)
+    gaps_.push_back({next, GapWords(silentMs), silentMs});
+  // The silence's end lies in the zone the recording was made in.
+  BeginSegment(at, segments_.empty() ? std::string() : segments_.back().zone);
+}
+
+void SeriesStore::BeginSegment(std::optional<LocalInstant> start, std::string zone) {
   const int64_t next = int64_t(series_[PosSeries16].count());
   if (!segments_.empty() && segments_.back().firstSample >= next) segments_.pop_back();
-  segments_.push_back({next, start});
+  segments_.push_back({next, start, std::move(zone)});
   segmentOpen_ = true;
 }
 
@@ -76,27 +134,58 @@ std::optional<size_t> SeriesStore::segmentOf(int64_t i) const {
   return size_t(after - segments_.begin() - 1);
 }
 
-std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
-  const std::optional<size_t> k = segmentOf(i);
-  if (!k || !segments_[*k].start || i < 0) return std::nullopt;
-  const RecordingSegment& segment = segments_[*k];
+LocalInstant SampleTime::instant() const {
+  const int64_t ms = utcUs >= 0 ? utcUs / 1000 : -((-utcUs + 999) / 1000);
+  return {ms, utcOffsetS};
+}
+
+SampleTime SeriesStore::sampleTime(int64_t i) const {
+  const std::optional<size_t> k =
+      segments_.empty() ? std::nullopt
+                        : segmentOf(std::max<int64_t>(i, segments_.front().firstSample));
+  const RecordingSegment segment = k ? segments_[*k] : RecordingSegment{};
+  const ChartSeries& s16 = series_[PosSeries16];
+  const bool labelled = s16.labelKind() == LabelKind::TimeOfDay;
+  SampleTime t;
+  if (segment.start) {
+    t.utcUs = segment.start->utcMs * 1000;
+    t.utcOffsetS = segment.start->utcOffsetS;
+    t.dated = true;
+  } else if (const int32_t first = s16.label(size_t(std::max<int64_t>(segment.firstSample, 0)));
+             labelled && first != ChartSeries::kNoLabel) {
+    t.utcUs = int64_t(first) * 1000;
+  }
   const auto byGapSample = [](const ChartGap& g, int64_t at) { return g.sample < at; };
   const auto from =
       std::lower_bound(gaps_.begin(), gaps_.end(), segment.firstSample + 1, byGapSample);
-  const auto to = std::lower_bound(from, gaps_.end(), i + 1, byGapSample);
+  const auto to =
+      i < segment.firstSample ? from : std::lower_bound(from, gaps_.end(), i + 1, byGapSample);
   if (lostBefore_.size() != gaps_.size() + 1) {
     lostBefore_.assign(1, 0);
     for (const ChartGap& g : gaps_) lostBefore_.push_back(lostBefore_.back() + g.lostMs);
   }
   const int64_t lostMs =
       lostBefore_[size_t(to - gaps_.begin())] - lostBefore_[size_t(from - gaps_.begin())];
-  LocalInstant at = *segment.start;
-  at.utcMs += StreamMs(i - segment.firstSample) + lostMs;
-  const ChartSeries& s16 = series_[PosSeries16];
-  const int32_t label = s16.label(size_t(i));
-  if (s16.labelKind() == LabelKind::TimeOfDay && label != ChartSeries::kNoLabel)
-    at.utcOffsetS = OffsetOfLocalReading(at.utcMs, label);
-  return at;
+  t.utcUs += (i - segment.firstSample) * kSampleUs + lostMs * 1000;
+  const int32_t label = i >= 0 ? s16.label(size_t(i)) : ChartSeries::kNoLabel;
+  if (!t.dated) return t;
+  if (const std::optional<int32_t> offset = ZoneOffsetAt(segment.zone, t.instant().utcMs))
+    t.utcOffsetS = *offset;
+  else if (labelled && label != ChartSeries::kNoLabel)
+    t.utcOffsetS = OffsetOfLocalReading(t.instant().utcMs, label);
+  return t;
+}
+
+std::optional<LocalInstant> SeriesStore::timeAt(int64_t i) const {
+  const std::optional<size_t> k = segmentOf(i);
+  if (!k || !segments_[*k].start || i < 0) return std::nullopt;
+  return sampleTime(i).instant();
+}
+
+std::string SeriesStore::clockText(int64_t i) const {
+  const SampleTime t = sampleTime(i);
+  if (t.dated) return FormatTimeOfDay(t.msOfDay());
+  return i >= 0 ? series_[PosSeries16].labelText(size_t(i)) : std::string();
 }
 
 int64_t SeriesStore::sampleAtOrAfter(int64_t utcMs) const {

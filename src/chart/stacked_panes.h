@@ -35,19 +35,29 @@ constexpr uint16_t SeriesBits(std::initializer_list<SeriesPosition> positions) {
 struct PaneDef {
   const char* title;  // shown in the pane's corner (translated by the window)
   uint16_t members;   // SeriesBits of the series drawn in the pane
+  int share;          // its share of the height, against the other panes'
 };
 
-// The panes from top to bottom; every series belongs to exactly one.
-inline constexpr std::array<PaneDef, 4> kPaneTable = {{
+// The panes from top to bottom; every series belongs to exactly one. The REM indicator has a
+// pane of its own: its values are far from the high-passed proximity's, and on one axis with
+// them either would be drawn flat.
+inline constexpr std::array<PaneDef, 5> kPaneTable = {{
     {KALVEN6_CAPTION("Caption", "Близость"),
-     SeriesBits({PosSeries16, PosSeries13, PosSeries1, PosSeries5, PosSeries9, PosSeries14})},
-    {KALVEN6_CAPTION("Caption", "Близость ВЧ и REM"),
-     SeriesBits({PosSeries10, PosSeries11, PosSeries12})},
+     SeriesBits({PosSeries16, PosSeries13, PosSeries1, PosSeries5, PosSeries9, PosSeries14}), 3},
+    {KALVEN6_CAPTION("Caption", "Близость ВЧ"), SeriesBits({PosSeries10, PosSeries11}), 2},
+    {KALVEN6_CAPTION("Caption", "REM"), SeriesBits({PosSeries12}), 2},
     {KALVEN6_CAPTION("Caption", "Ускорение"),
-     SeriesBits({PosSeries2, PosSeries3, PosSeries4, PosSeries6, PosSeries7, PosSeries8})},
-    {KALVEN6_CAPTION("Caption", "Движение"), SeriesBits({PosSeries15})},
+     SeriesBits({PosSeries2, PosSeries3, PosSeries4, PosSeries6, PosSeries7, PosSeries8}), 3},
+    {KALVEN6_CAPTION("Caption", "Движение"), SeriesBits({PosSeries15}), 1},
 }};
 inline constexpr int kPaneCount = int(kPaneTable.size());
+
+// The pane that draws the series at list position `position`.
+constexpr int PaneOf(int position) {
+  for (int i = 0; i < kPaneCount; ++i)
+    if (kPaneTable[size_t(i)].members >> position & 1u) return i;
+  return -1;
+}
 
 // Share of the fitted span left free above and below the data.
 inline constexpr double kPaneMarginShare = 0.05;

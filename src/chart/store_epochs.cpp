@@ -4,6 +4,8 @@
 #include <array>
 
 #include "base/stream_rate.h"
+#include "chart/recording_span.h"
+#include "chart/settling_ranges.h"
 
 namespace kalven6 {
 
@@ -12,9 +14,6 @@ namespace {
 constexpr std::array<int, 5> kEpochSeries = {PosSeries15, PosSeries12, PosSeries6, PosSeries7,
                                              PosSeries8};
 constexpr int64_t kEpochMs = kEpochSlots * kFramePeriodMs / kSamplesPerFrame;
-// A longer silence between samples is taken for a wrong date or a damaged gap, not for time that
-// passed: the table would otherwise hold an epoch for every 30 s of it.
-constexpr int64_t kLongestJumpMs = 31LL * 24 * 3600 * 1000;
 constexpr int64_t kFarMs = int64_t{1} << 50;  // beyond any date, far from overflowing as slots
 
 // Milliseconds as slots of 62.5 ms, rounded to the nearest (halves up).
@@ -96,6 +95,7 @@ void StoreEpochs::Rebuild() {
   segmentFirst_ = 0;
   segmentSlot_ = 0;
   segmentLostMs_ = 0;
+  emptySlotsLeft_ = SlotsOfMs(kMaxRecordingSpanMs);
   Feed(EpochSampleRange(store_));
 }
 
@@ -107,7 +107,7 @@ int64_t StoreEpochs::NextSlot(int64_t i) {
   const std::vector<ChartGap>& gaps = store_.gaps();
   int64_t lostMs = 0;
   while (gapsUsed_ < gaps.size() && gaps[gapsUsed_].sample <= i) {
-    lostMs += std::clamp<int64_t>(gaps[gapsUsed_].lostMs, 0, kLongestJumpMs);
+    lostMs += std::clamp<int64_t>(gaps[gapsUsed_].lostMs, 0, kMaxRecordingSpanMs);
     lastGapUsed_ = gaps[gapsUsed_++];
   }
   if (i == 0) lostMs = 0;
@@ -122,11 +122,11 @@ int64_t StoreEpochs::NextSlot(int64_t i) {
     segmentLostMs_ += lostMs;
     return segmentSlot_ + (i - segmentFirst_) + SlotsOfMs(segmentLostMs_);
   }
-  int64_t slot = lastSlot_ + 1 + SlotsOfMs(std::min(lostMs, kLongestJumpMs));
+  int64_t slot = lastSlot_ + 1 + SlotsOfMs(std::min(lostMs, kMaxRecordingSpanMs));
   if (begun->start && anchorUtcMs_) {
     const int64_t fromAnchorMs = begun->start->utcMs - *anchorUtcMs_;
     const int64_t dated = anchorSlot_ + SlotsOfMs(std::clamp(fromAnchorMs, -kFarMs, kFarMs));
-    if (dated - lastSlot_ <= SlotsOfMs(kLongestJumpMs)) slot = std::max(lastSlot_ + 1, dated);
+    if (dated - lastSlot_ <= SlotsOfMs(kMaxRecordingSpanMs)) slot = std::max(lastSlot_ + 1, dated);
   } else if (begun->start) {
     anchorUtcMs_ = begun->start->utcMs;
     anchorSlot_ = slot;
@@ -145,10 +145,17 @@ void StoreEpochs::Feed(int64_t end) {
   const ChartSeries& z = store_.series(PosSeries8);
   const size_t movementCount = movement.count(), remCount = rem.count();
   const size_t accelerationCount = std::min({x.count(), y.count(), z.count()});
+  const std::vector<SampleRange> settling = SettlingRanges(store_, fed_);
+  auto settlingRange = settling.begin();
   EpochInput in;
   for (int64_t i = fed_; i < end; ++i) {
     const size_t at = size_t(i);
-    const int64_t slot = NextSlot(i);
+    while (settlingRange != settling.end() && settlingRange->end <= i) ++settlingRange;
+    in.settling = settlingRange != settling.end() && settlingRange->first <= i;
+    // Slots without samples cost the table an epoch per 30 s: past a whole recording's worth of
+    // them (a store filled live is not checked as a file is), samples simply follow each other.
+    const int64_t slot = std::min(NextSlot(i), lastSlot_ + 1 + emptySlotsLeft_);
+    emptySlotsLeft_ -= slot - lastSlot_ - 1;
     if (slot != lastSlot_ + 1 || jumps_.empty()) jumps_.push_back({i, slot});
     lastSlot_ = slot;
     in.slot = slot;

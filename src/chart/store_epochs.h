@@ -1,7 +1,9 @@
 // The chart's night in epochs: feeds NightEpochs from the store's Series15 (movement), Series12
 // (REM indicator) and Series6-8 (low-passed acceleration), giving each sample its slot from the
-// recording's segments and the time lost in gaps, and keeps the table in step with the store:
-// appended samples are added one by one (O(1) each), any other change builds it again.
+// recording's segments and the time lost in gaps and telling it which samples were settling
+// (chart/settling_ranges.h), and keeps the table in step with the store: appended samples are
+// added one by one (O(1) each), any other change builds it again. Its size follows the samples
+// and at most kMaxRecordingSpanMs of time without samples.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +72,9 @@ class StoreEpochs {
   int64_t segmentFirst_ = 0;
   int64_t segmentSlot_ = 0;
   int64_t segmentLostMs_ = 0;
+  // Slots without samples the table may still hold: a whole recording's span at most, whatever
+  // the store's gaps and dates say.
+  int64_t emptySlotsLeft_ = 0;
 };
 
 }  // namespace kalven6

@@ -110,13 +110,14 @@ std::vector<BottomTick> ClockTicks(const SampleTimes& times, const AxisRange& wi
     const std::string full = FormatLocalInstant(at);
     const std::string date = full.substr(0, 10);
     std::string text;
-    if (dated && (date != lastDate || timeLength == 0)) text = date;
+    const bool withDate = dated && (date != lastDate || timeLength == 0);
+    if (withDate) text = date;
     if (timeLength > 0) {
       if (!text.empty()) text.push_back(' ');
       text.append(full, 11, timeLength);
     }
     lastDate = date;
-    ticks.push_back({x, std::move(text)});
+    ticks.push_back({x, std::move(text), withDate});
   }
   return ticks;
 }
@@ -156,6 +157,8 @@ std::string BottomTickText(const Chart& chart, int64_t x) {
   const ChartSeries* labelled = TickLabelSeries(chart);
   if (!labelled) return std::to_string(x);
   if (x < 0) return {};
+  // A dated recording's times come from the store's one mapping, gaps counted.
+  if (chart.store().sampleTime(x).dated) return chart.store().clockText(x);
   if (size_t(x) < labelled->count()) return labelled->labelText(size_t(x));
   return ProjectedLabel(*labelled, x);
 }

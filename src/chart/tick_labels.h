@@ -26,6 +26,7 @@ double NiceStep(double unitsPerPixel, int pixels);
 struct BottomTick {
   double x = 0.0;  // sample position
   std::string text;
+  bool dated = false;  // the text names the date
   bool operator==(const BottomTick&) const = default;
 };
 // The ticks over `window`, at least `minSamplesApart` samples apart, in order.

@@ -1,6 +1,7 @@
 #include "chart/time_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/stream_rate.h"
 #include "chart/paging.h"
@@ -49,7 +50,7 @@ void ApplyTimeWindow(Chart& chart, int index) {
   chart.view().setWindowChoice(index);
   chart.view().setKeepLeft((w / 4) * 3);
   chart.view().setFreeRight(w / 4);
-  SetBottomMax(chart, double(int64_t(chart.view().bottom().min)) + w);
+  SetBottomMax(chart, std::trunc(chart.view().bottom().min) + w);
   chart.view().setWindowPoints(w);
   if (wasPaging) SetPaging(chart, true);
 }

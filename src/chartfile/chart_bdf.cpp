@@ -1,13 +1,12 @@
 #include "chartfile/chart_bdf.h"
 
-#include <edflib.h>
-
 #include <algorithm>
-#include <charconv>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -15,22 +14,24 @@
 #include "base/replacing_file.h"
 #include "base/station_name.h"
 #include "base/stream_rate.h"
+#include "chartfile/bdf_plus_format.h"
 #include "chartfile/bdf_signals.h"
 
 namespace kalven6 {
 
 namespace {
 
-constexpr int kDigitalMin = -8388608;  // 24-bit samples
-constexpr int kDigitalMax = 8388607;
+constexpr int kDigitalMin = kBdfDigitalMin;
+constexpr int kDigitalMax = kBdfDigitalMax;
 // The header keeps physical limits in 8 characters: whole numbers up to 8 digits stay exact.
 constexpr double kPhysicalLimit = 9999999.0;
-constexpr int kMaxAnnotationSignals = 64;
-constexpr int64_t kAnnotationUnitsPerSecond = 10000;  // onsets in units of 100 µs
-constexpr int64_t kStartUnitsPerMs = 10000;           // sub-second start in units of 100 ns
+constexpr int64_t kUnitsPerUs = kBdfUnitsPerSecond / 1'000'000;
+constexpr int64_t kSampleUnits = kBdfUnitsPerSecond / kSamplesPerSecond;  // 62.5 ms
+constexpr int64_t kDayUs = 86'400'000'000;
+constexpr char kFillText[] = "No data: filled with lowest value";
 // The annotation of a mark without a text (the others are English words too).
 constexpr const char* kUntitledMark = "Mark";
-// EDFlib keeps the first 40 bytes of an annotation, cutting through a character if need be.
+// Viewers keep the first 40 bytes of an annotation, some cutting through a character.
 constexpr size_t kAnnotationBytes = 40;
 constexpr std::string_view kEllipsis = "\u2026";
 
@@ -61,11 +62,13 @@ SignalScale ScaleOf(const ChartSeries& s) {
 }
 
 struct Annotation {
-  int64_t sample;
+  int64_t onset;  // 100 ns from the start's whole second
+  int64_t duration;
   std::string text;
 };
 
-// `text` as EDFlib can keep it whole: a longer one cut at a character boundary, "…" at its end.
+// `text` as every reader can keep it whole: a longer one cut at a character boundary, "…" at its
+// end.
 std::string AnnotationText(std::string text) {
   if (text.size() <= kAnnotationBytes) return text;
   size_t end = kAnnotationBytes - kEllipsis.size();
@@ -75,34 +78,31 @@ std::string AnnotationText(std::string text) {
   return text;
 }
 
-// Milliseconds of the day at sample 0, from the first Series16 label.
-int64_t StartMsOfDay(const ChartSeries& s16, int samplesPerSecond) {
-  if (s16.labelKind() != LabelKind::TimeOfDay) return 0;
-  for (size_t i = 0; i < s16.count(); ++i) {
-    const int32_t label = s16.label(i);
-    if (label != ChartSeries::kNoLabel)
-      return std::max<int64_t>(0, label - int64_t(i) * 1000 / samplesPerSecond);
-  }
-  return 0;
-}
-
 struct StartDateTime {
   CivilDate date;
-  int64_t msOfDay = 0;
+  int64_t usOfDay = 0;
 };
 
-// The local date and time of sample 0: the recording's own, else the date given and the time of
-// the first label.
-StartDateTime StartOf(const SeriesStore& store, std::optional<CivilDate> unknownDate) {
-  if (const std::optional<LocalInstant> at = store.timeAt(0)) {
-    using namespace std::chrono;
-    const milliseconds local{at->utcMs + int64_t(at->utcOffsetS) * 1000};
-    const year_month_day date{floor<days>(sys_time<milliseconds>(local))};
-    return {{int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))},
-            LocalMsOfDay(*at)};
+// The local date and time of sample 0: the recording's own (undated: day 0 at its first label),
+// on the day given instead when there is one.
+StartDateTime StartOf(const SampleTime& first, const BdfOptions& options) {
+  using namespace std::chrono;
+  const int64_t localUs = first.utcUs + int64_t(first.utcOffsetS) * 1'000'000;
+  const int64_t day = (localUs >= 0 ? localUs : localUs - (kDayUs - 1)) / kDayUs;
+  StartDateTime start{options.undatedDay, localUs - day * kDayUs};
+  if (options.date) {
+    start.date = *options.date;
+  } else if (first.dated) {
+    const year_month_day date{sys_days{days{day}}};
+    start.date = {int(date.year()), int(unsigned(date.month())), int(unsigned(date.day()))};
   }
-  return {unknownDate.value_or(CivilDate{}),
-          StartMsOfDay(store.series(PosSeries16), kSamplesPerSecond) % 86400000};
+  return start;
+}
+
+std::string DateText(const CivilDate& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
 }
 
 // The first point of a series that is not a finite number (BDF+ holds none); nullopt if none.
@@ -112,52 +112,71 @@ std::optional<size_t> FirstNonFinite(const ChartSeries& s) {
   return std::nullopt;
 }
 
-// A whole number in a fixed-width ASCII header field (space padded).
-std::optional<int64_t> HeaderNumber(const char* field, size_t width) {
-  std::string_view text(field, width);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  int64_t value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
-    return std::nullopt;
-  return value;
+// A stretch of samples that follow each other at the stream's rate, and the place of its first
+// sample among the file's sample places (the same as its index unless gaps are filled).
+struct Run {
+  int64_t firstSample;
+  int64_t firstPlace;
+};
+
+// Where the samples lie: the runs and the records that hold them.
+struct Layout {
+  std::vector<Run> runs;
+  int samplesPerRecord = kSamplesPerSecond;
+  int64_t places = 0;  // sample places in the file
+  bool continuous = true;
+};
+
+Layout LayoutOf(const std::vector<int64_t>& us, BdfGaps gaps) {
+  Layout layout;
+  layout.runs.push_back({0, 0});
+  const int64_t rows = int64_t(us.size());
+  const int64_t sampleUs = kSampleUnits / kUnitsPerUs;
+  for (int64_t i = 1; i < rows; ++i) {
+    if (us[size_t(i)] - us[size_t(i - 1)] == sampleUs) continue;
+    const Run& last = layout.runs.back();
+    const int64_t next = last.firstPlace + (i - last.firstSample);
+    int64_t place = i;
+    if (gaps == BdfGaps::Filled) {
+      const int64_t since = us[size_t(i)] - us[0];
+      place = std::max(next, (since + sampleUs / 2) / sampleUs);
+    }
+    layout.runs.push_back({i, place});
+  }
+  const Run& last = layout.runs.back();
+  layout.places = last.firstPlace + (rows - last.firstSample);
+  if (gaps == BdfGaps::AtTheirTimes) {
+    layout.continuous = layout.runs.size() == 1;
+    for (const Run& run : layout.runs)
+      while (run.firstSample % layout.samplesPerRecord != 0) layout.samplesPerRecord /= 2;
+  }
+  return layout;
 }
 
-// Whether the file the BDF writer closed holds every byte its header declares: the writer does
-// not report every failed write, so a full disk shows only as a short file or a header whose
-// record count was never filled in.
-bool BdfComplete(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-  char head[256];
-  if (!f || std::fread(head, 1, sizeof head, f.get()) != sizeof head) return false;
-  const std::optional<int64_t> headerBytes = HeaderNumber(head + 184, 8);
-  const std::optional<int64_t> records = HeaderNumber(head + 236, 8);
-  const std::optional<int64_t> signals = HeaderNumber(head + 252, 4);
-  if (!headerBytes || !records || !signals || *records < 0 || *signals <= 0 ||
-      *headerBytes != 256 * (*signals + 1))
-    return false;
-  std::vector<char> fields(size_t(*signals) * 256);
-  if (std::fread(fields.data(), 1, fields.size(), f.get()) != fields.size()) return false;
-  int64_t recordBytes = 0;
-  const size_t samplesAt = size_t(*signals) * 216;  // the signals' "samples per record" fields
-  for (int64_t k = 0; k < *signals; ++k) {
-    const std::optional<int64_t> n = HeaderNumber(fields.data() + samplesAt + size_t(k) * 8, 8);
-    if (!n || *n <= 0) return false;
-    recordBytes += *n * 3;
+// A buffered writer of the file's bytes; the first failure is kept.
+class Output {
+ public:
+  explicit Output(std::FILE* file) : file_(file) {}
+  void write(const std::string& bytes) {
+    if (error_ == 0 && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+      error_ = errno != 0 ? errno : EIO;
   }
-  if (std::fseek(f.get(), 0, SEEK_END) != 0) return false;
-  return std::ftell(f.get()) == *headerBytes + *records * recordBytes;
-}
+  bool ok() const { return error_ == 0; }
+  int error() const { return error_; }
+
+ private:
+  std::FILE* file_;
+  int error_ = 0;
+};
 
 }  // namespace
 
 ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path,
-                               std::optional<CivilDate> unknownDate, const ProgressFn& progress) {
+                               const BdfOptions& options, const ProgressFn& progress) {
   ChartFileResult result;
   result.path = path;
-  const int sps = kSamplesPerSecond;
-  size_t rows = 0;
-  for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, store.series(p).count());
+  int64_t rows = 0;
+  for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, int64_t(store.series(p).count()));
   if (rows == 0) {
     result.message = {KALVEN6_CAPTION("Caption", "%1: нечего экспортировать, график пуст"), {path}};
     return result;
@@ -171,108 +190,148 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
       return result;
     }
   }
-  const size_t records = (rows + size_t(sps) - 1) / size_t(sps);
+  std::vector<int64_t> us(static_cast<size_t>(rows));
+  for (int64_t i = 0; i < rows; ++i) us[size_t(i)] = store.sampleTime(i).utcUs;
+  const StartDateTime start = StartOf(store.sampleTime(0), options);
+  if (start.date.year < kBdfFirstYear || start.date.year > kBdfLastYear) {
+    result.message = {
+        KALVEN6_CAPTION("Caption",
+                        "%1: запись начинается %2, а BDF+ хранит даты только с %3 "
+                        "по %4 год; ничего не записано (дайте экспорту день в "
+                        "этих пределах)"),
+        {path, DateText(start.date), std::to_string(kBdfFirstYear), std::to_string(kBdfLastYear)}};
+    return result;
+  }
+  // Onsets count from the start's whole second; the first record's onset holds the fraction.
+  const int64_t fraction = start.usOfDay % 1'000'000 * kUnitsPerUs;
+  const auto onsetOf = [&](int64_t sampleUs) {
+    return fraction + (sampleUs - us[0]) * kUnitsPerUs;
+  };
+  const Layout layout = LayoutOf(us, options.gaps);
+  const int perRecord = layout.samplesPerRecord;
+  const int64_t recordUnits = kSampleUnits * perRecord;
+  const int64_t records = (layout.places + perRecord - 1) / perRecord;
 
   std::vector<Annotation> notes;
   for (const ChartGap& gap : store.gaps())
-    if (gap.sample >= 0 && size_t(gap.sample) < rows) notes.push_back({gap.sample, gap.text});
+    if (gap.sample >= 0 && gap.sample < rows) {
+      const int64_t lost = std::max<int64_t>(gap.lostMs, 0) * 1000 * kUnitsPerUs;
+      notes.push_back({onsetOf(us[size_t(gap.sample)]) - lost, lost, gap.text});
+    }
   const std::vector<RecordingSegment>& segments = store.segments();
   for (size_t k = 1; k < segments.size(); ++k) {
     const RecordingSegment& segment = segments[k];
-    if (segment.firstSample < 0 || size_t(segment.firstSample) >= rows) continue;
-    notes.push_back({segment.firstSample,
+    if (segment.firstSample < 0 || segment.firstSample >= rows) continue;
+    notes.push_back({onsetOf(us[size_t(segment.firstSample)]), 0,
                      "Recording from " + (segment.start ? FormatLocalInstant(*segment.start)
                                                         : std::string("an unknown time"))});
   }
   for (const ChartMark& mark : store.marks())
-    if (mark.sample >= 0 && size_t(mark.sample) < rows)
-      notes.push_back({mark.sample, mark.text.empty() ? std::string(kUntitledMark) : mark.text});
+    if (mark.sample >= 0 && mark.sample < rows)
+      notes.push_back({onsetOf(us[size_t(mark.sample)]), 0,
+                       mark.text.empty() ? std::string(kUntitledMark) : mark.text});
   for (int p = 0; p < kSeriesCount; ++p)
-    if (store.series(p).count() < rows)
-      notes.push_back({int64_t(store.series(p).count()), store.style(p).title + " ends"});
+    if (int64_t(store.series(p).count()) < rows)
+      notes.push_back({onsetOf(us[store.series(p).count()]), 0, store.style(p).title + " ends"});
+  for (size_t k = 1; k < layout.runs.size() && options.gaps == BdfGaps::Filled; ++k) {
+    const Run& before = layout.runs[k - 1];
+    const int64_t end = before.firstPlace + (layout.runs[k].firstSample - before.firstSample);
+    if (layout.runs[k].firstPlace > end)
+      notes.push_back({fraction + end * kSampleUnits,
+                       (layout.runs[k].firstPlace - end) * kSampleUnits, kFillText});
+  }
   std::stable_sort(notes.begin(), notes.end(),
-                   [](const Annotation& a, const Annotation& b) { return a.sample < b.sample; });
-  const int annotationSignals =
-      int(std::clamp<size_t>((notes.size() + records - 1) / records, 1, kMaxAnnotationSignals));
+                   [](const Annotation& a, const Annotation& b) { return a.onset < b.onset; });
 
-  ReplacingFile out(path);
-  if (!out.open()) {
-    result.message = CaptionMessage::Plain(out.error());
-    return result;
-  }
-  out.closeForOther();
-  const int handle =
-      edfopen_file_writeonly(out.tempPath().c_str(), EDFLIB_FILETYPE_BDFPLUS, kSeriesCount);
-  if (handle < 0) {
-    result.message = {KALVEN6_CAPTION("Caption", "%1: запись BDF не может создать файл (%2)"),
-                      {path, std::to_string(handle)}};
-    return result;
-  }
+  // Each record's onset: the time of its first sample, or its place among continuous records.
+  const auto recordOnset = [&](int64_t r) {
+    if (options.gaps == BdfGaps::Filled) return fraction + r * recordUnits;
+    return onsetOf(us[size_t(r * perRecord)]);
+  };
+  // The annotations go into the records in order, as many into each as their count needs.
+  const size_t notesPerRecord = (notes.size() + size_t(records) - 1) / size_t(records);
+  const auto recordTals = [&](int64_t r) {
+    std::string tals = TimeKeepingTal(recordOnset(r));
+    const size_t first = size_t(r) * notesPerRecord;
+    for (size_t n = first; n < std::min(notes.size(), first + notesPerRecord); ++n)
+      tals += AnnotationTal(notes[n].onset, notes[n].duration, AnnotationText(notes[n].text));
+    return tals;
+  };
+  size_t annotationBytes = 3;
+  for (int64_t r = 0; r < records; ++r)
+    annotationBytes = std::max(annotationBytes, recordTals(r).size());
+  annotationBytes = (annotationBytes + 2) / 3 * 3;
+
+  BdfHeader header;
+  header.year = start.date.year;
+  header.month = start.date.month;
+  header.day = start.date.day;
+  header.startSecondOfDay = start.usOfDay / 1'000'000;
+  header.equipment = "KALVEN6";
+  header.recordingAdditional = kStationName;
+  header.continuous = layout.continuous;
+  header.records = records;
+  header.recordUnits = recordUnits;
+  header.annotationBytes = int(annotationBytes);
   std::array<SignalScale, kSeriesCount> scales;
-  bool ok = true;
   bool clipped = false;
-  for (int p = 0; p < kSeriesCount && ok; ++p) {
+  for (int p = 0; p < kSeriesCount; ++p) {
     scales[p] = ScaleOf(store.series(p));
     clipped = clipped || scales[p].clipped;
-    ok = edf_set_samplefrequency(handle, p, sps) == 0 &&
-         edf_set_physical_minimum(handle, p, scales[p].min) == 0 &&
-         edf_set_physical_maximum(handle, p, scales[p].max) == 0 &&
-         edf_set_digital_minimum(handle, p, kDigitalMin) == 0 &&
-         edf_set_digital_maximum(handle, p, kDigitalMax) == 0 &&
-         edf_set_label(handle, p, BdfSignals()[p].label) == 0 &&
-         edf_set_transducer(handle, p, BdfSignals()[p].transducer) == 0 &&
-         edf_set_prefilter(handle, p, BdfSignals()[p].prefilter.c_str()) == 0 &&
-         edf_set_physical_dimension(handle, p, "count") == 0;
+    const BdfSignal& signal = BdfSignals()[p];
+    header.signals.push_back({signal.label, signal.transducer, "count", signal.prefilter,
+                              scales[p].min, scales[p].max, perRecord});
   }
-  const StartDateTime start = StartOf(store, unknownDate);
-  const int64_t startSecond = start.msOfDay / 1000;
-  ok = ok &&
-       edf_set_startdatetime(handle, start.date.year, start.date.month, start.date.day,
-                             int(startSecond / 3600), int(startSecond / 60 % 60),
-                             int(startSecond % 60)) == 0 &&
-       edf_set_subsecond_starttime(handle, int(start.msOfDay % 1000 * kStartUnitsPerMs)) == 0 &&
-       edf_set_equipment(handle, "KALVEN6") == 0 &&
-       edf_set_recording_additional(handle, kStationName) == 0 &&
-       edf_set_number_of_annotation_signals(handle, annotationSignals) == 0;
 
-  std::vector<int> record(size_t(sps) * kSeriesCount);
-  for (size_t r = 0; r < records && ok; ++r) {
+  ReplacingFile file(path);
+  if (!file.open()) {
+    result.message = CaptionMessage::Plain(file.error());
+    return result;
+  }
+  Output out(file.file());
+  out.write(EncodeBdfHeader(header));
+  size_t run = 0;
+  std::string record;
+  for (int64_t r = 0; r < records && out.ok(); ++r) {
+    record.clear();
+    const int64_t firstPlace = r * perRecord;
+    while (run + 1 < layout.runs.size() && layout.runs[run + 1].firstPlace <= firstPlace) ++run;
     for (int p = 0; p < kSeriesCount; ++p) {
       const ChartSeries& s = store.series(p);
-      for (int k = 0; k < sps; ++k) {
-        const size_t i = std::min(r * size_t(sps) + size_t(k), s.count() - 1);
-        record[size_t(p * sps + k)] = s.count() ? scales[p].digital(s.y(i)) : kDigitalMin;
+      size_t k = run;
+      for (int64_t place = firstPlace; place < firstPlace + perRecord; ++place) {
+        while (k + 1 < layout.runs.size() && layout.runs[k + 1].firstPlace <= place) ++k;
+        const Run& at = layout.runs[k];
+        const int64_t i = at.firstSample + (place - at.firstPlace);
+        const int64_t runEnd = k + 1 < layout.runs.size() ? layout.runs[k + 1].firstSample : rows;
+        const bool sampled = i < runEnd || place >= layout.places;
+        const int64_t last = int64_t(s.count()) - 1;
+        AppendBdfSample(record, sampled && last >= 0
+                                    ? scales[p].digital(s.y(size_t(std::min(i, last))))
+                                    : kDigitalMin);
       }
     }
-    ok = edf_blockwrite_digital_samples(handle, record.data()) == 0;
+    std::string tals = recordTals(r);
+    tals.resize(annotationBytes, '\0');
+    record += tals;
+    out.write(record);
     if (progress && r % 4096 == 0) progress(double(r) / double(records));
   }
-  for (const Annotation& note : notes) {
-    if (!ok) break;
-    ok = edfwrite_annotation_utf8(handle, note.sample * kAnnotationUnitsPerSecond / sps, -1,
-                                  AnnotationText(note.text).c_str()) == 0;
-  }
-  ok = edfclose_file(handle) == 0 && ok;
-  if (!ok) {
-    result.message = {
-        KALVEN6_CAPTION("Caption", "%1: запись BDF отклонила данные, ничего не записано"), {path}};
+  if (!out.ok()) {
+    result.message = {KALVEN6_CAPTION("Caption", "Запись %1 не удалась: %2"),
+                      {path, std::strerror(out.error())}};
     return result;
   }
-  if (!BdfComplete(out.tempPath())) {
-    result.message = {KALVEN6_CAPTION("Caption",
-                                      "Запись %1 не удалась (возможно, диск "
-                                      "заполнен), ничего не записано"),
-                      {path}};
-    return result;
-  }
-  if (!out.commit()) {
-    result.message = CaptionMessage::Plain(out.error());
+  if (!file.commit()) {
+    result.message = CaptionMessage::Plain(file.error());
     return result;
   }
   result.ok = true;
-  result.message = {
-      KALVEN6_CAPTION("Caption", "Сохранён %1: сигналов %2, %3 с, аннотаций %4"),
-      {path, std::to_string(kSeriesCount), std::to_string(records), std::to_string(notes.size())}};
+  result.message = {KALVEN6_CAPTION("Caption", "Сохранён %1: сигналов %2, записей %3 по %4 с"),
+                    {path, std::to_string(kSeriesCount), std::to_string(records),
+                     BdfOnsetText(recordUnits).substr(1)}};
+  if (!layout.continuous) result.message += KALVEN6_CAPTION("Caption", " в их времена");
+  result.message += {KALVEN6_CAPTION("Caption", ", аннотаций %1"), {std::to_string(notes.size())}};
   if (clipped)
     result.message += KALVEN6_CAPTION("Caption", "; значения за пределами ±9999999 обрезаны");
   return result;

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <fstream>
 
+#include "base/csv_text.h"
 #include "base/readable_file.h"
+#include "base/refusing_reader.h"
 #include "base/replacing_file.h"
+#include "chart/recording_span.h"
 #include "chartfile/mark_text.h"
 #include "signal/csv_series_writer.h"
 
@@ -108,19 +111,10 @@ constexpr std::string_view kGapColumn = "gap";
 constexpr std::string_view kMarkColumn = "mark";
 
 // The texts of the marks in a "mark" cell, one per line: none for an empty cell, one empty text
-// for "" (a quoted cell's doubled quotes read as one).
+// for "".
 std::vector<std::string> MarkTexts(std::string_view cell) {
   if (cell.empty()) return {};
-  std::string text;
-  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
-    cell = cell.substr(1, cell.size() - 2);
-    for (size_t i = 0; i < cell.size(); ++i) {
-      text.push_back(cell[i]);
-      if (cell[i] == '"' && i + 1 < cell.size() && cell[i + 1] == '"') ++i;
-    }
-  } else {
-    text = cell;
-  }
+  const std::string text = CsvCellText(cell);
   std::vector<std::string> texts;
   size_t from = 0;
   for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
@@ -228,6 +222,13 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
                                          {std::string(text)});
           return std::nullopt;
         }
+        if (const std::optional<CaptionMessage> fault = LocalInstantFault(*start)) {
+          error = where +
+                  CaptionMessage(KALVEN6_CAPTION("Caption", "дата и время \"%1\": "),
+                                 {std::string(text)}) +
+                  *fault;
+          return std::nullopt;
+        }
         loaded.segments.push_back({0, start});
       }
     }
@@ -270,6 +271,11 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   }
   if (in.bad()) {
     error = {KALVEN6_CAPTION("Caption", "чтение не удалось: %1"), {std::strerror(errno)}};
+    return std::nullopt;
+  }
+  if (const std::optional<CaptionMessage> fault =
+          RecordingTimeFault(loaded.gaps, loaded.segments, int64_t(row))) {
+    error = *fault;
     return std::nullopt;
   }
   LoadedSeries& s16 = loaded.series[PosSeries16];
@@ -321,9 +327,8 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
         markTexts += mark->text;
         marked = true;
       }
-      writer.AppendRow(values, present, store.series(PosSeries16).labelText(i),
-                       store.timeAt(int64_t(i)), gapText,
-                       marked ? std::optional<std::string_view>(markTexts) : std::nullopt);
+      writer.AppendRow(values, present, store.clockText(int64_t(i)), store.timeAt(int64_t(i)),
+                       gapText, marked ? std::optional<std::string_view>(markTexts) : std::nullopt);
       if (progress && i % kProgressRows == 0) progress(double(i) / double(rows));
     }
     written = writer.Flush();
@@ -346,7 +351,7 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
 ChartCsvRead ReadChartCsv(const std::string& path, const ProgressFn& progress) {
   ChartCsvRead read;
   CaptionMessage error;
-  read.chart = ReadChecked(path, read, progress, error);
+  read.chart = RefusingExceptions([&] { return ReadChecked(path, read, progress, error); }, error);
   if (!read.chart) read.error = CaptionMessage::Plain(path + ": ") + error;
   return read;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "chart/recording_span.h"
 #include "chartfile/chart_file_format.h"
 #include "chartfile/mark_text.h"
 
@@ -14,13 +15,14 @@ namespace kalven6 {
 
 namespace {
 
+// Written in a fixed member order; read into a map, so even an object of a great many members
+// is read in n log n.
 using Json = nlohmann::ordered_json;
+using Document = nlohmann::json;
 
 constexpr std::array<const char*, 3> kKindNames = {"line", "area", "area-stairs"};
 constexpr std::array<const char*, 3> kLabelNames = {"none", "time-of-day", "number"};
-constexpr double kMaxIndex = 2147483647.0;       // sample indices are 32-bit
-constexpr double kMaxSpanMs = 1e15;              // lost time of one gap: far beyond any recording
-constexpr double kMaxUtcMs = 253402300799999.0;  // 9999-12-31T23:59:59.999Z
+constexpr double kMaxIndex = 2147483647.0;  // sample indices are 32-bit
 
 // The texts that say how the file is laid out: a reader refuses any other, since it would
 // misread the blocks.
@@ -56,7 +58,7 @@ class Reader {
  public:
   explicit Reader(std::string& error) : error_(error) {}
 
-  const Json* member(const Json& object, const char* key, const std::string& where) {
+  const Document* member(const Document& object, const char* key, const std::string& where) {
     const auto it = object.is_object() ? object.find(key) : object.end();
     if (it == object.end()) {
       fail(where + ": \"" + key + "\" is missing");
@@ -64,14 +66,14 @@ class Reader {
     }
     return &*it;
   }
-  std::optional<double> number(const Json& object, const char* key, const std::string& where) {
-    const Json* v = member(object, key, where);
+  std::optional<double> number(const Document& object, const char* key, const std::string& where) {
+    const Document* v = member(object, key, where);
     if (!v) return std::nullopt;
     if (!v->is_number() || !std::isfinite(v->get<double>()))
       return fail(where + ": \"" + key + "\" is not a number");
     return v->get<double>();
   }
-  std::optional<double> whole(const Json& object, const char* key, const std::string& where,
+  std::optional<double> whole(const Document& object, const char* key, const std::string& where,
                               double max) {
     const std::optional<double> d = number(object, key, where);
     if (!d) return std::nullopt;
@@ -79,8 +81,8 @@ class Reader {
       return fail(where + ": \"" + key + "\" is out of range");
     return d;
   }
-  const std::string* string(const Json& object, const char* key, const std::string& where) {
-    const Json* v = member(object, key, where);
+  const std::string* string(const Document& object, const char* key, const std::string& where) {
+    const Document* v = member(object, key, where);
     if (!v) return nullptr;
     if (!v->is_string()) {
       fail(where + ": \"" + key + "\" is not a text");
@@ -98,14 +100,14 @@ class Reader {
     }
     return &s;
   }
-  std::optional<bool> flag(const Json& object, const char* key, const std::string& where) {
-    const Json* v = member(object, key, where);
+  std::optional<bool> flag(const Document& object, const char* key, const std::string& where) {
+    const Document* v = member(object, key, where);
     if (!v) return std::nullopt;
     if (!v->is_boolean()) return fail(where + ": \"" + key + "\" is not true or false");
     return v->get<bool>();
   }
   template <size_t N>
-  std::optional<int> oneOf(const Json& object, const char* key, const std::string& where,
+  std::optional<int> oneOf(const Document& object, const char* key, const std::string& where,
                            const std::array<const char*, N>& names) {
     const std::string* s = string(object, key, where);
     if (!s) return std::nullopt;
@@ -113,8 +115,8 @@ class Reader {
       if (*s == names[i]) return int(i);
     return fail(where + ": unknown " + key + " \"" + *s + "\"");
   }
-  std::optional<AxisRange> axis(const Json& metadata, const char* key) {
-    const Json* a = member(metadata, key, "metadata");
+  std::optional<AxisRange> axis(const Document& metadata, const char* key) {
+    const Document* a = member(metadata, key, "metadata");
     if (!a) return std::nullopt;
     const std::string where = std::string("metadata: ") + key;
     const std::optional<double> lo = number(*a, "min", where);
@@ -124,7 +126,7 @@ class Reader {
     return AxisRange{*lo, *hi};
   }
   // The format, version, compression and encodings: only what this station writes.
-  bool layout(const Json& metadata) {
+  bool layout(const Document& metadata) {
     for (const FixedText& fixed : kFixedTexts) {
       const std::string* s = string(metadata, fixed.key, "metadata");
       if (s && *s != fixed.text)
@@ -149,6 +151,13 @@ class Reader {
   std::string& error_;
 };
 
+// The recording's length in samples: its longest series'.
+size_t Longest(const std::vector<StoredSeries>& series) {
+  size_t longest = 0;
+  for (const StoredSeries& s : series) longest = std::max(longest, s.points);
+  return longest;
+}
+
 std::optional<std::array<uint8_t, 3>> ParseColour(const std::string& text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   std::array<uint8_t, 3> rgb{};
@@ -160,28 +169,115 @@ std::optional<std::array<uint8_t, 3>> ParseColour(const std::string& text) {
   return rgb;
 }
 
-// The JSON document of `text`; nullopt with `error` saying what is wrong and, for text that is no
-// UTF-8, in which member (or after which, for a member name or a list item).
-std::optional<Json> ParseText(std::string_view text, std::string& error) {
-  std::string lastKey;
-  bool afterKey = false;
-  const Json::parser_callback_t track = [&](int, Json::parse_event_t event, Json& parsed) {
-    afterKey = event == Json::parse_event_t::key;
-    if (afterKey) lastKey = parsed.get<std::string>();
-    return true;
-  };
-  try {
-    return Json::parse(text.begin(), text.end(), track);
-  } catch (const Json::parse_error& e) {
+// Builds the document as the library's own builder does, in one pass over the text, and keeps
+// where it stands (the members and list items it is inside), so a fault names its field. The
+// builder is the library's; this only watches the events go by.
+class WatchingBuilder {
+ public:
+  explicit WatchingBuilder(Document& root) : dom_(root, false) {}
+
+  bool null() { return value() && dom_.null(); }
+  bool boolean(bool v) { return value() && dom_.boolean(v); }
+  bool number_integer(Document::number_integer_t v) { return value() && dom_.number_integer(v); }
+  bool number_unsigned(Document::number_unsigned_t v) { return value() && dom_.number_unsigned(v); }
+  bool number_float(Document::number_float_t v, const std::string& s) {
+    return value() && dom_.number_float(v, s);
+  }
+  bool string(std::string& v) { return value() && dom_.string(v); }
+  bool binary(Document::binary_t& v) { return value() && dom_.binary(v); }
+  bool start_object(std::size_t n) {
+    value();
+    open_.push_back({false, 0, {}});
+    return dom_.start_object(n);
+  }
+  bool key(std::string& k) {
+    afterKey_ = true;
+    open_.back().key = k;
+    lastKey_ = k;
+    return dom_.key(k);
+  }
+  bool end_object() {
+    close();
+    return dom_.end_object();
+  }
+  bool start_array(std::size_t n) {
+    value();
+    open_.push_back({true, 0, {}});
+    return dom_.start_array(n);
+  }
+  bool end_array() {
+    close();
+    return dom_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string& token, const Exception& e) {
     const std::string what = e.what();
     if (what.find("UTF-8") != std::string::npos)
-      error = afterKey          ? "metadata: \"" + lastKey + "\" is not valid UTF-8"
-              : lastKey.empty() ? "metadata: a text is not valid UTF-8"
-                                : "metadata: a text after \"" + lastKey + "\" is not valid UTF-8";
+      error_ = afterKey_ ? "metadata: \"" + lastKey_ + "\" is not valid UTF-8"
+               : lastKey_.empty()
+                   ? "metadata: a text is not valid UTF-8"
+                   : "metadata: a text after \"" + lastKey_ + "\" is not valid UTF-8";
+    else if (e.id == kNumberOverflow)
+      error_ = "metadata: " + field() + ": " + token + " is beyond the range of a number";
     else
-      error = "metadata is no JSON: " + what.substr(what.find(' ') + 1);
-    return std::nullopt;
+      error_ = "metadata is no JSON: " + what.substr(what.find(' ') + 1);
+    return false;
   }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  // The library's id of a number too large for a double ("1e999").
+  static constexpr int kNumberOverflow = 406;
+
+  struct Open {
+    bool list;
+    size_t items;     // values begun in it
+    std::string key;  // of the member being read (objects)
+  };
+
+  bool value() {
+    afterKey_ = false;
+    if (!open_.empty()) ++open_.back().items;
+    return true;
+  }
+  void close() {
+    afterKey_ = false;
+    open_.pop_back();
+  }
+  // Where the value being read lies: "gaps[4].lostMs" (the innermost list's value not yet begun).
+  std::string field() const {
+    std::string path;
+    for (size_t k = 0; k < open_.size(); ++k) {
+      const Open& o = open_[k];
+      if (o.list) {
+        path.push_back('[');
+        path.append(std::to_string(k + 1 == open_.size() ? o.items : o.items - 1));
+        path.push_back(']');
+      } else {
+        if (!path.empty()) path.push_back('.');
+        path.append(o.key);
+      }
+    }
+    return path.empty() ? "the document" : path;
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Document> dom_;
+  std::vector<Open> open_;
+  std::string lastKey_;
+  bool afterKey_ = false;
+  std::string error_;
+};
+
+// The JSON document of `text`; nullopt with `error` saying what is wrong and where: for text
+// that is no UTF-8, in which member (or after which, for a member name or a list item), for a
+// number beyond a double's range, its field.
+std::optional<Document> ParseText(std::string_view text, std::string& error) {
+  Document document;
+  WatchingBuilder builder(document);
+  if (Document::sax_parse(text.begin(), text.end(), &builder)) return document;
+  error = builder.error();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -215,6 +311,7 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
       entry["utcOffsetS"] = segment.start->utcOffsetS;
       entry["start"] = FormatLocalInstant(*segment.start);
     }
+    if (!segment.zone.empty()) entry["zone"] = segment.zone;
     segments.push_back(std::move(entry));
   }
   // A mark past the last point marks nothing, and a reader refuses it.
@@ -244,12 +341,15 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
   return metadata.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
-                                                 std::string& error) {
+namespace {
+
+// The metadata's fields, each checked on its own; the time line as a whole is left to the caller.
+std::optional<ParsedMetadata> ParseFields(std::string_view text, LoadedChart& loaded,
+                                          std::string& error) {
   Reader read(error);
-  const std::optional<Json> json = ParseText(text, error);
+  const std::optional<Document> json = ParseText(text, error);
   if (!json) return std::nullopt;
-  const Json& metadata = *json;
+  const Document& metadata = *json;
   if (!metadata.is_object()) return read.fail("metadata: not an object");
   if (!read.layout(metadata)) return std::nullopt;
   ParsedMetadata parsed;
@@ -257,12 +357,12 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
   if (!station) return std::nullopt;
   parsed.station = *station;
 
-  const Json* list = read.member(metadata, "series", "metadata");
+  const Document* list = read.member(metadata, "series", "metadata");
   if (!list) return std::nullopt;
   if (!list->is_array() || list->size() != kSeriesCount)
     return read.fail("metadata: the series set is not the sixteen series of the chart");
   std::array<bool, kSeriesCount> seen{};
-  for (const Json& entry : *list) {
+  for (const Document& entry : *list) {
     const std::string where = "metadata: series " + std::to_string(parsed.series.size() + 1);
     const std::string* name = read.string(entry, "name", where);
     if (!name) return std::nullopt;
@@ -293,29 +393,34 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
   }
 
   const std::optional<AxisRange> bottom = read.axis(metadata, "bottomAxis");
+  if (bottom && (std::fabs(bottom->min) > kMaxIndex || std::fabs(bottom->max) > kMaxIndex))
+    return read.fail("metadata: bottomAxis: beyond the samples a chart can hold");
   const std::optional<AxisRange> left = bottom ? read.axis(metadata, "leftAxis") : std::nullopt;
-  const Json* cursor = left ? read.member(metadata, "cursor", "metadata") : nullptr;
+  const Document* cursor = left ? read.member(metadata, "cursor", "metadata") : nullptr;
   if (!cursor) return std::nullopt;
   const std::optional<double> x = read.number(*cursor, "x", "metadata: cursor");
+  if (x && std::fabs(*x) > kMaxIndex)
+    return read.fail("metadata: cursor: \"x\" is beyond the samples a chart can hold");
   const std::optional<double> y = x ? read.number(*cursor, "y", "metadata: cursor") : std::nullopt;
-  const Json* gaps = y ? read.member(metadata, "gaps", "metadata") : nullptr;
+  const Document* gaps = y ? read.member(metadata, "gaps", "metadata") : nullptr;
   if (!gaps) return std::nullopt;
   if (!gaps->is_array()) return read.fail("metadata: \"gaps\" is not a list");
-  for (const Json& gap : *gaps) {
+  for (const Document& gap : *gaps) {
     const std::optional<double> sample = read.whole(gap, "sample", "metadata: gap", kMaxIndex);
     const std::string* text = sample ? read.string(gap, "text", "metadata: gap") : nullptr;
     if (!text) return std::nullopt;
     // Charts saved before gaps carried their time hold no "lostMs".
     std::optional<double> lostMs = 0.0;
-    if (gap.contains("lostMs")) lostMs = read.whole(gap, "lostMs", "metadata: gap", kMaxSpanMs);
+    if (gap.contains("lostMs"))
+      lostMs = read.whole(gap, "lostMs", "metadata: gap", double(kMaxRecordingSpanMs));
     if (!lostMs) return std::nullopt;
     loaded.gaps.push_back({int64_t(*sample), *text, int64_t(*lostMs)});
   }
   // Charts saved before segments were kept do not say when they were recorded.
   if (metadata.contains("segments")) {
-    const Json& segments = metadata.at("segments");
+    const Document& segments = metadata.at("segments");
     if (!segments.is_array()) return read.fail("metadata: \"segments\" is not a list");
-    for (const Json& entry : segments) {
+    for (const Document& entry : segments) {
       const std::string where = "metadata: segment";
       const std::optional<double> first = read.whole(entry, "firstSample", where, kMaxIndex);
       if (!first) return std::nullopt;
@@ -327,21 +432,26 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
         const std::optional<double> offset =
             utc ? read.number(entry, "utcOffsetS", where) : std::nullopt;
         if (!offset) return std::nullopt;
-        if (std::fabs(*utc) > kMaxUtcMs || std::floor(*utc) != *utc ||
+        if (std::fabs(*utc) > double(kLatestInstantMs) || std::floor(*utc) != *utc ||
             std::fabs(*offset) > kMaxUtcOffsetS || std::floor(*offset) != *offset)
           return read.fail(where + ": start out of range");
         segment.start = LocalInstant{int64_t(*utc), int32_t(*offset)};
+      }
+      // Charts saved before zones were kept hold none, and keep their fixed offsets.
+      if (entry.contains("zone")) {
+        const std::string* zone = read.string(entry, "zone", where);
+        if (!zone) return std::nullopt;
+        segment.zone = *zone;
       }
       loaded.segments.push_back(segment);
     }
   }
   // Charts saved before marks were kept hold none.
   if (metadata.contains("marks")) {
-    size_t longest = 0;
-    for (const StoredSeries& s : parsed.series) longest = std::max(longest, s.points);
-    const Json& marks = metadata.at("marks");
+    const size_t longest = Longest(parsed.series);
+    const Document& marks = metadata.at("marks");
     if (!marks.is_array()) return read.fail("metadata: \"marks\" is not a list");
-    for (const Json& entry : marks) {
+    for (const Document& entry : marks) {
       const std::string where = "metadata: mark " + std::to_string(loaded.marks.size() + 1);
       const std::optional<double> sample = read.whole(entry, "sample", where, kMaxIndex);
       if (!sample) return std::nullopt;
@@ -359,6 +469,24 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
   loaded.left = *left;
   loaded.cursorX = *x;
   loaded.cursorY = *y;
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
+                                                 CaptionMessage& error) {
+  std::string fault;
+  std::optional<ParsedMetadata> parsed = ParseFields(text, loaded, fault);
+  if (!parsed) {
+    error = CaptionMessage::Plain(fault);
+    return std::nullopt;
+  }
+  if (std::optional<CaptionMessage> timeFault =
+          RecordingTimeFault(loaded.gaps, loaded.segments, int64_t(Longest(parsed->series)))) {
+    error = CaptionMessage::Plain("metadata: ") + *timeFault;
+    return std::nullopt;
+  }
   return parsed;
 }
 

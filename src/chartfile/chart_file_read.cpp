@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "base/crc32.h"
 #include "base/readable_file.h"
+#include "base/refusing_reader.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/chart_file_blocks.h"
 #include "chartfile/chart_file_format.h"
@@ -34,9 +34,11 @@ CaptionMessage ReadingFailedText() {
 }
 
 // "файл повреждён: " and what is wrong, in words the chart file's parts give.
+CaptionMessage DamagedText(const CaptionMessage& why) {
+  return CaptionMessage(KALVEN6_CAPTION("Caption", "файл повреждён: ")) + why;
+}
 CaptionMessage DamagedText(std::string why) {
-  return CaptionMessage(KALVEN6_CAPTION("Caption", "файл повреждён: ")) +
-         CaptionMessage::Plain(std::move(why));
+  return DamagedText(CaptionMessage::Plain(std::move(why)));
 }
 
 struct FileCloser {
@@ -201,11 +203,11 @@ std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& i
   std::optional<std::vector<uint8_t>> meta =
       blocks->block(ChartBlockKind::Metadata, kMetadataSeries, "the metadata", error);
   if (!meta) return std::nullopt;
-  std::string why;
+  CaptionMessage why;
   std::optional<ParsedMetadata> parsed =
       ParseChartMetadata({reinterpret_cast<const char*>(meta->data()), meta->size()}, loaded, why);
   if (!parsed) {
-    error = DamagedText(std::move(why));
+    error = DamagedText(why);
     return std::nullopt;
   }
   info.station = parsed->station;
@@ -315,12 +317,8 @@ ChartFileRead ReadChartFile(const std::string& path, const ProgressFn& progress)
   ChartFileRead info;
   info.path = ChartFilePath(path);
   CaptionMessage error;
-  try {
-    info.chart = ReadChecked(info.path, info, progress, error);
-  } catch (const std::bad_alloc&) {
-    error = KALVEN6_CAPTION("Caption", "не хватает памяти, чтобы загрузить его");
-    info.chart.reset();
-  }
+  info.chart =
+      RefusingExceptions([&] { return ReadChecked(info.path, info, progress, error); }, error);
   if (!info.chart) info.error = CaptionMessage::Plain(info.path + ": ") + error;
   return info;
 }
@@ -332,7 +330,9 @@ ChartFileRead ReadChartFileInfo(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> f;
   std::optional<BlockReader> blocks;
   LoadedChart loaded;
-  if (ReadHead(info.path, info, f, blocks, loaded, {}, error))
+  const bool read = RefusingExceptions(
+      [&] { return ReadHead(info.path, info, f, blocks, loaded, {}, error).has_value(); }, error);
+  if (read)
     info.chart = std::move(loaded);
   else
     info.error = CaptionMessage::Plain(info.path + ": ") + error;

@@ -1,15 +1,16 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <vector>
 
 #include "base/crc32.h"
 #include "base/replacing_file.h"
+#include "chart/recording_span.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/chart_file_blocks.h"
 #include "chartfile/chart_file_format.h"
 #include "chartfile/chart_file_metadata.h"
+#include "chartfile/export_name.h"
 
 namespace kalven6 {
 
@@ -38,13 +39,7 @@ bool WriteBlock(std::FILE* f, ChartBlockKind kind, uint32_t series,
 }  // namespace
 
 std::string ChartFilePath(const std::string& path) {
-  // Standard output, a device or a pipe is written into under its own name.
-  struct stat st {};
-  if (path == "-" ||
-      (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)))
-    return path;
-  const std::filesystem::path name = std::filesystem::path(path).filename();
-  return name.empty() || name.has_extension() ? path : path + kChartFileExtension;
+  return WithExtension(path, kChartFileExtension);
 }
 
 ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& view,
@@ -57,6 +52,19 @@ ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& vi
                                       "%1: в %2 больше %3 точек, слишком много для "
                                       "файла графика"),
                       {result.path, kSeriesTable[p].name, std::to_string(kMaxChartFilePoints)}};
+    return result;
+  }
+  size_t longest = 0;
+  for (int p = 0; p < kSeriesCount; ++p) longest = std::max(longest, store.series(p).count());
+  // A reader would refuse the file: the chart stays on screen, to be saved in another form.
+  if (const std::optional<CaptionMessage> fault =
+          RecordingTimeFault(store.gaps(), store.segments(), int64_t(longest))) {
+    result.message =
+        CaptionMessage{KALVEN6_CAPTION("Caption",
+                                       "%1: не сохранён, файл графика не может хранить "
+                                       "время этой записи: "),
+                       {result.path}} +
+        *fault;
     return result;
   }
   ReplacingFile out(result.path);

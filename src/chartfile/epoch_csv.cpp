@@ -1,7 +1,9 @@
 #include "chartfile/epoch_csv.h"
 
 #include <charconv>
+#include <string_view>
 
+#include "base/csv_text.h"
 #include "base/hex.h"
 #include "base/replacing_file.h"
 #include "chart/store_epochs.h"
@@ -19,11 +21,13 @@ void AppendNumber(std::string& out, double value) {
 }  // namespace
 
 void AppendEpochCsvHeader(std::string& out) {
-  out += "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,moving_bouts\n";
+  out +=
+      "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,moving_bouts,"
+      "position_name\n";
 }
 
 void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
-                       const std::optional<LocalInstant>& start) {
+                       const std::optional<LocalInstant>& start, const PositionNames& names) {
   if (start) out += FormatLocalInstant(*start);
   out.push_back(',');
   AppendDecimal(out, uint64_t(epoch.samples));
@@ -36,20 +40,26 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
   out.push_back(',');
   if (epoch.remSamples > 0) AppendNumber(out, epoch.remMax);
   out.push_back(',');
-  out += PositionCode(epoch.position());
+  AppendCsvText(out, PositionCode(epoch.position()));
   out += epoch.inactive ? ",1," : ",0,";
   AppendDecimal(out, uint64_t(epoch.index));
   out.push_back(',');
   AppendDecimal(out, uint64_t(epoch.boutStarts));
+  out.push_back(',');
+  const BodyPosition position = epoch.position();
+  if (position != BodyPosition::Unknown) {
+    const std::string& name = names[size_t(position)];
+    AppendCsvText(out, name.empty() ? PositionCode(position) : name, /*quoted=*/true);
+  }
   out.push_back('\n');
 }
 
 ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epochs,
-                               const std::string& path) {
+                               const std::string& path, const PositionNames& names) {
   std::string text;
   AppendEpochCsvHeader(text);
   for (const Epoch& epoch : epochs.epochs())
-    AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch));
+    AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch), names);
   ChartFileResult result;
   result.path = path;
   if (const std::optional<std::string> error = WriteFileReplacing(path, text)) {

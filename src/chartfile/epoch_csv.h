@@ -7,14 +7,18 @@
 //   movement      share of the samples with movement (0-1)
 //   rem_mean      mean of the REM indicator
 //   rem_max       its maximum
-//   position      dominant axis and sign of the low-passed acceleration ("+X", "−X", ... "−Z")
+//   position      dominant axis and sign of the low-passed acceleration ("+X", "-X", ... "-Z";
+//                 written '+X, as a text a spreadsheet does not take for a formula)
 //   inactive      1 when the epoch lies within a bout of sustained inactivity, else 0
 //   epoch         the epoch's number k (slots 480k .. 480k+479)
 //   moving_bouts  movement bouts that start in the epoch
+//   position_name the wearer's name of the position ("на спине"; its code when it has none),
+//                 quoted
 // Numbers are written in the shortest form that reads back to the same double; a measure without
 // samples to tell it (an epoch in a gap) leaves its cell empty.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -25,14 +29,17 @@
 
 namespace kalven6 {
 
+// The names of the six positions, by BodyPosition; an empty one is the position's code.
+using PositionNames = std::array<std::string, kPositionCount>;
+
 // The header line and one epoch's line, each ending in a newline.
 void AppendEpochCsvHeader(std::string& out);
 void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
-                       const std::optional<LocalInstant>& start);
+                       const std::optional<LocalInstant>& start, const PositionNames& names = {});
 
 // Writes the table `epochs` of `store`'s chart to `path` ("-": standard output) as every output
 // is written: an existing file is replaced only when the whole CSV is written.
 ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epochs,
-                               const std::string& path);
+                               const std::string& path, const PositionNames& names = {});
 
 }  // namespace kalven6

@@ -29,12 +29,6 @@ std::optional<LocalInstant> SlotTime(const SeriesStore& store, const NightEpochs
   return at;
 }
 
-// The value of the nearest-rank percentile `p` of `sorted` (not empty).
-double Percentile(const std::vector<double>& sorted, int p) {
-  const size_t rank = (size_t(p) * sorted.size() + 99) / 100;
-  return sorted[std::max<size_t>(rank, 1) - 1];
-}
-
 // The REM rows: a new one where the clock hour (the hour from the start without a date) or the
 // UTC offset changes.
 std::vector<RemHour> RemHours(const SeriesStore& store, const NightEpochs& epochs,
@@ -51,8 +45,8 @@ std::vector<RemHour> RemHours(const SeriesStore& store, const NightEpochs& epoch
     h.mean = sum / double(count);
     if (threshold) h.shareAbove = double(above) / double(h.epochs);
     std::sort(means.begin(), means.end());
-    h.p50 = Percentile(means, 50);
-    h.p90 = Percentile(means, 90);
+    h.p50 = NearestRankPercentile(means, 50);
+    h.p90 = NearestRankPercentile(means, 90);
     means.clear();
     sum = 0.0;
     count = 0;
@@ -195,6 +189,8 @@ NightReportTable PositionTable(const NightReport& r) {
   for (int p = 0; p < kPositionCount; ++p) row(Value(r.positionNames[size_t(p)]), r.positionMs[p]);
   if (r.unknownPositionMs > 0)
     row(CaptionText{KALVEN6_CAPTION("Caption", "не определено"), {}}, r.unknownPositionMs);
+  if (r.settlingMs > 0)
+    row(CaptionText{KALVEN6_CAPTION("Caption", "фильтры устанавливаются"), {}}, r.settlingMs);
   return t;
 }
 
@@ -276,16 +272,20 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
     r.gapLostMs += std::max<int64_t>(gap.lostMs, 0);
     r.longestGapMs = std::max(r.longestGapMs, gap.lostMs);
   }
+  int64_t settling = 0;
   for (const Epoch& epoch : epochs.epochs()) {
     r.samples += epoch.samples;
     r.movingMs += SlotsMs(epoch.moving);
     r.movementBouts += epoch.boutStarts;
+    settling += epoch.settling;
+    const int64_t settledMs = SlotsMs(epoch.samples - epoch.settling);
     const BodyPosition position = epoch.position();
     if (position == BodyPosition::Unknown)
-      r.unknownPositionMs += SlotsMs(epoch.samples);
+      r.unknownPositionMs += settledMs;
     else
-      r.positionMs[size_t(position)] += SlotsMs(epoch.samples);
+      r.positionMs[size_t(position)] += settledMs;
   }
+  r.settlingMs = SlotsMs(settling);
   r.coverage = r.spannedSlots > 0 ? double(r.samples) / double(r.spannedSlots) : 0.0;
   for (const InactivityBout& bout : epochs.inactivityBouts()) {
     const int64_t ms = SlotsMs(bout.endSlot - bout.firstSlot);

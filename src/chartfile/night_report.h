@@ -3,7 +3,9 @@
 // figure is known even when the recording's date is not; clock times are then left out.
 //
 // Position times count the samples present (each 62.5 ms) in epochs of that position, not whole
-// epochs: an epoch half lost in a gap adds 15 s, so the positions add up to the time recorded.
+// epochs: an epoch half lost in a gap adds 15 s. Samples taken while the filters settled after a
+// start (chart/settling_ranges.h) tell no position, movement or REM: they are a row of their own,
+// so the positions still add up to the time recorded.
 // The gaps are the breaks in the frame sequence the station noted (their count, the time lost,
 // the longest); coverage (samples present ÷ slots spanned) also counts time between recordings
 // appended to one chart.
@@ -62,6 +64,7 @@ struct NightReport {
   int64_t movementBouts = 0;
   std::array<int64_t, kPositionCount> positionMs{};  // by BodyPosition
   int64_t unknownPositionMs = 0;                     // samples present of no known position
+  int64_t settlingMs = 0;                            // samples present while the filters settled
   std::array<std::string, kPositionCount> positionNames;
   int64_t inactiveMs = 0;
   int64_t inactivityBouts = 0;

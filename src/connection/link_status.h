@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "link/log_store.h"
 
 namespace kalven6 {
 
@@ -12,12 +15,22 @@ struct LinkStatus {
   // How many times the link was marked lost, so that a sign of life can tell whether it came
   // after the latest mark.
   uint32_t lossMarks = 0;
+  // Why it was marked lost the latest time ("Disconnected", "Speed=0", "Port lost").
+  std::string lossReason;
 };
 
-// Marks the link lost (a disconnection, a silent link, a lost port).
-inline void MarkLinkLost(LinkStatus& status) {
+// Marks the link lost for `reason`.
+inline void MarkLinkLost(LinkStatus& status, const char* reason) {
   status.LinkLost = 1;
   ++status.lossMarks;
+  status.lossReason = reason;
+}
+
+// Marks the link lost (a disconnection, a silent link, a lost port) and logs
+// "Reconnect(<reason>)".
+inline void AnnounceLinkLost(LinkStatus& status, StationLogs& logs, const char* reason) {
+  MarkLinkLost(status, reason);
+  logs.LogEvent("Reconnect(" + status.lossReason + ")");
 }
 
 }  // namespace kalven6

@@ -86,8 +86,7 @@ void BindConnectionHandlers(ModuleLink& link, LinkStatus& status) {
   });
   receiver.Bind(RowEvtConnectionDisconnected, [&logs, &status](std::span<const uint8_t>) {
     logs.LogEvent(kDisconnectedLine);
-    MarkLinkLost(status);
-    logs.LogEvent("Reconnect(Disconnected)");
+    AnnounceLinkLost(status, logs, "Disconnected");
   });
 }
 

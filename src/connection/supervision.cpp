@@ -12,12 +12,15 @@ void Supervision::SupervisionTick() {
     return;
   }
   if (!AutoConnect_) return;
-  const int64_t now = clock_.monotonicMs();
   LinkStatus& state = status_;
-  if (streamFlowing(now)) {
-    // A mark made before the stream began (a silent wait for a late connection) is withdrawn;
-    // the throughput statistics measure the byte rate again from the next second.
-    state.LinkLost = 0;
+  if (streamFlowing(clock_.monotonicMs())) {
+    // Sample frames came after the latest mark: the stream has begun (again), and the sequence
+    // would only cut it. The log says why the reconnection it announced does not follow; the
+    // throughput statistics measure the byte rate again from the next second.
+    if (state.LinkLost == 1) {
+      state.LinkLost = 0;
+      link_.logs().LogEvent("Reconnect withdrawn (" + state.lossReason + "): sample frames arrive");
+    }
     return;
   }
   if (state.LinkLost == 1) {
@@ -27,10 +30,7 @@ void Supervision::SupervisionTick() {
     start(true);
     return;
   }
-  if (state.ByteRate == 0.0 && !awaitingConnection(now)) {
-    MarkLinkLost(state);
-    link_.logs().LogEvent("Reconnect(Speed=0)");
-  }
+  if (state.ByteRate == 0.0) AnnounceLinkLost(state, link_.logs(), "Speed=0");
 }
 
 bool Supervision::streamFlowing(int64_t nowMs) const {
@@ -38,14 +38,9 @@ bool Supervision::streamFlowing(int64_t nowMs) const {
          nowMs - *streamSeenAtMs_ <= kFlowingWithinMs;
 }
 
-bool Supervision::awaitingConnection(int64_t nowMs) const {
-  return connectAskedAtMs_ && nowMs - *connectAskedAtMs_ < kConnectPatienceMs;
-}
-
 void Supervision::StreamSeen() {
   streamSeenAtMs_ = clock_.monotonicMs();
   streamSeenAfterMarks_ = status_.lossMarks;
-  connectAskedAtMs_.reset();
 }
 
 bool Supervision::LinkAction() {
@@ -56,9 +51,6 @@ bool Supervision::LinkAction() {
 
 bool Supervision::start(bool fromTick) {
   startedByTick_ = fromTick;
-  connects_ = AutoConnect_;
-  // The module's reset ends whatever connection it was making.
-  connectAskedAtMs_.reset();
   link_.HoldReceive();
   const bool running =
       run_.Start(LinkActionSteps(AutoConnect_), clock_.monotonicMs(), link_, addresses_);
@@ -85,27 +77,23 @@ void Supervision::reportFailure() {
 
 void Supervision::PortLost(const std::string& line) {
   link_.logs().LogEvent(line);
-  MarkLinkLost(status_);
-  link_.logs().LogEvent("Reconnect(Port lost)");
+  AnnounceLinkLost(status_, link_.logs(), "Port lost");
   if (onFailure) onFailure(line);
 }
 
 void Supervision::finish() {
   link_.ReleaseReceive();
-  const int64_t now = clock_.monotonicMs();
-  // A sequence that kept the port open has asked the device to connect.
-  if (connects_ && link_.port().isOpen()) connectAskedAtMs_ = now;
   const bool byTick = startedByTick_;
   startedByTick_ = false;
   const bool deferred = tickDeferred_;
   tickDeferred_ = false;
   if (byTick) {
     // Not reconnected: the next tick tries again rather than waiting for the byte rate to fall.
-    if (!link_.port().isOpen()) MarkLinkLost(status_);
+    if (!link_.port().isOpen()) MarkLinkLost(status_, "port not open");
     status_.ByteRate = kGraceByteRate;
     // The next tick comes a full period after the sequence; one that fell due meanwhile is
     // dropped.
-    ticks_.Start(now);
+    ticks_.Start(clock_.monotonicMs());
   } else if (deferred) {
     SupervisionTick();
   }
@@ -113,10 +101,7 @@ void Supervision::finish() {
 
 bool Supervision::ConnectOnLaunch() {
   const bool open = link_.OpenPort();
-  if (open) {
-    SendModuleCommand(link_, ModuleCommand::ConnectManual, addresses_);
-    connectAskedAtMs_ = clock_.monotonicMs();
-  }
+  if (open) SendModuleCommand(link_, ModuleCommand::ConnectManual, addresses_);
   AutoConnect_ = true;
   return open;
 }

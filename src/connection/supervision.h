@@ -12,10 +12,12 @@
 // loss of the port itself: the next tick tries again, so a port that comes back is streaming
 // again within one supervision period (and the sequence).
 //
-// A stream that flows is never reset: a tick that finds sample frames arriving (after the latest
-// mark of a lost link) withdraws the mark and does nothing else, and a silent link is not marked
-// lost while a connection asked for is still awaited (a slow device may take a minute to answer;
-// resetting the module would cancel its connection).
+// A silent link is marked lost at the first tick that finds the byte rate at 0.0 and reconnected
+// at the next, so a device that never streams is tried again about every 44 s (two ticks and the
+// sequence), each time after a "Reconnect(Speed=0)" line. A stream that flows is never reset: a
+// tick that finds sample frames arriving after the latest mark of a lost link (a device that
+// answered late, a link that came back by itself) withdraws the mark and logs
+// "Reconnect withdrawn (<reason>): sample frames arrive" instead of reconnecting.
 //
 // The owner drives it with RunDue(now) at nextDueMs(); Start begins the ticks.
 #pragma once
@@ -40,8 +42,6 @@ class Supervision {
   static constexpr double kGraceByteRate = 0.0001;
   // Sample frames this recent make a flowing stream.
   static constexpr int64_t kFlowingWithinMs = 2000;
-  // How long a connection asked for is awaited before a silent link counts as lost.
-  static constexpr int64_t kConnectPatienceMs = 120000;
 
   Supervision(ModuleLink& link, LinkStatus& status, const Clock& clock, DeviceAddresses addresses);
 
@@ -88,7 +88,6 @@ class Supervision {
   void finish();
   void reportFailure();
   bool streamFlowing(int64_t nowMs) const;
-  bool awaitingConnection(int64_t nowMs) const;
 
   ModuleLink& link_;
   LinkStatus& status_;
@@ -99,10 +98,8 @@ class Supervision {
   LinkActionRun run_;
   bool startedByTick_ = false;
   bool tickDeferred_ = false;
-  bool connects_ = false;  // the sequence under way asks the device to connect
   std::optional<int64_t> streamSeenAtMs_;
   uint32_t streamSeenAfterMarks_ = 0;  // lossMarks when the stream was last seen
-  std::optional<int64_t> connectAskedAtMs_;
 };
 
 }  // namespace kalven6

@@ -69,6 +69,10 @@ ThroughputTexts Throughput::ThroughputTick(int64_t wallMs) {
   }
   counters_.RxByteCount = 0;
 
+  if (counters_.RxPacketCount > 0)
+    silentTicks_ = 0;
+  else if (silentTicks_ >= 0 && silentTicks_ < kStreamSilenceTicks)
+    ++silentTicks_;
   std::string packets;
   AppendDecimal(packets, uint64_t(std::max<int64_t>(counters_.RxPacketCount, 0)), 3);
   texts.packetRate = {kPacketRateCaption, {packets}};

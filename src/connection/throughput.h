@@ -11,6 +11,7 @@
 #include "base/caption.h"
 #include "base/periodic.h"
 #include "connection/link_status.h"
+#include "connection/supervision.h"
 #include "link/log_store.h"
 #include "link/receive_counters.h"
 
@@ -72,6 +73,11 @@ class Throughput {
   // "Сброс скорости": the average packet rate starts again at `wallMs`.
   void ResetRate(int64_t wallMs);
 
+  // The stream has stopped: packets came, and then none for a whole supervision period (20 s).
+  // It has not stopped again once a packet comes.
+  bool streamStopped() const { return silentTicks_ >= kStreamSilenceTicks; }
+  static constexpr int kStreamSilenceTicks = int(Supervision::kPeriodMs / kPeriodMs);
+
   int RateWarmup() const { return RateWarmup_; }
   // Wall-clock ms when the average rate was last reset.
   int64_t rateStartTime() const { return RateStartTime; }
@@ -86,6 +92,8 @@ class Throughput {
   int ByteRingPos_ = 0;
   int RateWarmup_ = kWarmupStart;
   Periodic ticks_{kPeriodMs};
+  // Ticks without a packet since the last one (none before the first packet).
+  int silentTicks_ = -1;
   ThroughputTexts texts_{{kByteRateCaption, {"0000.0"}},
                          {kPacketRateCaption, {"000"}},
                          {kStartAverageCaption, {"0.000000"}}};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/refusing_reader.h"
+
 namespace kalven6 {
 
 namespace {
@@ -15,8 +17,6 @@ constexpr std::array<uint8_t, 8> kSignature = {0x89, 'K', '6', 'C', 'A', 'P', '\
 constexpr size_t kSignatureLikeness = 6;
 // Bytes up to the texts: signature, version, header length, start, offset.
 constexpr size_t kFixedBytes = 24;
-// The earliest and latest starts a header may hold: 1970 to the end of year 9999.
-constexpr int64_t kLatestStartMs = 253'402'300'799'999;
 
 void Put(std::vector<uint8_t>& out, uint64_t value, size_t bytes) {
   for (size_t i = 0; i < bytes; ++i) out.push_back(uint8_t(value >> (8 * i)));
@@ -36,6 +36,14 @@ std::string Cut(const std::string& text) {
   return text.substr(0, n);
 }
 
+// How many of the first bytes of `lead` agree with the signature.
+size_t Likeness(std::span<const uint8_t> lead) {
+  size_t alike = 0;
+  for (size_t i = 0; i < std::min(lead.size(), kSignature.size()); ++i)
+    alike += lead[i] == kSignature[i];
+  return alike;
+}
+
 CaptureHead Refused(CaptionMessage why) {
   CaptureHead head;
   head.error = CaptionMessage(KALVEN6_CAPTION("Caption", "заголовок записи модуля ")) + why;
@@ -47,12 +55,13 @@ CaptureHead Refused(CaptionMessage why) {
 std::vector<uint8_t> EncodeCaptureHeader(const CaptureHeader& header) {
   const std::string writer = Cut(header.writer);
   const std::string port = Cut(header.port);
+  const std::string zone = Cut(header.zone);
   std::vector<uint8_t> out(kSignature.begin(), kSignature.end());
   Put(out, kCaptureHeaderVersion, 2);
-  Put(out, kFixedBytes + 2 + writer.size() + port.size(), 2);
+  Put(out, kFixedBytes + 3 + writer.size() + port.size() + zone.size(), 2);
   Put(out, uint64_t(header.start.utcMs), 8);
   Put(out, uint32_t(header.start.utcOffsetS), 4);
-  for (const std::string* text : {&writer, &port}) {
+  for (const std::string* text : {&writer, &port, &zone}) {
     out.push_back(uint8_t(text->size()));
     out.insert(out.end(), text->begin(), text->end());
   }
@@ -61,8 +70,7 @@ std::vector<uint8_t> EncodeCaptureHeader(const CaptureHeader& header) {
 
 CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   const size_t compared = std::min(lead.size(), kSignature.size());
-  size_t alike = 0;
-  for (size_t i = 0; i < compared; ++i) alike += lead[i] == kSignature[i];
+  const size_t alike = Likeness(lead);
   if (compared < kSignature.size()) {
     // A file shorter than the signature is a cut header only when all it holds is the
     // signature's beginning (and enough of it not to be chance).
@@ -89,13 +97,12 @@ CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   CaptureHeader header;
   header.start.utcMs = int64_t(Get(lead, 12, 8));
   header.start.utcOffsetS = int32_t(uint32_t(Get(lead, 20, 4)));
-  if (header.start.utcMs < 0 || header.start.utcMs > kLatestStartMs)
-    return Refused(
-        KALVEN6_CAPTION("Caption", "повреждён: его начало — не дата между 1970 и 9999 годами"));
-  if (header.start.utcOffsetS > kMaxUtcOffsetS || header.start.utcOffsetS < -kMaxUtcOffsetS)
-    return Refused(KALVEN6_CAPTION("Caption", "повреждён: его смещение от UTC больше 18 часов"));
+  if (const std::optional<CaptionMessage> fault = LocalInstantFault(header.start))
+    return Refused(CaptionMessage(KALVEN6_CAPTION("Caption", "повреждён: ")) + *fault);
   size_t at = kFixedBytes;
-  for (std::string* text : {&header.writer, &header.port}) {
+  std::vector<std::string*> texts = {&header.writer, &header.port};
+  if (version >= 2) texts.push_back(&header.zone);
+  for (std::string* text : texts) {
     if (at >= length)
       return Refused(KALVEN6_CAPTION("Caption", "повреждён: его тексты не умещаются в его длину"));
     const size_t n = lead[at++];
@@ -109,22 +116,48 @@ CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   CaptureHead head;
   head.header = std::move(header);
   head.bodyOffset = length;
+  head.timeMarks = version >= 2;
   return head;
 }
 
-CaptureHead ReadCaptureHead(std::istream& capture) {
-  const std::istream::pos_type start = capture.tellg();
+namespace {
+
+// The signature first; a header's fixed part and texts only when it is one, and never beyond the
+// length it gives, so nothing of the body is read but what a capture without a header begins
+// with.
+CaptureHead ReadHead(std::istream& capture) {
   std::array<uint8_t, kCaptureHeaderMaxBytes> lead;
-  capture.read(reinterpret_cast<char*>(lead.data()), std::streamsize(lead.size()));
-  const size_t got = size_t(capture.gcount());
+  size_t got = 0;
+  const auto fillTo = [&](size_t size) {
+    if (got >= size || !capture) return;
+    capture.read(reinterpret_cast<char*>(lead.data() + got), std::streamsize(size - got));
+    got += size_t(capture.gcount());
+  };
+  fillTo(kSignature.size());
+  if (got == kSignature.size() && Likeness(std::span(lead.data(), got)) >= kSignatureLikeness) {
+    fillTo(kFixedBytes);
+    if (got == kFixedBytes)
+      fillTo(std::clamp(size_t(Get(lead, 10, 2)), kFixedBytes, kCaptureHeaderMaxBytes));
+  }
   if (capture.bad()) {
     CaptureHead head;
     head.error = KALVEN6_CAPTION("Caption", "запись модуля не читается");
     return head;
   }
   CaptureHead head = ParseCaptureHead(std::span(lead.data(), got));
-  capture.clear();
-  capture.seekg(start + std::streamoff(head.bodyOffset));
+  if (!head.error)
+    head.lead.assign(lead.begin() + std::ptrdiff_t(head.bodyOffset),
+                     lead.begin() + std::ptrdiff_t(got));
+  return head;
+}
+
+}  // namespace
+
+CaptureHead ReadCaptureHead(std::istream& capture) {
+  CaptionMessage error;
+  CaptureHead head = RefusingExceptions([&] { return ReadHead(capture); }, error);
+  if (!error.empty())
+    head.error = CaptionMessage(KALVEN6_CAPTION("Caption", "заголовок записи модуля: ")) + error;
   return head;
 }
 

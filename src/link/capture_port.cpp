@@ -27,12 +27,22 @@ std::optional<MessageHeader> CapturePort::FeedPacket(Receiver& receiver) {
   }
   Fill(length);
   if (bytesWaiting() >= length) {
-    receiver.OnRxChar(*this, length);
+    Hand(receiver, length);
     return header;
   }
   done_ = true;
-  if (!readFailed_ && bytesWaiting() != 0) receiver.OnRxChar(*this, bytesWaiting());
+  if (!readFailed() && bytesWaiting() != 0) Hand(receiver, bytesWaiting());
   return std::nullopt;
+}
+
+void CapturePort::Hand(Receiver& receiver, size_t n) {
+  handed_ += n;
+  std::deque<TimeMark>& marks = body_.marks();
+  while (!marks.empty() && marks.front().moduleBytes < handed_) {
+    if (markReport_) markReport_(marks.front().utcMs);
+    marks.pop_front();
+  }
+  receiver.OnRxChar(*this, n);
 }
 
 size_t CapturePort::read(std::span<uint8_t> bytes) {
@@ -51,15 +61,7 @@ void CapturePort::Fill(size_t n) {
   if (bytesWaiting() >= n) return;
   buffer_.erase(buffer_.begin(), buffer_.begin() + std::ptrdiff_t(at_));
   at_ = 0;
-  while (buffer_.size() < n && in_) {
-    const size_t old = buffer_.size();
-    buffer_.resize(old + kReadChunk);
-    in_.read(reinterpret_cast<char*>(buffer_.data() + old), std::streamsize(kReadChunk));
-    buffer_.resize(old + size_t(in_.gcount()));
-    bytesRead_ += uint64_t(in_.gcount());
-  }
-  // A read error is not the end of the capture.
-  if (in_.bad()) readFailed_ = true;
+  body_.Read(buffer_, std::max(n - buffer_.size(), kReadChunk));
 }
 
 }  // namespace kalven6

@@ -2,15 +2,18 @@
 // it stands in for the module port of the live receive road and hands the receiver one whole
 // packet per characters-received event, as a port delivering packet by packet would, so the
 // framer, the dispatch and everything behind them see the recording exactly as they saw it live.
-// Nothing can be written to it. The capture is read as a stream: memory stays flat however long
-// it is.
+// Nothing can be written to it. The capture is read as a stream (a file or a pipe): memory stays
+// flat however long it is. A body with time marks tells each mark as the packet it stands before
+// is handed over.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <vector>
 
+#include "link/capture_body.h"
 #include "link/message_table.h"
 #include "link/receiver.h"
 #include "link/serial_port.h"
@@ -19,7 +22,16 @@ namespace kalven6 {
 
 class CapturePort : public SerialPort {
  public:
-  explicit CapturePort(std::istream& capture) : in_(capture) {}
+  // `capture` stands at the body's first byte not in `lead` (the bytes read with the header).
+  explicit CapturePort(std::istream& capture, bool timeMarks = false,
+                       std::vector<uint8_t> lead = {})
+      : body_(capture, timeMarks, std::move(lead)) {}
+
+  // Told each time mark (its milliseconds since 1970, UTC) before the bytes after it are handed
+  // over.
+  void setTimeMarkReport(std::function<void(int64_t utcMs)> report) {
+    markReport_ = std::move(report);
+  }
 
   // Hands the next whole packet to `receiver` and returns its header. While the receiver hunts
   // for a header after damage, hands it the bytes it asks for instead and returns an all-zero
@@ -28,11 +40,12 @@ class CapturePort : public SerialPort {
   std::optional<MessageHeader> FeedPacket(Receiver& receiver);
 
   bool done() const { return done_; }
-  // The capture could not be read to its end (a directory, an I/O error): what came before was
-  // handed over, nothing after it.
-  bool readFailed() const { return readFailed_; }
-  // Bytes read from the capture so far.
-  uint64_t bytesRead() const { return bytesRead_; }
+  // The capture could not be read to its end (a directory, an I/O error, a damaged body): what
+  // came before was handed over, nothing after it. fault() says why.
+  bool readFailed() const { return body_.fault().has_value(); }
+  const std::optional<CaptionMessage>& fault() const { return body_.fault(); }
+  // Bytes of the body read from the capture so far.
+  uint64_t bytesRead() const { return body_.bytesRead(); }
 
   // The port: the bytes read from the capture and not yet taken by the receiver wait here.
   bool open() override { return true; }
@@ -48,13 +61,15 @@ class CapturePort : public SerialPort {
  private:
   // Makes at least `n` bytes wait, unless the capture ends first.
   void Fill(size_t n);
+  // Hands `n` waiting bytes to the receiver, the time marks before them told first.
+  void Hand(Receiver& receiver, size_t n);
 
-  std::istream& in_;
+  CaptureBodyReader body_;
+  std::function<void(int64_t)> markReport_;
   std::vector<uint8_t> buffer_;
   size_t at_ = 0;
-  uint64_t bytesRead_ = 0;
+  uint64_t handed_ = 0;  // module bytes handed to the receiver so far
   bool done_ = false;
-  bool readFailed_ = false;
 };
 
 }  // namespace kalven6

@@ -1,5 +1,9 @@
 #include "shell/capture_folder.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -54,6 +58,12 @@ std::optional<uint64_t> ParseByteSize(std::string_view text) {
   return uint64_t(std::llround(bytes));
 }
 
+std::optional<std::string> RecordBudgetRefusal(uint64_t bytes) {
+  if (bytes >= kLeastRecordBudget) return std::nullopt;
+  return "wants at least " + ByteSizeText(kLeastRecordBudget) +
+         " (a night's capture): " + ByteSizeText(bytes) + " would remove every earlier night";
+}
+
 bool IsDatedCaptureName(std::string_view name) {
   // "capture-" then "dddd-dd-dd_dd-dd-dd", then "-n" for a name that was taken, then ".bin".
   constexpr std::string_view kShape = "dddd-dd-dd_dd-dd-dd";
@@ -81,7 +91,7 @@ std::optional<std::string> NewCapturePath(const std::string& dir, const DateTime
 }
 
 std::vector<std::string> PruneCaptures(const std::string& dir, uint64_t budget,
-                                       const std::string& current) {
+                                       const std::vector<std::string>& keep) {
   struct Capture {
     fs::file_time_type written;
     std::string name;
@@ -97,7 +107,11 @@ std::vector<std::string> PruneCaptures(const std::string& dir, uint64_t budget,
     const uint64_t bytes = entry.file_size(fileError);
     if (fileError) continue;
     total += bytes;
-    if (!current.empty() && fs::equivalent(entry.path(), current, fileError)) continue;
+    const auto kept = [&](const std::string& path) {
+      std::error_code sameError;
+      return fs::equivalent(entry.path(), path, sameError);
+    };
+    if (std::any_of(keep.begin(), keep.end(), kept)) continue;
     finished.push_back({entry.last_write_time(fileError), name, bytes});
   }
   std::sort(finished.begin(), finished.end(), [](const Capture& a, const Capture& b) {
@@ -106,15 +120,22 @@ std::vector<std::string> PruneCaptures(const std::string& dir, uint64_t budget,
   std::vector<std::string> lines;
   for (const Capture& capture : finished) {
     if (total <= budget) break;
-    std::error_code removeError;
-    if (fs::remove(fs::path(dir) / capture.name, removeError)) {
-      total -= capture.bytes;
-      lines.push_back("Removed old capture " + capture.name + " (captures over " +
-                      ByteSizeText(budget) + ")");
-    } else {
-      lines.push_back("Old capture " + capture.name +
-                      " could not be removed: " + removeError.message());
+    const fs::path path = fs::path(dir) / capture.name;
+    // A capture whose writer still holds its lock is being written, by whichever process.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code removeError;
+      if (fs::remove(path, removeError)) {
+        total -= capture.bytes;
+        lines.push_back("Removed old capture " + capture.name + " (captures over " +
+                        ByteSizeText(budget) + ")");
+      } else {
+        lines.push_back("Old capture " + capture.name +
+                        " could not be removed: " + removeError.message());
+      }
     }
+    ::close(fd);
   }
   return lines;
 }

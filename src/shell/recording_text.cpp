@@ -55,4 +55,13 @@ CaptionText IdleRecordingText(const std::string& folder) {
   return {KALVEN6_CAPTION("Caption", "Запись в %1, когда порт откроется"), {folder}};
 }
 
+std::string JoinedPaths(const std::vector<std::string>& paths, std::string_view separator) {
+  std::string joined;
+  for (const std::string& path : paths) {
+    if (!joined.empty()) joined += separator;
+    joined += path;
+  }
+  return joined;
+}
+
 }  // namespace kalven6

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/caption.h"
 
@@ -23,6 +25,9 @@ std::string ByteSizeText(uint64_t bytes);
 // "Запись /home/u/.local/share/kalven6/captures/capture-2024-05-01_22-15-03.bin: 1.4 MB,
 // 00:12:34" (where the night goes, its size, the time recorded).
 CaptionText RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs);
+
+// The paths of a run's captures in one line (or one a line): "a.bin, b.bin".
+std::string JoinedPaths(const std::vector<std::string>& paths, std::string_view separator);
 
 // Where the night goes while nothing is recorded: "Запись в DIR, когда порт откроется" with a
 // capture folder, "Запись не ведётся" without one.

@@ -6,6 +6,7 @@
 #include "chart/time_window.h"
 #include "connection/response_handlers.h"
 #include "link/message_table.h"
+#include "signal/capture_list.h"
 
 namespace kalven6 {
 
@@ -19,9 +20,10 @@ const ManualClock gStopped;
 }  // namespace
 
 struct Station::Replay {
-  Replay(std::istream& capture, std::string file) : port(capture), path(std::move(file)) {}
-  CapturePort port;
-  std::string path;
+  Replay(std::vector<CaptureInput> captures, ReceiveRoad& road)
+      : feed(std::move(captures), road), paths(feed.paths()) {}
+  CaptureListFeed feed;
+  std::vector<std::string> paths;
 };
 
 Station::Station(SerialPort& port) : link_(port, logs_, road_.receiver()) {
@@ -73,18 +75,30 @@ bool Station::ResetModuleOnClose() {
   return Send(RowSystemReset, {0});
 }
 
-std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path,
-                                                std::optional<LocalInstant> start,
-                                                bool replaceChart) {
-  if (replay_) return std::string("A capture is already being replayed");
-  if (port().isOpen()) return std::string("Close the module port before replaying a capture");
+std::optional<CaptionMessage> Station::BeginReplay(std::istream& capture, const std::string& path,
+                                                   std::optional<LocalInstant> start,
+                                                   bool replaceChart) {
+  std::vector<CaptureInput> one(1);
+  one[0].path = path;
+  one[0].start = start;
+  one[0].body = &capture;
+  return BeginReplay(std::move(one), replaceChart);
+}
+
+std::optional<CaptionMessage> Station::BeginReplay(std::vector<CaptureInput> captures,
+                                                   bool replaceChart) {
+  if (replay_) return KALVEN6_CAPTION("Caption", "Запись модуля уже воспроизводится");
+  if (port().isOpen()) return kClosePortToReplay;
+  if (captures.empty()) return KALVEN6_CAPTION("Caption", "Нет записи модуля для воспроизведения");
   if (replaceChart) {
     chart_.store().ClearAllSeries();
     count_.GlobalDataLen = 0;
+    pipeline_.Restart();
   }
-  replay_ = std::make_unique<Replay>(capture, path);
-  road_.BeginRecording(start);
-  chart_.store().BeginSegment(start);
+  const std::optional<LocalInstant> start = captures.front().start;
+  std::string zone = captures.front().zone;
+  replay_ = std::make_unique<Replay>(std::move(captures), road_);
+  chart_.store().BeginSegment(start, std::move(zone));
   replayStart_ = start;
   link_.RefuseOpen("a capture is being replayed");
   return std::nullopt;
@@ -107,24 +121,27 @@ void Station::ReleaseSamples() {
 bool Station::ReplayNextPacket() {
   if (!replay_) return false;
   if (samplesHeld()) return true;
-  return replay_->port.FeedPacket(road_.receiver()).has_value();
+  return replay_->feed.FeedPacket();
 }
 
-std::optional<std::string> Station::EndReplay() {
+std::optional<CaptionMessage> Station::EndReplay() {
   if (!replay_) return std::nullopt;
-  const bool failed = replay_->port.readFailed();
+  std::optional<CaptionMessage> failure = replay_->feed.failure();
   replay_.reset();
   road_.EndRecording();
   chart_.store().EndSegment();
   link_.RefuseOpen({});
   ApplyTimeWindow(chart_, kWholeDataPreset);
   Chart1UndoZoom(chart_);
-  if (failed) return std::string("The capture could not be read to its end");
-  return std::nullopt;
+  return failure;
 }
 
 uint64_t Station::replayBytesRead() const {
-  return replay_ ? replay_->port.bytesRead() : 0;
+  return replay_ ? replay_->feed.bytesRead() : 0;
+}
+
+uint64_t Station::replaySize() const {
+  return replay_ ? replay_->feed.size() : 0;
 }
 
 ReceiveCounters* Station::replayCounters() {
@@ -135,8 +152,12 @@ std::optional<std::string> Station::StartRecording(const std::string& path,
                                                    const CaptureHeader& header,
                                                    CaptureRecorder::Existing existing,
                                                    int64_t nowMs) {
-  if (replay_ && SameFile(path, replay_->path))
-    return path + " is the capture being replayed; record into another file";
+  if (replay_) {
+    for (const std::string& replayed : replay_->paths) {
+      if (SameFile(path, replayed))
+        return path + " is the capture being replayed; record into another file";
+    }
+  }
   recordingFailure_.reset();
   if (!recorder_.Open(path, header, existing)) return recorder_.error();
   recordingStartMs_ = nowMs;
@@ -144,7 +165,7 @@ std::optional<std::string> Station::StartRecording(const std::string& path,
 }
 
 void Station::RecordBytes(std::span<const uint8_t> bytes) {
-  if (!recorder_.Append(bytes)) recordingStopped();
+  if (!recorder_.Append(bytes, clock_.wallMs(), clock_.monotonicMs())) recordingStopped();
 }
 
 void Station::FlushRecording() {

@@ -10,7 +10,9 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "base/caption.h"
 #include "base/clock.h"
 #include "base/local_instant.h"
 #include "base/orientation_sink.h"
@@ -20,7 +22,7 @@
 #include "connection/link_status.h"
 #include "connection/supervision.h"
 #include "connection/throughput.h"
-#include "link/capture_port.h"
+#include "link/capture_file.h"
 #include "link/capture_recorder.h"
 #include "link/log_store.h"
 #include "link/module_link.h"
@@ -29,6 +31,10 @@
 #include "signal/sample_pipeline.h"
 
 namespace kalven6 {
+
+// Why a replay cannot begin while the module port is open (a caption: the window translates it).
+inline constexpr const char* kClosePortToReplay =
+    KALVEN6_CAPTION("Caption", "Закройте порт модуля перед воспроизведением записи");
 
 class Station {
  public:
@@ -85,10 +91,11 @@ class Station {
   // Work on the chart that incoming samples must not interleave with (a long re-filter run in
   // slices) holds them back: the module's bytes wait in the port (a hold of the link's, counted
   // with the reconnect sequence's) and a replay waits where it is. Each hold is released once; the
-  // last release takes in the bytes that waited.
+  // last release takes in the bytes that waited. A replay waits too while the chart holds its
+  // appends (a save, an export, a print), so it does not pile up behind them.
   void HoldSamples();
   void ReleaseSamples();
-  bool samplesHeld() const { return samplesHeld_ > 0; }
+  bool samplesHeld() const { return samplesHeld_ > 0 || chart_.store().appendsHeld(); }
 
   // Replaying a recorded capture into the chart is a state of the station. Meanwhile opening the
   // module port is refused with the reason, and a capture-reading port feeds the receive road as
@@ -99,18 +106,24 @@ class Station {
   // at the module's first byte), recorded from `start` when that is known; the reason when it
   // cannot begin. The capture is a segment of the chart of its own; with `replaceChart` it takes
   // the chart's place (emptied only once the replay can begin), else it follows what is there.
-  std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path,
-                                         std::optional<LocalInstant> start = std::nullopt,
-                                         bool replaceChart = false);
+  std::optional<CaptionMessage> BeginReplay(std::istream& capture, const std::string& path,
+                                            std::optional<LocalInstant> start = std::nullopt,
+                                            bool replaceChart = false);
+  // Begins a replay of a night's captures as one recording (in the order OpenCaptureList puts
+  // them; each read from its file or stream, which must outlive the replay).
+  std::optional<CaptionMessage> BeginReplay(std::vector<CaptureInput> captures,
+                                            bool replaceChart = false);
   // Hands the next whole packet over; false once the capture is used up (or unreadable). While
   // samples are held it hands nothing over and returns true: the capture is not used up.
   bool ReplayNextPacket();
   // Ends the replay: the port may be opened again and the chart shows the whole recording. The
   // reason when the capture could not be read to its end.
-  std::optional<std::string> EndReplay();
+  std::optional<CaptionMessage> EndReplay();
   bool replaying() const { return replay_ != nullptr; }
-  // Bytes of the capture read so far; 0 when no replay runs.
+  // Bytes of the captures read so far, and their size together (0 when unknown); 0 when no
+  // replay runs.
   uint64_t replayBytesRead() const;
+  uint64_t replaySize() const;
   // The replay's receive counters; null when no replay runs.
   ReceiveCounters* replayCounters();
   // When the capture replayed last (or under way) was recorded: its header's start, or the one
@@ -131,7 +144,8 @@ class Station {
   const CaptureRecorder& recorder() const { return recorder_; }
   // When the recording under way started (monotonic ms).
   int64_t recordingStartMs() const { return recordingStartMs_; }
-  // Bytes read from the module port; flushed at the end of their delivery.
+  // Bytes read from the module port, arrived now on the station's clock; flushed at the end of
+  // their delivery.
   void RecordBytes(std::span<const uint8_t> bytes);
   void FlushRecording();
   // The words of a failure that stopped the recording, handed out once (for the status bar).

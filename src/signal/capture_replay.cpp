@@ -1,14 +1,13 @@
 #include "signal/capture_replay.h"
 
-#include "link/capture_port.h"
+#include "signal/capture_list.h"
 
 namespace kalven6 {
 
 CaptureReplay::CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status,
                              std::optional<LocalInstant> start)
-    : status_(std::move(status)) {
+    : status_(std::move(status)), start_(start) {
   pipeline_.setSeriesSink(&sink);
-  road_.BeginRecording(start);
   // A resynchronisation shows in the IN log only, as it does live.
   road_.setEventReports([this](const FrameEvent& event) { status_(StatusLine(event)); },
                         [this](const ReceiveEvent& event) {
@@ -17,8 +16,15 @@ CaptureReplay::CaptureReplay(SeriesSink& sink, std::function<void(const std::str
                         });
 }
 
-std::optional<std::string> CaptureReplay::Run(std::istream& capture) {
-  CapturePort port(capture);
+std::optional<CaptionMessage> CaptureReplay::Run(std::istream& capture) {
+  std::vector<CaptureInput> one(1);
+  one[0].body = &capture;
+  one[0].start = start_;
+  return Run(std::move(one));
+}
+
+std::optional<CaptionMessage> CaptureReplay::Run(std::vector<CaptureInput> captures) {
+  CaptureListFeed feed(std::move(captures), road_);
   const uint64_t bytesBefore = counts_.bytes;
   int32_t seen = count_.GlobalDataLen;
   auto countSamples = [&] {
@@ -26,15 +32,14 @@ std::optional<std::string> CaptureReplay::Run(std::istream& capture) {
     counts_.samples += int64_t(uint32_t(count_.GlobalDataLen) - uint32_t(seen));
     seen = count_.GlobalDataLen;
   };
-  while (port.FeedPacket(road_.receiver())) {
+  while (feed.FeedPacket()) {
     ++counts_.packets;
     countSamples();
   }
   // A capture that ends inside a packet leaves a remainder, as a port read would.
   countSamples();
-  counts_.bytes = bytesBefore + port.bytesRead();
-  if (port.readFailed()) return std::string("the capture could not be read to its end");
-  return std::nullopt;
+  counts_.bytes = bytesBefore + feed.bytesRead();
+  return feed.failure();
 }
 
 }  // namespace kalven6

@@ -2,7 +2,9 @@
 // receive road (a capture-reading port into the framer, dispatch and sample pipeline, exactly as
 // live, one packet per characters-received event) into a series sink, without a window. The capture
 // is read as a stream, so memory stays flat however long it is. Time labels are the recording's own
-// time: its start (00:00:00.000 when unknown) at the first frame, 125 ms per frame after it.
+// time: its start (00:00:00.000 when unknown) at the first frame, 125 ms per frame after it, and
+// from each time mark the time it tells. The captures of a night are replayed as one recording
+// (capture_list.h).
 #pragma once
 
 #include <cstdint>
@@ -10,10 +12,12 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/local_instant.h"
 #include "base/sample_count.h"
 #include "base/series_sink.h"
+#include "link/capture_file.h"
 #include "link/log_store.h"
 #include "signal/receive_road.h"
 #include "signal/sample_pipeline.h"
@@ -30,13 +34,16 @@ struct ReplayCounts {
 class CaptureReplay {
  public:
   // The lines of the events (sequence errors, short frames, unknown messages, a trailing
-  // remainder) go to `status` in the order they arise.
+  // remainder) go to `status` in the order they arise. `start`: when a capture replayed by
+  // Run(std::istream&) was recorded.
   CaptureReplay(SeriesSink& sink, std::function<void(const std::string&)> status,
                 std::optional<LocalInstant> start = std::nullopt);
 
-  // Runs the whole capture; the counts go on from where they stand. An error reading the capture
-  // ends the run with its text.
-  std::optional<std::string> Run(std::istream& capture);
+  // Runs the whole capture, its body in `capture` (module bytes from the first); the counts go on
+  // from where they stand. An error reading the capture ends the run with its text.
+  std::optional<CaptionMessage> Run(std::istream& capture);
+  // Runs a night's captures (in the order OpenCaptureList puts them) as one recording.
+  std::optional<CaptionMessage> Run(std::vector<CaptureInput> captures);
 
   ReplayCounts& counts() { return counts_; }
   // GlobalDataLen of the replay's pipeline.
@@ -44,6 +51,7 @@ class CaptureReplay {
 
  private:
   std::function<void(const std::string&)> status_;
+  std::optional<LocalInstant> start_;
   StationLogs logs_;
   SampleCount count_;
   SamplePipeline pipeline_{count_};

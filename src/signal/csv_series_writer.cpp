@@ -2,9 +2,11 @@
 
 #include <charconv>
 
+#include "base/csv_text.h"
 #include "base/hex.h"
 #include "base/stream_rate.h"
 #include "base/time_text.h"
+#include "base/time_zone.h"
 
 namespace kalven6 {
 
@@ -30,10 +32,16 @@ CsvSeriesWriter::~CsvSeriesWriter() {
 
 void CsvSeriesWriter::AppendSample(const SampleValues& values, int32_t labelMsOfDay) {
   std::optional<LocalInstant> at = start_;
-  if (at) at->utcMs += int64_t(rows_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
+  int32_t clock = labelMsOfDay;
+  if (at) {
+    at->utcMs += int64_t(rows_ - startRow_) * kFramePeriodMs / kSamplesPerFrame + lostMs_;
+    if (const std::optional<int32_t> offset = ZoneOffsetAt(zone_, at->utcMs))
+      at->utcOffsetS = *offset;
+    clock = LocalMsOfDay(*at);
+  }
   AppendDecimal(buffer_, rows_++);
   buffer_.push_back(',');
-  AppendTimeOfDay(buffer_, labelMsOfDay);
+  AppendTimeOfDay(buffer_, clock);
   EndRow(values, ~uint32_t{0}, at, pendingGap_, std::nullopt);
   pendingGap_.clear();
 }
@@ -42,6 +50,13 @@ void CsvSeriesWriter::NoteGap(const FrameGap& gap) {
   const int64_t lostMs = int64_t(gap.framesLost()) * kFramePeriodMs;
   lostMs_ += lostMs;
   pendingGap_ = GapWords(lostMs);
+}
+
+void CsvSeriesWriter::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  if (rows_ > 0) pendingGap_ = GapWords(silentMs);
+  start_ = at;
+  startRow_ = rows_;
+  lostMs_ = 0;
 }
 
 void CsvSeriesWriter::AppendRow(const SampleValues& values, uint32_t present,
@@ -66,16 +81,9 @@ void CsvSeriesWriter::EndRow(const SampleValues& values, uint32_t present,
   buffer_.push_back(',');
   if (at) buffer_ += FormatLocalInstant(*at);
   buffer_.push_back(',');
-  buffer_ += gap;
+  AppendCsvText(buffer_, gap);
   buffer_.push_back(',');
-  if (marks) {
-    buffer_.push_back('"');
-    for (const char c : *marks) {
-      if (c == '"') buffer_.push_back('"');
-      buffer_.push_back(c);
-    }
-    buffer_.push_back('"');
-  }
+  if (marks) AppendCsvText(buffer_, *marks, true);
   buffer_.push_back('\n');
   if (buffer_.size() >= kFlushAt) Flush();
 }

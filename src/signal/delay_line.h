@@ -7,10 +7,12 @@
 
 namespace kalven6 {
 
+inline constexpr int32_t kProximityDelaySamples = 16;
+
 struct ProximityDelay {
   std::array<double, 32> DelayLine{};
   int32_t DelayWritePos = 0;
-  int32_t DelayReadPos = 16;
+  int32_t DelayReadPos = kProximityDelaySamples;
 
   // Stores the current value and returns the delayed one.
   double Exchange(double lin) {

@@ -1,5 +1,6 @@
-// The seven filter instances of the signal chain. They live for the whole run and are never
-// reset; the live pipeline and the re-filtering commands step the same instances.
+// The seven filter instances of the signal chain. They live for the whole run (a night that
+// replaces the chart starts them afresh); the live pipeline and the re-filtering commands step
+// the same instances.
 #pragma once
 
 #include <array>

@@ -11,6 +11,10 @@ std::string Line(const FrameGap& gap) {
   return FrameGapLine(gap);
 }
 
+std::string Line(const FirstFrame& frame) {
+  return FrameGapLine(FrameGap{0, 1, frame.received, frame.labelMsOfDay});
+}
+
 std::string Line(const ShortFrame& frame) {
   std::string line = "Short frame: ";
   AppendDecimal(line, frame.length);

@@ -7,8 +7,6 @@ namespace kalven6 {
 
 namespace {
 
-constexpr int32_t kMoveRamp = 48;
-constexpr int32_t kStillRamp = 64;
 constexpr double kMoveLevel = 65536.0;
 
 }  // namespace

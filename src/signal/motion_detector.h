@@ -6,6 +6,9 @@
 
 namespace kalven6 {
 
+inline constexpr int32_t kMoveRamp = 48;   // samples of the ramp into a movement
+inline constexpr int32_t kStillRamp = 64;  // samples of the cross-fade back after it
+
 // Moving when, on any axis, |value - low-pass| truncated toward zero exceeds the threshold.
 bool IsMoving(const double (&acc)[3], const double (&lowPass)[3], int32_t motionThreshold);
 

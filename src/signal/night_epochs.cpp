@@ -29,8 +29,8 @@ double AngleDeg(double ax, double ay, double az, double bx, double by, double bz
 }  // namespace
 
 const char* PositionCode(BodyPosition position) {
-  static constexpr const char* kCodes[kPositionCount] = {"+X",      "\u2212X", "+Y",
-                                                         "\u2212Y", "+Z",      "\u2212Z"};
+  // ASCII, so a spreadsheet, a script or a search in a file finds "-Z" as typed.
+  static constexpr const char* kCodes[kPositionCount] = {"+X", "-X", "+Y", "-Y", "+Z", "-Z"};
   const int i = int(position);
   return i >= 0 && i < kPositionCount ? kCodes[i] : "";
 }
@@ -122,13 +122,21 @@ void NightEpochs::Add(const EpochInput& sample) {
     JudgeBlock();
     filling_.index = block;
   }
+  const int64_t previousSlot = lastSlot_;
   Epoch& epoch = EpochOfSlot(sample.slot);
   if (epoch.samples++ == 0) epoch.firstSample = sample.sample;
+  lastSlot_ = sample.slot;
+  if (sample.settling) {
+    // Like a gap to the measures: a bout of movement or rest does not run across it.
+    ++epoch.settling;
+    lastMoving_ = false;
+    return;
+  }
   if (sample.hasMovement) {
     ++epoch.movementSamples;
     if (sample.moving) {
       ++epoch.moving;
-      if (!lastMoving_ || sample.slot != lastSlot_ + 1) ++epoch.boutStarts;
+      if (!lastMoving_ || sample.slot != previousSlot + 1) ++epoch.boutStarts;
     }
   }
   lastMoving_ = sample.hasMovement && sample.moving;
@@ -146,7 +154,23 @@ void NightEpochs::Add(const EpochInput& sample) {
     filling_.y += sample.y;
     filling_.z += sample.z;
   }
-  lastSlot_ = sample.slot;
+}
+
+double NearestRankPercentile(const std::vector<double>& sorted, int p) {
+  const size_t rank = (size_t(p) * sorted.size() + 99) / 100;
+  return sorted[std::max<size_t>(rank, 1) - 1];
+}
+
+double RemScaleFull(const NightEpochs& night, int64_t first, int64_t end) {
+  const std::vector<Epoch>& all = night.epochs();
+  first = std::clamp<int64_t>(first, 0, int64_t(all.size()));
+  end = std::clamp<int64_t>(end, first, int64_t(all.size()));
+  std::vector<double> means;
+  for (int64_t e = first; e < end; ++e)
+    if (all[size_t(e)].remSamples > 0) means.push_back(all[size_t(e)].remMean());
+  if (means.empty()) return 0.0;
+  std::sort(means.begin(), means.end());
+  return NearestRankPercentile(means, kRemScalePercentile);
 }
 
 }  // namespace kalven6

@@ -5,8 +5,10 @@
 // indicator's mean and maximum, the mean of the low-passed acceleration (the wearer's position)
 // and whether it lies within a bout of sustained inactivity: the acceleration's direction,
 // averaged over 5-second blocks, changing by less than a few degrees from block to block for at
-// least a few minutes (the device-agnostic rest measure of van Hees et al. 2015). Adding a sample
-// costs O(1) amortised, so a live table grows with the data.
+// least a few minutes (the device-agnostic rest measure of van Hees et al. 2015). A sample taken
+// while the signal chain settled (see signal/settling.h) counts as present but feeds none of the
+// measures: an epoch of settling samples only has no movement, REM or position to tell. Adding a
+// sample costs O(1) amortised, so a live table grows with the data.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,7 @@ inline constexpr int64_t kAngleBlockSlots = 80;  // 5 s: the direction's averagi
 // The dominant axis and its sign of the low-passed acceleration about its zero level.
 enum class BodyPosition : int8_t { Unknown = -1, PlusX, MinusX, PlusY, MinusY, PlusZ, MinusZ };
 inline constexpr int kPositionCount = 6;
-// "+X", "−X", "+Y", "−Y", "+Z", "−Z" (a true minus sign); "" for Unknown.
+// "+X", "-X", "+Y", "-Y", "+Z", "-Z" (ASCII); "" for Unknown.
 const char* PositionCode(BodyPosition position);
 
 struct InactivitySettings {
@@ -41,6 +43,7 @@ struct EpochInput {
   bool hasMovement = true;
   bool hasRem = true;
   bool hasAcceleration = true;
+  bool settling = false;  // the filters still settle after a start: its values tell nothing
 };
 
 struct Epoch {
@@ -56,7 +59,10 @@ struct Epoch {
   // At least half of the 5-s blocks it spans (so far, for the newest) lie within an inactivity
   // bout.
   bool inactive = false;
-  // Samples that carry each measure (all of `samples` unless the series differ in length).
+  // Present samples taken while the filters settled; they carry no measure.
+  int32_t settling = 0;
+  // Samples that carry each measure (all of `samples` but the settling ones unless the series
+  // differ in length).
   int32_t movementSamples = 0;
   int32_t remSamples = 0;
   int32_t accelerationSamples = 0;
@@ -121,5 +127,14 @@ class NightEpochs {
   Block judged_;
   int64_t runFirst_ = -1;  // first block of the run that ends at judged_ (-1: none)
 };
+
+// The value of the nearest-rank percentile `p` (1-100) of `sorted`, in ascending order, not empty.
+double NearestRankPercentile(const std::vector<double>& sorted, int p);
+
+// The REM mean drawn at full colour over epochs [first, end): a high percentile of the means of
+// the epochs that hold REM samples, so a few outlying epochs do not pale the rest of the night;
+// 0 when none holds any.
+inline constexpr int kRemScalePercentile = 95;
+double RemScaleFull(const NightEpochs& night, int64_t first, int64_t end);
 
 }  // namespace kalven6

@@ -1,5 +1,7 @@
 #include "signal/receive_road.h"
 
+#include <utility>
+
 #include "link/message_table.h"
 
 namespace kalven6 {
@@ -11,6 +13,7 @@ ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline)
     if (frameReport_) frameReport_(event);
   });
   receiver_.Bind(RowEvtAttclientAttributeValue, [this, &pipeline](std::span<const uint8_t> p) {
+    if (arrival_) TakeArrival();
     pipeline.ProcessSampleFrame(p, clock().timeOfDayMs());
     if (recording_) recordingClock_.NextFrame();
   });
@@ -19,6 +22,7 @@ ReceiveRoad::ReceiveRoad(StationLogs& logs, SamplePipeline& pipeline)
 void ReceiveRoad::BeginRecording(std::optional<LocalInstant> start) {
   recording_ = true;
   recordingClock_ = start ? RecordingClock(*start) : RecordingClock();
+  arrival_.reset();
   pipeline_.BeginStream();
   recordingCounters_ = ReceiveCounters();
   receiver_.DiscardPendingHeader();
@@ -26,8 +30,30 @@ void ReceiveRoad::BeginRecording(std::optional<LocalInstant> start) {
   receiver_.DispatchOnly(RowEvtAttclientAttributeValue);
 }
 
+void ReceiveRoad::NoteArrival(int64_t utcMs) {
+  if (recording_) arrival_ = utcMs;
+}
+
+void ReceiveRoad::NextCapture(std::optional<LocalInstant> start) {
+  pipeline_.BeginStream();
+  receiver_.DiscardPendingHeader();
+  if (start) NoteArrival(start->utcMs);
+}
+
+void ReceiveRoad::TakeArrival() {
+  const int64_t at = *std::exchange(arrival_, std::nullopt);
+  // Bytes that came early (a burst after a stall of the line) keep the stream's rate: the
+  // recording's time never runs back.
+  const int64_t silentMs = at - recordingClock_.wallMs();
+  if (silentMs <= 0) return;
+  const LocalInstant resumed{at, recordingClock_.start().utcOffsetS};
+  recordingClock_ = RecordingClock(resumed);
+  pipeline_.NoteSilence(resumed, silentMs);
+}
+
 void ReceiveRoad::EndRecording() {
   recording_ = false;
+  arrival_.reset();
   pipeline_.BeginStream();
   receiver_.DiscardPendingHeader();
   receiver_.setCounters(counters_);

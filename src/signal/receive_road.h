@@ -7,9 +7,10 @@
 // Live, samples are labelled with the time of day of the clock the road is given and the packets
 // are counted in the module line's counters. While a recording is fed, samples are labelled with
 // the recording's own time, 125 ms per attribute value event from its start (00:00:00.000 when
-// unknown), the packets are
-// counted apart, and only the attribute value event reaches its handler: replayed module
-// responses and events send no commands and mark no link lost.
+// unknown), the packets are counted apart, and only the attribute value event reaches its
+// handler: replayed module responses and events send no commands and mark no link lost. A
+// capture's time marks and the starts of a night's later captures move the recording's time on
+// to when its bytes truly came, and the silence before them becomes a gap of its true length.
 #pragma once
 
 #include <optional>
@@ -45,6 +46,13 @@ class ReceiveRoad {
   // A recording is fed from now on: the framing and the frame sequence start afresh, the
   // recording's time starts at `start` (00:00:00.000 when unknown) and its counters at zero.
   void BeginRecording(std::optional<LocalInstant> start = std::nullopt);
+  // The recording's bytes from here on arrived at `utcMs` (a time mark of its capture). When that
+  // is later than the stream's rate puts its next frame, the recording's time goes on from there
+  // at that frame and the sink hears of the silence before it.
+  void NoteArrival(int64_t utcMs);
+  // The night's next capture is fed from here on, recorded from `start` when that is known: the
+  // framing and the frame sequence start afresh, and its start counts as an arrival.
+  void NextCapture(std::optional<LocalInstant> start);
   // Back to the module line: its clock, counters and handlers; the framing and the frame sequence
   // start afresh, so nothing of the recording joins the line's bytes.
   void EndRecording();
@@ -56,6 +64,9 @@ class ReceiveRoad {
   void setEventReports(FrameEventFn frames, ReceiveEventFn receive);
 
  private:
+  // A noted arrival reaches the frame it stands before.
+  void TakeArrival();
+
   StationLogs& logs_;
   ReceiveCounters counters_;
   ReceiveCounters recordingCounters_;
@@ -63,6 +74,7 @@ class ReceiveRoad {
   ManualClock midnight_;
   const Clock* liveClock_ = &midnight_;
   RecordingClock recordingClock_;
+  std::optional<int64_t> arrival_;  // the latest arrival noted before the next frame
   bool recording_ = false;
   FrameEventFn frameReport_;
   SamplePipeline& pipeline_;

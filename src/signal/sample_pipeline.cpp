@@ -29,6 +29,15 @@ SamplePipeline::SamplePipeline(SampleCount& count)
   SetUpLinTable(LinTable_);
 }
 
+void SamplePipeline::Restart() {
+  filters_ = FilterBank{};
+  delay_ = ProximityDelay{};
+  detector_ = MotionDetector{};
+  LowPassLevel = 0.0;
+  LastFrameSeq = 0;
+  frameSeen_ = false;
+}
+
 void SamplePipeline::setSeriesSink(SeriesSink* sink) {
   series_ = sink ? sink : &gNullSeries;
 }
@@ -50,22 +59,30 @@ void SamplePipeline::ProcessSampleFrame(std::span<const uint8_t> parameters, int
   }
   const int32_t n0 = count_.GlobalDataLen;
   const int32_t seq = frame->FrameSeq;
-  std::optional<FrameGap> gap;
-  if (frameSeen_ && seq - 1 != LastFrameSeq && !(LastFrameSeq == 255 && seq == 0)) {
-    gap = FrameGap{n0, uint8_t(LastFrameSeq + 1), uint8_t(seq), msOfDay};
-    series_->NoteGap(*gap);
+  std::optional<FrameEvent> sequence;
+  if (!frameSeen_) {
+    if (seq != 1) sequence = FirstFrame{uint8_t(seq), msOfDay};
+  } else if (seq - 1 != LastFrameSeq && !(LastFrameSeq == 255 && seq == 0)) {
+    const FrameGap gap{n0, uint8_t(LastFrameSeq + 1), uint8_t(seq), msOfDay};
+    series_->NoteGap(gap);
+    sequence = gap;
   }
   for (const Sample& sample : frame->samples) ProcessSample(sample, n0, msOfDay);
 
   const std::array<int16_t, 3>& b = frame->samples[1].acc;
   orientation_->SetArrowDirection(float(b[0]), float(-double(b[2])), float(b[1]));
 
-  if (gap) Report(*gap);
+  if (sequence) Report(*sequence);
   LastFrameSeq = seq;
   frameSeen_ = true;
   // Modulo 2^32: a chart cannot hold that many points, but the replay tool runs captures of any
   // length through here.
   count_.GlobalDataLen = int32_t(uint32_t(count_.GlobalDataLen) + uint32_t(kSamplesPerFrame));
+}
+
+void SamplePipeline::NoteSilence(const LocalInstant& at, int64_t silentMs) {
+  BeginStream();
+  series_->NoteSilence(at, silentMs);
 }
 
 void SamplePipeline::ProcessSample(const Sample& sample, int32_t n0, int32_t label) {

@@ -2,8 +2,9 @@
 // runs each of its two samples through the chain (linearization, 16-sample delay, filter bank,
 // movement detector, REM indicator), writing one value per series into the series sink; then it
 // turns the orientation arrow and checks the frame sequence (a break goes to the series sink before
-// the frame's samples and is reported as an event after them) and counts the samples in
-// GlobalDataLen. All its state lives for the whole run and is never reset.
+// the frame's samples and is reported as an event after them; a stream's first frame numbered
+// other than 1 is reported only) and counts the samples in GlobalDataLen. Its state lives for the
+// whole run, unless a night that replaces the chart restarts it.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,14 @@ class SamplePipeline {
   const MotionDetector& detector() const { return detector_; }
   int32_t lastFrameSeq() const { return LastFrameSeq; }
   // A new stream of frames begins (start-up, a replay, back to the module line): its first frame
-  // follows no frame, so it is no break in the sequence.
+  // follows no frame, so it is no break in the sequence (only reported when it is not frame 1).
   void BeginStream() { frameSeen_ = false; }
+  // A recorded night takes the chart's place: the chain starts afresh, as the replay tool's does,
+  // so its series are the recording's own and nothing of the data before carries into them.
+  void Restart();
+  // A replayed recording's frames that come next arrived `silentMs` after the stream's rate puts
+  // them, at `at`: a new stream, and the sink told (SeriesSink::NoteSilence).
+  void NoteSilence(const LocalInstant& at, int64_t silentMs);
 
   const LinTable& linTable() const { return LinTable_; }
 

@@ -3,11 +3,16 @@
 #include "base/replacing_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/fresh_directory.h"
 
@@ -87,6 +92,64 @@ TEST(ReplacingFile, WriteFileReplacingPutsTheBytesInPlaceOrSaysWhyNot) {
   EXPECT_NE(full->find("/dev/full"), std::string::npos) << *full;
   EXPECT_NE(full->find("No space left on device"), std::string::npos) << *full;
   fs::remove_all(dir);
+}
+
+// A process number that names no process: a child that has ended and been reaped.
+pid_t GonePid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// What a killed writer left behind goes with the next write of the same target; what a running
+// one is writing, and anything not named as a new file, stays.
+TEST(ReplacingFile, NewFilesLeftByAProcessThatIsGoneAreRemovedByTheNextWrite) {
+  const fs::path dir = testing::FreshDirectory("replacing_file_left");
+  const std::string gone = std::to_string(GonePid());
+  const std::string running = std::to_string(::getppid());
+  const fs::path staging = fs::temp_directory_path();
+  const std::vector<fs::path> left = {dir / ("out.csv.part" + gone + "-0"),
+                                      staging / ("kalven6-output-" + gone + "-Ab12Cd")};
+  const std::vector<fs::path> kept = {
+      dir / ("out.csv.part" + running + "-0"), dir / ("other.csv.part" + gone + "-0"),
+      dir / ("out.csv.part" + gone), staging / ("kalven6-output-" + running + "-Ab12Cd")};
+  for (const fs::path& p : left) std::ofstream(p) << "half";
+  for (const fs::path& p : kept) std::ofstream(p) << "half";
+  EXPECT_EQ(WriteFileReplacing((dir / "out.csv").string(), "whole"), std::nullopt);
+  EXPECT_EQ(WriteFileReplacing("/dev/null", "whole"), std::nullopt);
+  for (const fs::path& p : left) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_EQ(ReadAll(dir / "out.csv"), "whole");
+  fs::remove(kept.back());
+}
+
+// A program that installed the stop handlers and dies of a stop signal with its output open
+// leaves no new file, beside the target or staged for a pipe.
+TEST(ReplacingFile, AStopSignalRemovesTheNewFileBeforeTheProgramEnds) {
+  const fs::path dir = testing::FreshDirectory("replacing_file_signal");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const fs::path& target : {dir / "out.csv", dir / "pipe"}) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        RemoveNewFilesOnStopSignals();
+        ReplacingFile out(target.string());
+        if (out.open()) ::raise(signal);
+        ::_exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " " << target;
+      const std::string staged = "kalven6-output-" + std::to_string(child) + "-";
+      for (const fs::directory_entry& e : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_FALSE(e.path().filename().string().starts_with(staged)) << e.path();
+    }
+  }
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"pipe"});
 }
 
 }  // namespace

@@ -78,6 +78,95 @@ TEST(SeriesStoreTest, FollowNewestReachesTheFollowerOnly) {
   EXPECT_EQ(followed, std::vector<int32_t>{4});
 }
 
+// A live frame as the sample pipeline hands it over: a gap when frames were lost before it, its
+// two samples (values `value`), the keep-in-view call, then the count moves on.
+void LiveFrame(SeriesStore& store, SampleCount& count, const ManualClock& clock, double value,
+               bool lostBefore) {
+  const int32_t n0 = count.GlobalDataLen;
+  if (lostBefore) store.NoteGap({n0, 1, 3, clock.timeOfDayMs()});
+  for (int k = 0; k < 2; ++k) {
+    SampleValues v;
+    v.fill(value + k);
+    store.AppendSample(v, clock.timeOfDayMs());
+    store.FollowNewest(n0);
+  }
+  count.GlobalDataLen = n0 + 2;
+}
+
+// While held, the store stays as it was for whoever reads it; the last release appends what came
+// meanwhile, in its order, gaps and keep-in-view calls included.
+TEST(SeriesStoreTest, HeldSamplesWaitUntilTheLastReleaseAndKeepTheirOrder) {
+  SampleCount count;
+  SeriesStore store(count);
+  ManualClock clock;
+  clock.setWall(kDec16At235940Utc, 0);
+  store.setLiveClock(&clock);
+  std::vector<int32_t> followed;
+  store.setFollower([&](int32_t n) { followed.push_back(n); });
+  LiveFrame(store, count, clock, 10, false);
+  followed.clear();
+
+  store.HoldAppends();
+  store.HoldAppends();
+  const uint64_t revision = store.dataRevision();
+  LiveFrame(store, count, clock, 20, true);
+  LiveFrame(store, count, clock, 30, false);
+  store.ReleaseAppends();
+  EXPECT_TRUE(store.appendsHeld()) << "one hold is left";
+  EXPECT_EQ(store.series(PosSeries5).count(), 2u);
+  EXPECT_TRUE(store.gaps().empty());
+  EXPECT_TRUE(followed.empty());
+  EXPECT_EQ(store.dataRevision(), revision);
+  EXPECT_EQ(count.GlobalDataLen, 6) << "the pipeline's count goes on";
+
+  store.ReleaseAppends();
+  store.ReleaseAppends();  // a release without a hold does nothing
+  EXPECT_FALSE(store.appendsHeld());
+  std::vector<double> points;
+  for (size_t i = 0; i < store.series(PosSeries5).count(); ++i)
+    points.push_back(store.series(PosSeries5).y(i));
+  EXPECT_EQ(points, (std::vector<double>{10, 11, 20, 21, 30, 31}));
+  ASSERT_EQ(store.gaps().size(), 1u);
+  EXPECT_EQ(store.gaps()[0].sample, 2);
+  EXPECT_EQ(followed, (std::vector<int32_t>{2, 2, 4, 4}));
+  EXPECT_EQ(count.GlobalDataLen, 6);
+}
+
+// A chart loaded while samples are held takes the store's place; the held samples follow it, a
+// segment of their own that starts when the first of them came, not when they were let through.
+TEST(SeriesStoreTest, SamplesHeldOverALoadFollowItWithTheTimeTheyCame) {
+  SampleCount count;
+  Chart chart(count);
+  SeriesStore& store = chart.store();
+  ManualClock clock;
+  clock.setWall(kDec16At235940Utc, 0);
+  store.setLiveClock(&clock);
+  for (int f = 0; f < 5; ++f) LiveFrame(store, count, clock, 1, false);
+
+  store.HoldAppends();
+  LiveFrame(store, count, clock, 20, false);  // came before the load
+  for (int p = 0; p < kSeriesCount; ++p)
+    store.editSeries(p).assign(std::vector<double>(3, 7.0), LabelKind::None, {});
+  store.setSegments({{0, std::nullopt}});
+  store.setSampleCount(3);
+  EXPECT_EQ(count.GlobalDataLen, 5) << "the loaded points and the two held";
+  clock.advance(125);
+  LiveFrame(store, count, clock, 30, true);  // came after it
+  clock.advance(60'000);
+  store.ReleaseAppends();
+
+  std::vector<double> points;
+  for (size_t i = 0; i < store.series(PosSeries5).count(); ++i)
+    points.push_back(store.series(PosSeries5).y(i));
+  EXPECT_EQ(points, (std::vector<double>{7, 7, 7, 20, 21, 30, 31}));
+  EXPECT_EQ(count.GlobalDataLen, 7);
+  ASSERT_EQ(store.gaps().size(), 1u);
+  EXPECT_EQ(store.gaps()[0].sample, 5);
+  ASSERT_EQ(store.segments().size(), 2u);
+  EXPECT_EQ(store.segments()[1].firstSample, 3);
+  EXPECT_EQ(TimeText(chart, 3), "2026-12-16T23:59:40.000+00:00");
+}
+
 // A night recorded live on an injected clock: every sample's date and time, across midnight and
 // across the end of summer time (02:00 to 02:59 local comes twice; the samples stay in order).
 struct NightCase {

@@ -18,7 +18,8 @@ AxisRange Fitted(double lo, double hi) {
   return {lo - margin, hi + margin};
 }
 
-constexpr int kAcceleration = 2;
+constexpr int kAcceleration = PaneOf(PosSeries2);
+constexpr int kMovement = PaneOf(PosSeries15);
 
 TEST(StackedPaneTable, EverySeriesIsInExactlyOnePane) {
   uint32_t seen = 0;
@@ -48,9 +49,21 @@ TEST_F(StackedPanesTest, AxisFitsTheVisibleSeriesInTheWindowOnly) {
   EXPECT_FALSE(pane->shown[PosSeries8]);
 
   // Other panes keep their own fit.
-  const std::optional<PaneView> movement = StackedPane(chart, 3);
+  const std::optional<PaneView> movement = StackedPane(chart, kMovement);
   ASSERT_TRUE(movement);
   EXPECT_EQ(movement->left, Fitted(KnownValue(PosSeries15, 999), KnownValue(PosSeries15, 2001)));
+}
+
+// The REM indicator is fitted alone, not squashed under the high-passed proximity's span.
+TEST_F(StackedPanesTest, RemHasAPaneOfItsOwn) {
+  Fill(100);
+  chart.view().setBottom({0, 100});
+  const int rem = PaneOf(PosSeries12);
+  EXPECT_NE(rem, PaneOf(PosSeries10));
+  EXPECT_NE(rem, PaneOf(PosSeries11));
+  const std::optional<PaneView> pane = StackedPane(chart, rem);
+  ASSERT_TRUE(pane);
+  EXPECT_EQ(pane->left, Fitted(KnownValue(PosSeries12, 0), KnownValue(PosSeries12, 99)));
 }
 
 TEST_F(StackedPanesTest, PaneWithNoVisibleSeriesFolds) {
@@ -63,17 +76,17 @@ TEST_F(StackedPanesTest, PaneWithNoVisibleSeriesFolds) {
 
 TEST_F(StackedPanesTest, FlatOrMissingDataKeepsAUsableAxis) {
   chart.view().setBottom({0, 100});
-  std::optional<PaneView> pane = StackedPane(chart, 3);
+  std::optional<PaneView> pane = StackedPane(chart, kMovement);
   ASSERT_TRUE(pane);
   EXPECT_EQ(pane->left, chart.view().left());  // nothing in the window yet
 
   for (int k = 0; k < 50; ++k) chart.store().editSeries(PosSeries15).append(1.0);
-  pane = StackedPane(chart, 3);
+  pane = StackedPane(chart, kMovement);
   ASSERT_TRUE(pane);
   EXPECT_EQ(pane->left, (AxisRange{1.0 - kFlatHalfSpan, 1.0 + kFlatHalfSpan}));
 
   chart.view().setBottom({200, 300});  // past the data: the view's own axis again
-  EXPECT_EQ(StackedPane(chart, 3)->left, chart.view().left());
+  EXPECT_EQ(StackedPane(chart, kMovement)->left, chart.view().left());
 }
 
 TEST_F(StackedPanesTest, WholeChartIsTheViewsOwnAxisAndVisibility) {

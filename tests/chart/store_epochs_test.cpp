@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_fixture.h"
+#include "chart/recording_span.h"
 
 namespace kalven6 {
 namespace {
@@ -101,6 +102,21 @@ TEST(StoreEpochsTest, SlotsFollowGapsAndSegmentsAsTheSamplesTimesDo) {
   SeriesStore undated(count);
   Append(undated, 10);
   EXPECT_FALSE(EpochStartTime(undated, EpochsOf(undated).epochs()[0]));
+}
+
+// A store filled live is not checked as a file is: whatever its gaps say, the table holds at most
+// a whole recording's span of time without samples (and its slots still increase).
+TEST(StoreEpochsTest, TimeWithoutSamplesCostsAtMostARecordingsSpan) {
+  SampleCount count;
+  SeriesStore store(count);
+  store.BeginSegment(LocalInstant{kDec16At235940Utc, 3600});
+  Append(store, 400);
+  for (int64_t k = 0; k < 3; ++k) store.addGap({100 * (k + 1), "gap", kMaxRecordingSpanMs});
+  const StoreEpochs epochs(store);
+  const int64_t spanEpochs = kMaxRecordingSpanMs * 16 / 1000 / kEpochSlots;
+  EXPECT_LE(int64_t(epochs.epochs().epochs().size()), spanEpochs + 2);
+  EXPECT_GT(epochs.slotOf(399), epochs.slotOf(300));
+  EXPECT_EQ(epochs.slotOf(399) - epochs.slotOf(300), 99);
 }
 
 TEST(StoreEpochsTest, UpdateAddsAppendsAndBuildsAgainAfterAnEdit) {

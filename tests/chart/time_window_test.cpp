@@ -171,5 +171,15 @@ TEST_F(FollowNewestTest, PresetWhilePagingRepagesWithTheNewLength) {
   EXPECT_EQ(chart.view().bottom(), (AxisRange{960, 1920}));
 }
 
+// An axis far beyond any sample (a chart edited so) keeps the window arithmetic defined: a preset
+// measures its length from the minimum as it stands.
+TEST(TimeWindowFarAxis, PresetKeepsAMinimumBeyondEverySample) {
+  SampleCount state;
+  Chart chart(state);
+  chart.view().setBottom({-1e308, 0.0});
+  ApplyTimeWindow(chart, 1);
+  EXPECT_EQ(chart.view().bottom(), (AxisRange{-1e308, -1e308}));
+}
+
 }  // namespace
 }  // namespace kalven6

@@ -29,15 +29,15 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
   }
   chart.store().editSeries(PosSeries14).clear();
   for (int k = 0; k < 20; ++k) chart.store().editSeries(PosSeries14).append(-5.5 * k);
-  chart.store().setGaps(
-      {{32, "Gap: 1 frame lost (0.125 s)", 125}, {100, "Gap: 3 frames lost (0.375 s)", 375}});
   // A mark's text longer than a BDF+ annotation keeps (40 bytes) is cut between characters.
   chart.store().setMarks({{40, "проснулся"}, {40, "xy встал и долго ходил по комнате"}, {100, ""}});
 
   const fs::path path =
       fs::temp_directory_path() / ("chart_bdf_" + std::to_string(::getpid()) + ".bdf");
   // The chart does not know its date: the one given stands in.
-  const ChartFileResult r = ExportChartBdf(chart.store(), path.string(), CivilDate{2024, 3, 9});
+  BdfOptions options;
+  options.undatedDay = {2024, 3, 9};
+  const ChartFileResult r = ExportChartBdf(chart.store(), path.string(), options);
   ASSERT_TRUE(r.ok) << r.message;
 
   edf_hdr_struct hdr{};
@@ -80,8 +80,6 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
   }
   const std::vector<std::pair<long long, std::string>> expected = {
       {20 * EDFLIB_TIME_DIMENSION / 16, "S14 ends"},
-      {2 * EDFLIB_TIME_DIMENSION, "Gap: 1 frame lost (0.125 s)"},
-      {100 * EDFLIB_TIME_DIMENSION / 16, "Gap: 3 frames lost (0.375 s)"},
       {40 * EDFLIB_TIME_DIMENSION / 16, "проснулся"},
       {40 * EDFLIB_TIME_DIMENSION / 16, "xy встал и долго ходи…"},
       {100 * EDFLIB_TIME_DIMENSION / 16, "Mark"}};
@@ -95,7 +93,7 @@ TEST(ChartBdfTest, ReadsBackWithinOneDigitalStepWithStartTimeAndAnnotations) {
 TEST(ChartBdfTest, EmptyChartIsRefused) {
   SampleCount state;
   Chart chart(state);
-  const ChartFileResult r = ExportChartBdf(chart.store(), "/nonexistent/x.bdf", {});
+  const ChartFileResult r = ExportChartBdf(chart.store(), "/nonexistent/x.bdf");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.text().find("график пуст"), std::string::npos);
 }
@@ -112,7 +110,7 @@ TEST(ChartBdfTest, ANonFiniteValueIsRefusedNamingTheSeries) {
       v[PosSeries7] = k == 17 ? bad : 1.0;
       chart.store().AppendSample(v, k * 125);
     }
-    const ChartFileResult r = ExportChartBdf(chart.store(), path.string(), {});
+    const ChartFileResult r = ExportChartBdf(chart.store(), path.string());
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.text().find("в " + DefaultSeriesStyle(PosSeries7).title +
                                     " в точке 17 значение — не конечное число"),

@@ -118,6 +118,14 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
       {"sample,time,Series5,mark\n0,,1,\"\xC3\x28\"\n", "is not valid UTF-8"},
       {"sample,time,Series5,mark\n0,,1,\"a\n1,,2,\n",
        "строка 2: кавычки ячейки не закрыты до конца файла"},
+      {"sample,time,Series5,datetime\n0,,1,0001-01-01T00:00:00.000Z\n",
+       "строка 2: дата и время \"0001-01-01T00:00:00.000Z\": его начало — не дата между 1970 и "
+       "9999 годами"},
+      {"sample,time,Series5,datetime\n0,,1,9999-12-31T23:30:00.000-01:00\n",
+       "строка 2: дата и время \"9999-12-31T23:30:00.000-01:00\": его начало — не дата между 1970 "
+       "и 9999 годами"},
+      {"sample,time,Series5,datetime\n0,,1,9999-12-31T23:59:59.950Z\n1,,2,\n",
+       "последний отсчёт записи пришёлся бы на время после 9999 года"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.text);
@@ -150,6 +158,43 @@ TEST_F(ChartCsvTest, MarksRoundTripThroughTheMarkColumn) {
   EXPECT_EQ(other.store().marks(), marks);
   EXPECT_EQ(other.store().series(PosSeries5).y(9), KnownValue(PosSeries5, 9));
   EXPECT_EQ(otherState.GlobalDataLen, 10);
+}
+
+// A mark or gap text a spreadsheet would run as a formula is written behind an apostrophe, which
+// the import takes away again: every mark reads back as it was.
+TEST_F(ChartCsvTest, TextsASpreadsheetWouldRunAreWrittenAsTextAndReadBack) {
+  Fill(10);
+  const struct {
+    std::string text;
+    std::string cell;
+  } cases[] = {
+      {"=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
+      {"+1+1", "\"'+1+1\""},
+      {"-2", "\"'-2\""},
+      {"@SUM(A1)", "\"'@SUM(A1)\""},
+      {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+      {"'quoted", "\"''quoted\""},
+      {"a=b", "\"a=b\""},
+  };
+  std::vector<ChartMark> marks;
+  for (const auto& c : cases) marks.push_back({int64_t(marks.size()), c.text});
+  chart.store().setMarks(marks);
+  chart.store().setGaps({{8, "=1+1", 125}});
+  const std::string path = (dir / "formulas.csv").string();
+  ASSERT_TRUE(ExportChartCsv(chart.store(), path).ok);
+  const std::string text = Read(path);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NE(text.find("," + cases[i].cell + "\n" + std::to_string(i + 1) + ","),
+              std::string::npos)
+        << cases[i].text << "\n"
+        << text;
+  EXPECT_NE(text.find(",'=1+1,\n9,"), std::string::npos) << text;
+
+  SampleCount otherState;
+  Chart other(otherState);
+  const ChartFileResult r = ImportChartCsv(other, path);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(other.store().marks(), marks);
 }
 
 // Spreadsheets put a byte-order mark before the header of a UTF-8 CSV.

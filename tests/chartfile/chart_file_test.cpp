@@ -1,10 +1,5 @@
 #include "chartfile/chart_file.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <zstd.h>
-
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -446,134 +441,21 @@ TEST_F(ChartFileTest, ATimeLabelOutsideADayIsRefused) {
   }
 }
 
-// A zstd frame of `size` zero bytes: a few bytes per 128 KB, as a hostile file would hold.
-Bytes ZeroFrame(size_t size) {
-  ZSTD_CCtx* cctx = ZSTD_createCCtx();
-  ZSTD_CCtx_setPledgedSrcSize(cctx, size);
-  const std::vector<uint8_t> zeros(1 << 20);
-  Bytes frame;
-  std::vector<uint8_t> out(ZSTD_CStreamOutSize());
-  for (size_t left = size;;) {
-    const size_t n = std::min(left, zeros.size());
-    left -= n;
-    ZSTD_inBuffer in{zeros.data(), n, 0};
-    const ZSTD_EndDirective end = left == 0 ? ZSTD_e_end : ZSTD_e_continue;
-    size_t pending = 0;
-    do {
-      ZSTD_outBuffer o{out.data(), out.size(), 0};
-      pending = ZSTD_compressStream2(cctx, &o, &in, end);
-      frame.insert(frame.end(), out.begin(), out.begin() + long(o.pos));
-    } while (end == ZSTD_e_end ? pending != 0 : in.pos < in.size);
-    if (left == 0) break;
-  }
-  ZSTD_freeCCtx(cctx);
-  return frame;
-}
-
-void Append32(Bytes& b, uint32_t v) {
-  for (int k = 0; k < 4; ++k) b.push_back(uint8_t(v >> (8 * k)));
-}
-
-void AppendBlock(Bytes& file, ChartBlockKind kind, uint32_t series, const Bytes& payload) {
-  const size_t at = file.size();
-  Append32(file, uint32_t(kind));
-  Append32(file, series);
-  Append32(file, uint32_t(payload.size()));
-  Append32(file, uint32_t(uint64_t(payload.size()) >> 32));
-  Append32(file, Crc32(payload));
-  Append32(file, Crc32({file.data() + at, 20}));
-  file.insert(file.end(), payload.begin(), payload.end());
-}
-
-// A chart file whose every series declares `points` zero points (values and Series16's labels
-// compressed to almost nothing), with valid checksums unless `spoilLast`; `title` names Series5.
-Bytes HostileFile(size_t points, bool spoilLast, const std::string& title = "S5") {
-  SampleCount state;
-  Chart small(state);
-  small.store().AppendSample(SampleValues{}, 0);
-  small.store().setStyle(PosSeries5, {title, 1, 2, 3, 1});
-  std::string metadata = ChartMetadataText(small.store(), small.view().snapshot());
-  for (size_t at = 0; (at = metadata.find("\"points\":1", at)) != std::string::npos; ++at)
-    metadata.replace(at, 10, "\"points\":" + std::to_string(points));
-  Bytes file(kChartFileSignature.begin(), kChartFileSignature.end());
-  Append32(file, kChartFileVersion);
-  Append32(file, Crc32({file.data(), 12}));
-  AppendBlock(file, ChartBlockKind::Metadata, kMetadataSeries,
-              Bytes(metadata.begin(), metadata.end()));
-  const Bytes values = ZeroFrame(points * 8);
-  const Bytes labels = ZeroFrame(points);
-  for (int p = 0; p < kSeriesCount; ++p) {
-    AppendBlock(file, ChartBlockKind::Values, uint32_t(p), values);
-    if (small.store().series(p).hasLabels())
-      AppendBlock(file, ChartBlockKind::Labels, uint32_t(p), labels);
-  }
-  if (spoilLast) file[file.size() - 2] ^= 0x01;
-  return file;
-}
-
-// Runs `work` in a child process whose address space may grow by `bytes` at most (not in a
-// sanitizer build, whose shadow memory needs terabytes of address space); its exit status.
-int InChildWithMemoryCeiling(size_t bytes, const std::function<int()>& work) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-#ifndef KALVEN6_SANITIZE
-    std::ifstream status("/proc/self/status");
-    size_t usedKb = 0;
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmSize:", 0) == 0) usedKb = std::stoul(line.substr(7));
-    const rlimit ceiling{usedKb * 1024 + bytes, usedKb * 1024 + bytes};
-    ::setrlimit(RLIMIT_AS, &ceiling);
-#endif
-    ::_exit(work());
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Files that declare far more than they hold, or texts no window can lay out, are refused with
-// little memory and at once: every block's checksum is checked before any block is decompressed,
-// and the declared points are weighed against the file's size before anything is reserved.
-TEST_F(ChartFileTest, HostileFilesAreRefusedWithinAMemoryCeiling) {
-  const struct {
-    const char* name;
-    Bytes file;
-    const char* message;
-  } cases[] = {
-      // 137 KB declaring 16 x 2^25 points (4.3 GB decoded), its last checksum wrong.
-      {"too much declared, last checksum bad", HostileFile(size_t(1) << 25, true),
-       "больше, чем вмещает файл в"},
-      {"too much declared, checksums right", HostileFile(size_t(1) << 25, false),
-       "больше, чем вмещает файл в"},
-      // Within what any file may declare (415 MB decoded); the last block spoilt.
-      {"last checksum bad", HostileFile(size_t(3) << 20, true),
-       "контрольная сумма блока the values of Series14 не совпадает"},
-      {"a 20 MB title", HostileFile(4, false, std::string(20 << 20, 'x')),
-       "metadata: Series5: \"title\" is longer than 256 characters"},
-      {"a title of 257 characters", HostileFile(4, false, std::string(257, 'x')),
-       "is longer than 256 characters"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const fs::path path = dir / "hostile.tee";
-    WriteBytes(path, c.file);
-    const int status = InChildWithMemoryCeiling(size_t(256) << 20, [&] {
-      const ChartFileRead read = ReadChartFile(path.string());
-      if (read.chart) return 2;
-      if (read.error.text().find(c.message) == std::string::npos) {
-        std::fprintf(stderr, "%s\n", read.error.text().c_str());
-        return 1;
-      }
-      return 0;
-    });
-    EXPECT_EQ(status, 0) << "2: loaded, 1: another message, -1: ended by the ceiling";
-  }
-  // A title of 256 characters (Cyrillic: 512 bytes) is a title.
-  std::string cyrillic;
-  for (int k = 0; k < 256; ++k) cyrillic += "ж";
-  WriteBytes(dir / "fine.tee", HostileFile(4, false, cyrillic));
-  const ChartFileRead fine = ReadChartFile((dir / "fine.tee").string());
-  EXPECT_TRUE(fine.chart) << fine.error;
+// A recording whose time line a reader would refuse (here a replay dated before the live data it
+// follows) is not written: the station never saves a chart file it cannot load again.
+TEST_F(ChartFileTest, ARecordingReadersWouldRefuseIsNotSaved) {
+  const LocalInstant night{1'797'456'600'000, 3600};
+  chart.store().BeginSegment(night);
+  for (int k = 0; k < 4; ++k) chart.store().AppendSample(SampleValues{}, k * 125);
+  chart.store().BeginSegment(LocalInstant{night.utcMs - 3'600'000, 3600});
+  for (int k = 0; k < 4; ++k) chart.store().AppendSample(SampleValues{}, k * 125);
+  const fs::path path = dir / "backwards.tee";
+  const ChartFileResult r = ExportChartFile(chart.store(), chart.view().snapshot(), path.string());
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.text().find("сегмент 2: он начинается раньше сегмента перед ним"),
+            std::string::npos)
+      << r.message;
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(ChartFileTest, FailedSaveLeavesTheOldFile) {

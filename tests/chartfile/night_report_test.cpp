@@ -6,6 +6,7 @@
 
 #include "chart/chart_fixture.h"
 #include "chart/store_epochs.h"
+#include "signal/settling.h"
 
 namespace kalven6 {
 namespace {
@@ -13,11 +14,13 @@ namespace {
 using testing::kDec16At235940Utc;
 
 // A short night by hand: 3 epochs lying on the back (+Z), a gap of 30 s (one epoch lost), then
-// 2 epochs and 100 samples on the side (−X). Movement in samples 100-139 and 2000-2009; the REM
+// 2 epochs and 100 samples on the side (-X). Movement in samples 100-139 and 2000-2009; the REM
 // indicator 10, 20, 30 in the epochs before the gap and 40, 50, 60 after it. Started at local
-// 00:59:40 (+01:00), so its first epoch lies in the hour 00:00 and the rest in 01:00.
+// 00:59:40 (+01:00), so its first epoch lies in the hour 00:00 and the rest in 01:00. The first
+// 367 samples after the start and after the gap (a reconnection's) are settling.
 constexpr int64_t kBeforeGap = 1440;
 constexpr int64_t kAfterGap = 1060;
+constexpr int64_t kSettling = kSettlingSamples;
 
 void FillNight(SeriesStore& store, bool dated) {
   store.BeginSegment(dated ? std::optional(LocalInstant{kDec16At235940Utc, 3600}) : std::nullopt);
@@ -60,21 +63,23 @@ TEST(NightReportTest, FiguresOfAHandMadeNight) {
   EXPECT_EQ(r.gaps, 1);
   EXPECT_EQ(r.gapLostMs, 30'000);
   EXPECT_EQ(r.longestGapMs, 30'000);
-  EXPECT_EQ(r.movingMs, 50 * 125 / 2);
-  EXPECT_EQ(r.movementBouts, 2);
-  EXPECT_EQ(r.positionMs[size_t(BodyPosition::PlusZ)], kBeforeGap * 125 / 2);
-  EXPECT_EQ(r.positionMs[size_t(BodyPosition::MinusX)], kAfterGap * 125 / 2);
+  // The movement in samples 100-139 was settling.
+  EXPECT_EQ(r.movingMs, 10 * 125 / 2);
+  EXPECT_EQ(r.movementBouts, 1);
+  EXPECT_EQ(r.positionMs[size_t(BodyPosition::PlusZ)], (kBeforeGap - kSettling) * 125 / 2);
+  EXPECT_EQ(r.positionMs[size_t(BodyPosition::MinusX)], (kAfterGap - kSettling) * 125 / 2);
   EXPECT_EQ(r.unknownPositionMs, 0);
+  EXPECT_EQ(r.settlingMs, 2 * kSettling * 125 / 2);
   EXPECT_EQ(r.positionNames[size_t(BodyPosition::PlusZ)], "на спине");
-  EXPECT_EQ(r.positionNames[size_t(BodyPosition::MinusX)], "−X");
+  EXPECT_EQ(r.positionNames[size_t(BodyPosition::MinusX)], "-X");
 
-  // Lying still before the gap (18 blocks of 5 s) and after it (13 whole blocks judged; the
-  // newest, partial one is not yet): two bouts, the first the longer, from the start.
-  EXPECT_EQ(r.inactivityBouts, 2);
-  EXPECT_EQ(r.longestInactiveMs, 90'000);
-  EXPECT_EQ(r.inactiveMs, 90'000 + 65'000);
+  // Lying still before the gap from the first block with settled samples (block 4, 14 blocks of
+  // 5 s) and after it (9 judged blocks after the settling, too short): one bout, 20 s in.
+  EXPECT_EQ(r.inactivityBouts, 1);
+  EXPECT_EQ(r.longestInactiveMs, 70'000);
+  EXPECT_EQ(r.inactiveMs, 70'000);
   ASSERT_TRUE(r.longestInactiveStart);
-  EXPECT_EQ(*r.longestInactiveStart, *r.start);
+  EXPECT_EQ(r.longestInactiveStart->utcMs, r.start->utcMs + 20'000);
 
   ASSERT_EQ(r.remHours.size(), 2u);
   EXPECT_EQ(ReportDateTime(*r.remHours[0].start), "2026-12-17 00:00:00 +01:00");
@@ -82,8 +87,11 @@ TEST(NightReportTest, FiguresOfAHandMadeNight) {
   EXPECT_DOUBLE_EQ(r.remHours[0].mean, 10.0);
   EXPECT_EQ(ReportDateTime(*r.remHours[1].start), "2026-12-17 01:00:00 +01:00");
   EXPECT_EQ(r.remHours[1].elapsedMs, 20'000);
-  EXPECT_EQ(r.remHours[1].epochs, 5);  // 20, 30, 40, 50 and the last, partial 60
-  EXPECT_DOUBLE_EQ(r.remHours[1].mean, (480.0 * (20 + 30 + 40 + 50) + 100.0 * 60) / 2020.0);
+  EXPECT_EQ(r.remHours[1].epochs, 5);  // 20, 30, 40 (after settling), 50 and the partial 60
+  const double settledAfterGap = double(kEpochSlots - kSettling);
+  EXPECT_DOUBLE_EQ(r.remHours[1].mean,
+                   (480.0 * (20 + 30 + 50) + settledAfterGap * 40 + 100.0 * 60) /
+                       (3 * 480.0 + settledAfterGap + 100.0));
   EXPECT_DOUBLE_EQ(r.remHours[1].p50, 40.0);
   EXPECT_DOUBLE_EQ(r.remHours[1].p90, 60.0);
   EXPECT_FALSE(r.remHours[1].shareAbove);
@@ -107,7 +115,8 @@ TEST(NightReportTest, AThresholdGivesEachHoursShareAbove) {
   EXPECT_TRUE(has("Порог REM-индикатора | 35.0")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(has("Самый долгий пропуск | 00:00:30.000"));
   EXPECT_TRUE(has("Час | Эпох | Среднее | Эпох выше порога"));
-  EXPECT_TRUE(has("2026-12-17 01:00:00 +01:00 | 5 | 36.2 | 60.0 %"));
+  EXPECT_TRUE(has("2026-12-17 01:00:00 +01:00 | 5 | 35.4 | 60.0 %"));
+  EXPECT_TRUE(has("фильтры устанавливаются | 00:00:45 | 29.4 %"));
 }
 
 TEST(NightReportTest, WithoutADateTimesCountFromTheStart) {
@@ -127,7 +136,7 @@ TEST(NightReportTest, WithoutADateTimesCountFromTheStart) {
   ASSERT_GE(lines.size(), expected.size());
   EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 4), expected);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "+00:02:00 | проснулся в 01:01"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "на спине | 00:01:30 | 57.6 %"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "на спине | 00:01:07 | 42.9 %"), lines.end());
 }
 
 TEST(NightReportTest, AnEmptyChartReportsNothingKnown) {

@@ -11,6 +11,7 @@
 #include "chartfile/chart_bdf.h"
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
+#include "chartfile/csv_rows.h"
 
 namespace kalven6::testing {
 namespace {
@@ -31,19 +32,6 @@ const ExportCase kCases[] = {
      {23, 59, 40}},
     {"summer time ends", {kOct25At005940Utc, 400, CentralEurope, 100}, {2026, 10, 25}, {2, 59, 40}},
 };
-
-std::vector<std::vector<std::string>> CsvRows(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> cells;
-    std::stringstream cellsOf(line);
-    for (std::string cell; std::getline(cellsOf, cell, ',');) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    rows.push_back(std::move(cells));
-  }
-  return rows;
-}
 
 class RecordingTimeTest : public ChartFilesFixture {};
 
@@ -70,7 +58,7 @@ TEST_F(RecordingTimeTest, ANightKeepsItsTimesInTheChartFileCsvAndBdf) {
     // within a frame, strictly increasing in UTC, and the gap's row says so.
     const std::string csv = (dir / "night.csv").string();
     ASSERT_TRUE(ExportChartCsv(night.store(), csv).ok);
-    const std::vector<std::vector<std::string>> rows = CsvRows(csv);
+    const std::vector<std::vector<std::string>> rows = testing::CsvRows(csv);
     ASSERT_EQ(rows.size(), 801u);
     ASSERT_EQ(rows[0].size(), 21u);
     EXPECT_EQ(rows[0][0], "sample");
@@ -91,9 +79,12 @@ TEST_F(RecordingTimeTest, ANightKeepsItsTimesInTheChartFileCsvAndBdf) {
     ASSERT_TRUE(ImportChartCsv(fromCsv, csv).ok);
     EXPECT_EQ(TimeText(fromCsv, 0), TimeText(night, 0));
 
-    // BDF+: the recording's own start, never the export's day; the gap as an annotation in words.
+    // BDF+: the recording's own start, never the export's day; the gap as an annotation in words
+    // over the time lost (filled, so that EDFlib, a reader of continuous data, reads it).
     const std::string bdf = (dir / "night.bdf").string();
-    ASSERT_TRUE(ExportChartBdf(night.store(), bdf).ok);
+    BdfOptions filled;
+    filled.gaps = BdfGaps::Filled;
+    ASSERT_TRUE(ExportChartBdf(night.store(), bdf, filled).ok);
     edf_hdr_struct hdr{};
     ASSERT_EQ(edfopen_file_readonly(bdf.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS), 0);
     EXPECT_EQ(hdr.startdate_year, c.bdfDate[0]);

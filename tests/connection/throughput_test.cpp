@@ -68,6 +68,23 @@ TEST_F(ThroughputTest, ALostLinkKeepsTheRateTheSupervisionSaw) {
   EXPECT_EQ(status.ByteRate, 320.0);
 }
 
+// Silence before the first packet is no stopped stream; 20 s of it after packets is, until the
+// next packet.
+TEST_F(ThroughputTest, AStreamStopsAfterASupervisionPeriodWithoutPackets) {
+  const auto secondOf = [&](int32_t packets) {
+    counters.RxPacketCount = packets;
+    Second(0);
+    return throughput.streamStopped();
+  };
+  for (int s = 0; s < 30; ++s) EXPECT_FALSE(secondOf(0)) << s;
+  EXPECT_FALSE(secondOf(16));
+  for (int s = 1; s < 20; ++s) EXPECT_FALSE(secondOf(0)) << s;
+  EXPECT_TRUE(secondOf(0));
+  EXPECT_TRUE(secondOf(0));
+  EXPECT_FALSE(secondOf(1));
+  EXPECT_FALSE(secondOf(0));
+}
+
 TEST_F(ThroughputTest, PacketsPerSecondRestartEachTick) {
   counters.RxPacketCount = 7;
   EXPECT_EQ(Second(0).packetRate, "Скорость: 007 пакетов/сек.");

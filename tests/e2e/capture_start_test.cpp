@@ -13,6 +13,7 @@
 
 #include "e2e/programs.h"
 #include "link/capture_header.h"
+#include "support/capture_parts.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
 
@@ -38,17 +39,6 @@ std::string SeriesColumns(const std::string& csv) {
   return kept;
 }
 
-// The cells of `column` in the row of sample `row`.
-std::string Cell(const std::string& csv, size_t row, size_t column) {
-  std::istringstream lines(csv);
-  std::string line;
-  for (size_t r = 0; r <= row + 1; ++r) std::getline(lines, line);
-  std::istringstream cells(line);
-  std::string cell;
-  for (size_t c = 0; c <= column; ++c) std::getline(cells, cell, ',');
-  return cell;
-}
-
 TEST(CaptureStart, TheEmulatorsHeaderAndReplayStartGiveACaptureItsStart) {
   const fs::path dir = testing::FreshDirectory("kalven6_capture_start");
   const std::string dated = (dir / "dated.bin").string();
@@ -62,12 +52,13 @@ TEST(CaptureStart, TheEmulatorsHeaderAndReplayStartGiveACaptureItsStart) {
   }
   const std::string withHeader = ReadAll(dated);
   const std::string withoutHeader = ReadAll(plain);
-  const CaptureHead head = ParseCaptureHead(
-      std::span(reinterpret_cast<const uint8_t*>(withHeader.data()), kCaptureHeaderMaxBytes));
-  ASSERT_TRUE(head.header);
-  EXPECT_EQ(head.header->start, (LocalInstant{1'797'461'980'000, 3600}));
-  EXPECT_EQ(head.header->writer, "kalven6-emulator");
-  EXPECT_EQ(withHeader.substr(head.bodyOffset), withoutHeader);
+  const testing::CaptureParts parts = testing::SplitCapture(withHeader);
+  ASSERT_TRUE(parts.header);
+  EXPECT_EQ(parts.header->start, (LocalInstant{1'797'461'980'000, 3600}));
+  EXPECT_EQ(parts.header->writer, "kalven6-emulator");
+  EXPECT_EQ(parts.module, withoutHeader);
+  // Its first byte came at the start, and every frame at the stream's rate after it.
+  EXPECT_EQ(parts.marks, (std::vector<TimeMark>{{0, parts.header->start.utcMs}}));
 
   struct Run {
     std::string capture;

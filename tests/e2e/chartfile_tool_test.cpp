@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/csv_text.h"
 #include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
 #include "e2e/programs.h"
+#include "signal/settling.h"
 #include "support/emulator_process.h"
 
 namespace kalven6 {
@@ -128,7 +130,9 @@ TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefuse
 }
 
 // The epoch table against the chart's own CSV: each epoch holds the samples whose date and time
-// fall within its 30 s, lost frames leaving their places empty.
+// fall within its 30 s, lost frames leaving their places empty; its figures read the samples
+// taken after the filters settled (the first kSettlingSamples are not; the single frames lost
+// restart nothing).
 TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
   const fs::path dir =
       fs::temp_directory_path() / ("chartfile_epochs_" + std::to_string(::getpid()));
@@ -147,9 +151,9 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
   const auto csv = RunProcess(kChartfile, {tee, "--csv", "-"});
   ASSERT_EQ(csv.exitCode, 0) << csv.errors;
 
-  // Per epoch from the chart's CSV: samples, moving samples, REM sum and maximum.
+  // Per epoch from the chart's CSV: samples, settled ones, moving samples, REM sum and maximum.
   struct Sums {
-    int samples = 0, moving = 0;
+    int samples = 0, settled = 0, moving = 0;
     double remSum = 0.0, remMax = 0.0;
   };
   std::map<int64_t, Sums> sums;
@@ -164,17 +168,19 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
   const int64_t startMs = ParseLocalInstant(chart[1][timeColumn])->utcMs;
   for (size_t r = 1; r < chart.size(); ++r) {
     Sums& s = sums[(ParseLocalInstant(chart[r][timeColumn])->utcMs - startMs) / 30'000];
+    ++s.samples;
+    if (int64_t(r - 1) < kSettlingSamples) continue;
     const double rem = std::stod(chart[r][remColumn]);
-    s.remMax = s.samples++ ? std::max(s.remMax, rem) : rem;
+    s.remMax = s.settled++ ? std::max(s.remMax, rem) : rem;
     s.remSum += rem;
     s.moving += std::stod(chart[r][moveColumn]) != 0.0;
   }
 
   const std::vector<std::vector<std::string>> rows = CsvRows(ReadAll(dir / "epochs.csv"));
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0],
-            (std::vector<std::string>{"start", "samples", "coverage", "movement", "rem_mean",
-                                      "rem_max", "position", "inactive", "epoch", "moving_bouts"}));
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"start", "samples", "coverage", "movement",
+                                               "rem_mean", "rem_max", "position", "inactive",
+                                               "epoch", "moving_bouts", "position_name"}));
   EXPECT_EQ(rows[1][0], "2026-12-16T23:59:10.000+01:00");
   EXPECT_EQ(rows[2][0], "2026-12-16T23:59:40.000+01:00");
   EXPECT_EQ(rows[3][0], "2026-12-17T00:00:10.000+01:00");
@@ -183,13 +189,13 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     SCOPED_TRACE(k);
     const std::vector<std::string>& row = rows[size_t(k) + 1];
     const Sums& s = sums[k];
-    ASSERT_EQ(row.size(), 10u);
+    ASSERT_EQ(row.size(), 11u);
     EXPECT_EQ(std::stoi(row[1]), s.samples);
     EXPECT_DOUBLE_EQ(std::stod(row[2]), s.samples / 480.0);
-    EXPECT_DOUBLE_EQ(std::stod(row[3]), double(s.moving) / s.samples);
-    EXPECT_DOUBLE_EQ(std::stod(row[4]), s.remSum / s.samples);
+    EXPECT_DOUBLE_EQ(std::stod(row[3]), double(s.moving) / s.settled);
+    EXPECT_DOUBLE_EQ(std::stod(row[4]), s.remSum / s.settled);
     EXPECT_EQ(std::stod(row[5]), s.remMax);
-    EXPECT_NE(std::string("+X\u2212X+Y\u2212Y+Z\u2212Z").find(row[6]), std::string::npos);
+    EXPECT_NE(std::string("+X-X+Y-Y+Z-Z").find(CsvCellText(row[6])), std::string::npos);
     EXPECT_TRUE(row[7] == "0" || row[7] == "1");
     EXPECT_EQ(row[8], std::to_string(k));
     gappy += k < 3 && s.samples < 480;
@@ -197,18 +203,38 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
   EXPECT_GT(gappy, 0);                      // lost frames leave their places empty
   EXPECT_EQ(sums[3].samples, 10 * 16 - 2);  // the partial last epoch: 10 s, one frame lost
 
-  // 100 s are too short for the default 5-minute rest; any turn under 180° for 30 s is rest.
+  // 100 s are too short for the default 5-minute rest; any turn under 180° for 30 s is rest, from
+  // the first 5-s block with settled samples (block 4): epoch 0 holds only two of its blocks.
   for (size_t r = 1; r < rows.size(); ++r) EXPECT_EQ(rows[r][7], "0") << r;
   const auto rest = RunProcess(kChartfile, {tee, "--epochs", (dir / "rest.csv").string(),
                                             "--rest-degrees", "180", "--rest-minutes", "0.5"});
   ASSERT_EQ(rest.exitCode, 0) << rest.errors;
   const std::vector<std::vector<std::string>> restRows = CsvRows(ReadAll(dir / "rest.csv"));
   ASSERT_EQ(restRows.size(), 5u);
-  for (size_t r = 1; r < 4; ++r) EXPECT_EQ(restRows[r][7], "1") << r;
+  EXPECT_EQ(restRows[1][7], "0");
+  for (size_t r = 2; r < 4; ++r) EXPECT_EQ(restRows[r][7], "1") << r;
   for (const char* bad : {"0", "181", "x"}) {
     const auto refused = RunProcess(kChartfile, {tee, "--epochs", "-", "--rest-degrees", bad});
     EXPECT_EQ(refused.exitCode, 1) << bad;
     EXPECT_NE(refused.errors.find("--rest-degrees"), std::string::npos) << refused.errors;
+  }
+
+  // The wearer's names of the six positions, +X -X +Y -Y +Z -Z, beside the codes.
+  const auto named = RunProcess(kChartfile, {tee, "--epochs", "-", "--positions",
+                                             "левый бок,правый бок,стоя,вниз головой,на спине,"
+                                             "на животе"});
+  ASSERT_EQ(named.exitCode, 0) << named.errors;
+  const std::map<std::string, std::string> names = {
+      {"+X", "\"левый бок\""},    {"-X", "\"правый бок\""}, {"+Y", "\"стоя\""},
+      {"-Y", "\"вниз головой\""}, {"+Z", "\"на спине\""},   {"-Z", "\"на животе\""}};
+  const std::vector<std::vector<std::string>> namedRows = CsvRows(named.output);
+  ASSERT_EQ(namedRows.size(), 5u);
+  for (size_t r = 1; r < namedRows.size(); ++r)
+    EXPECT_EQ(namedRows[r][10], names.at(CsvCellText(namedRows[r][6]))) << r;
+  for (const char* bad : {"a,b,c,d,e", "a,b,c,d,e,f,g"}) {
+    const auto refused = RunProcess(kChartfile, {tee, "--epochs", "-", "--positions", bad});
+    EXPECT_EQ(refused.exitCode, 1) << bad;
+    EXPECT_NE(refused.errors.find("--positions"), std::string::npos) << refused.errors;
   }
   fs::remove_all(dir);
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "e2e/programs.h"
-#include "link/capture_header.h"
+#include "link/capture_file.h"
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
 #include "support/emulator_process.h"
@@ -58,9 +58,10 @@ TEST_P(CleanStop, RunsTheClosingStepsAndExitsZero) {
   std::vector<std::string> status;
   CaptureReplay replay(sink, [&](const std::string& line) { status.push_back(line); });
   std::istringstream in(ReadAll(capture));
-  const CaptureHead head = ReadCaptureHead(in);
-  ASSERT_TRUE(head.header) << head.error.value_or("no header");
-  EXPECT_EQ(replay.Run(in), std::nullopt);
+  std::vector<CaptureInput> read(1);
+  ASSERT_EQ(ReadCaptureInput(in, read[0]), std::nullopt);
+  ASSERT_TRUE(read[0].header);
+  EXPECT_EQ(replay.Run(std::move(read)), std::nullopt);
   EXPECT_GE(sink.values.size(), 2u);
   for (const std::string& line : status) EXPECT_FALSE(line.starts_with("Ostatok RX")) << line;
   fs::remove_all(dir);

@@ -167,9 +167,33 @@ TEST_F(ConnectionEndToEnd, ALostPortIsReportedAndRecoveredAtTheNextTick) {
   EXPECT_EQ(station().linkStatus().LinkLost, 0);
 }
 
+// A device that never answers: marked silent at the first tick (20 s) and tried again at the next,
+// then every two ticks and the sequence (about 44 s): the second sequence begins by 100 s.
+TEST_F(ConnectionEndToEnd, ADeviceThatNeverAnswersIsTriedAgainEveryTwoTicks) {
+  Start({"--connect-delay-ms", "600000"});
+  const StationLogs& logs = station().logs();
+  constexpr int64_t kSecondSequenceByMs = 100000;
+  const auto resets = [&] {
+    int n = 0;
+    for (size_t i = 0; i < logs.out.size(); ++i) n += logs.out.line(i) == kResetLine ? 1 : 0;
+    return n;
+  };
+  testing::SpinUntil(
+      [&] { return resets() >= 2 || form->clock().monotonicMs() > kSecondSequenceByMs; },
+      kSecondSequenceByMs / kTimeScale + 5000);
+  EXPECT_EQ(resets(), 2);
+  EXPECT_LE(form->clock().monotonicMs(), kSecondSequenceByMs);
+  int marks = 0;
+  for (size_t i = 0; i < logs.status.size(); ++i)
+    marks += logs.status.line(i) == "Reconnect(Speed=0)" ? 1 : 0;
+  EXPECT_EQ(marks, 2);
+  EXPECT_EQ(station().sampleCount().GlobalDataLen, 0);
+}
+
 // A slow device: it answers the launch connect `delay` seconds late (station time; the emulator
-// runs its delay and its frames as much faster as the station). The stream is awaited, and once it
-// flows supervision never resets it: no reconnect sequence, no silent-link line, for three
+// runs its delay and its frames as much faster as the station), before the reconnection that the
+// silent link's mark at 20 s announces for 40 s. Once the stream flows supervision never resets
+// it: the mark is withdrawn, with no reconnect sequence and no new silent-link line, for three
 // supervision periods.
 class SlowDevice : public ConnectionEndToEnd, public ::testing::WithParamInterface<int> {};
 
@@ -194,7 +218,7 @@ TEST_P(SlowDevice, KeepsItsStream) {
   EXPECT_TRUE(StreamGrows(16, 2000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice, ::testing::Values(20, 25, 30, 60),
+INSTANTIATE_TEST_SUITE_P(Delays, SlowDevice, ::testing::Values(20, 25, 30),
                          [](const auto& info) { return std::to_string(info.param) + "s"; });
 
 }  // namespace

@@ -84,10 +84,21 @@ TEST(NightReportToolTest, ThePdfCarriesTheHeadlineFiguresAndTheMarks) {
            {"Время в движении", "00:00:10"},
            {"Эпизоды движения", "1"},
            {"Порог REM-индикатора", "150.0"},
-           {PositionCode(BodyPosition::PlusZ), "00:09:58", "100.0 %"},
-           {"2026-12-17 01:00:00 +01:00", "19", "152.5", "52.6 %"},
+           // The first 367 samples after the start and after the gap are settling.
+           {PositionCode(BodyPosition::PlusZ), "00:09:12", "92.3 %"},
+           {"фильтры устанавливаются", "00:00:45", "7.7 %"},
+           {"2026-12-17 01:00:00 +01:00", "19", "150.5", "52.6 %"},
            {"2026-12-17 01:05:00 +01:00", "проснулся в 01:05"}})
     EXPECT_TRUE(hasRow(row)) << ::testing::PrintToString(row) << "\n" << text.output;
+
+  // In English, with the wearer's names of the positions.
+  const auto english = RunProcess(
+      kChartfile, {chart, "--report", pdf, "--language", "en", "--positions", ",,,,on the back,"});
+  ASSERT_EQ(english.exitCode, 0) << english.errors;
+  const std::string englishText = RunProcess(pdftotext, {"-layout", pdf, "-"}).output;
+  for (const char* said : {"Night report", "on the back"})
+    EXPECT_NE(englishText.find(said), std::string::npos) << said << "\n" << englishText;
+  EXPECT_EQ(englishText.find("Отчёт за ночь"), std::string::npos) << englishText;
 
   // A chart the tool cannot read writes nothing.
   const auto refused = RunProcess(kChartfile, {(dir / "none.tee").string(), "--report", pdf + "2"});

@@ -5,8 +5,10 @@
 // what it was; every failure exits 1 and says why.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
 #include "support/full_disk.h"
+#include "support/qt/test_application.h"
 
 namespace kalven6 {
 namespace {
@@ -173,11 +176,7 @@ TEST_F(OutputFaultsTest, AFailedOutputLeavesTheOldFileAndSaysWhy) {
       EXPECT_EQ(r.exitCode, 1) << r.errors;
       EXPECT_FALSE(r.errors.empty());
       if (!f.unreadableInput) {
-        EXPECT_NE(r.errors.find(o.program == kChartfile && std::string(o.name).ends_with("bdf")
-                                    ? "возможно, диск заполнен"
-                                    : "File too large"),
-                  std::string::npos)
-            << r.errors;
+        EXPECT_NE(r.errors.find("File too large"), std::string::npos) << r.errors;
       }
       EXPECT_EQ(ReadAll(old), kOldBytes);
       EXPECT_EQ(fs::is_symlink(target), f.symlink);
@@ -253,6 +252,39 @@ TEST_F(OutputFaultsTest, TwoOutputsNamingOneFileAreRefused) {
     EXPECT_NE(r.errors.find("name the same file"), std::string::npos) << r.errors;
     EXPECT_EQ(ReadAll(old), kOldBytes);
   }
+}
+
+// A tool stopped by a signal while it writes leaves nothing behind: here its output is a named
+// pipe nobody reads yet, so the tool waits with its whole output staged in the temporary folder.
+TEST_F(OutputFaultsTest, AToolStoppedWhileWritingLeavesNoNewFile) {
+  testing::TestApplication();
+  const fs::path pipe = dir_ / "out.csv";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Stop {
+    int signal;
+    const std::string& program;
+    std::string input;
+  };
+  for (const Stop& stop : {Stop{SIGTERM, kReplay, capture_}, Stop{SIGINT, kChartfile, chart_},
+                           Stop{SIGHUP, kReplay, capture_}}) {
+    const pid_t tool =
+        testing::detail::Spawn(stop.program, {stop.input, "--csv", pipe.string()}, -1, -1);
+    ASSERT_GT(tool, 0);
+    const std::string staged = "kalven6-output-" + std::to_string(tool) + "-";
+    auto stagedFiles = [&] {
+      int count = 0;
+      for (const fs::directory_entry& e : fs::directory_iterator(fs::temp_directory_path()))
+        count += e.path().filename().string().starts_with(staged);
+      return count;
+    };
+    ASSERT_TRUE(testing::SpinUntil([&] { return stagedFiles() == 1; }, 10000)) << stop.signal;
+    ::kill(tool, stop.signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop.signal) << stop.signal;
+    EXPECT_EQ(stagedFiles(), 0) << stop.signal;
+  }
+  expectNothingLeftBeside({"out.csv"});
 }
 
 }  // namespace

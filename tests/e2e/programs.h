@@ -1,5 +1,5 @@
 // What the end-to-end tests share: the paths of the built programs they start, finding a program
-// of the system, and reading a file they wrote whole.
+// of the system, reading a file they wrote whole, and a cell of a CSV they wrote.
 #pragma once
 
 #include <cstdlib>
@@ -29,6 +29,17 @@ inline std::string OnPath(const std::string& program) {
 inline std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The cell of `column` in the CSV row of sample `row`.
+inline std::string Cell(const std::string& csv, size_t row, size_t column) {
+  std::istringstream lines(csv);
+  std::string line;
+  for (size_t r = 0; r <= row + 1; ++r) std::getline(lines, line);
+  std::istringstream cells(line);
+  std::string cell;
+  for (size_t c = 0; c <= column; ++c) std::getline(cells, cell, ',');
+  return cell;
 }
 
 }  // namespace kalven6::e2e

@@ -24,16 +24,19 @@
 
 #include "base/station_name.h"
 #include "e2e/programs.h"
-#include "link/capture_header.h"
+#include "link/capture_file.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
+#include "shell/unfinished_run.h"
 #include "signal/capture_replay.h"
 #include "signal/signal_test_support.h"
+#include "support/capture_parts.h"
 #include "support/emulator_process.h"
 #include "support/fresh_directory.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/test_application.h"
+#include "support/time_budget.h"
 
 namespace kalven6 {
 namespace {
@@ -57,13 +60,11 @@ std::vector<uint8_t> Frame(int f) {
   return testing::AttributeValuePacket(EncodeSampleFrame(frame));
 }
 
-// A capture's header and body (the module's bytes).
+// A capture's header and the module's bytes in its body.
 std::pair<std::optional<CaptureHeader>, std::string> Split(const std::string& capture) {
-  const CaptureHead head =
-      ParseCaptureHead(std::span(reinterpret_cast<const uint8_t*>(capture.data()),
-                                 std::min(capture.size(), kCaptureHeaderMaxBytes)));
-  EXPECT_EQ(head.error, std::nullopt);
-  return {head.header, capture.substr(head.bodyOffset)};
+  testing::CaptureParts parts = testing::SplitCapture(capture);
+  EXPECT_EQ(parts.error, std::nullopt);
+  return {parts.header, parts.module};
 }
 
 // A capture (with its header or without one) replayed through the replay tool's road.
@@ -73,8 +74,9 @@ std::vector<SampleValues> Replayed(const std::string& bytes, std::vector<std::st
     if (status) status->push_back(line);
   });
   std::istringstream in(bytes);
-  EXPECT_EQ(ReadCaptureHead(in).error, std::nullopt);
-  EXPECT_EQ(replay.Run(in), std::nullopt);
+  std::vector<CaptureInput> capture(1);
+  EXPECT_EQ(ReadCaptureInput(in, capture[0]), std::nullopt);
+  EXPECT_EQ(replay.Run(std::move(capture)), std::nullopt);
   return sink.values;
 }
 
@@ -123,10 +125,10 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   for (int f = 0; f < kFrames; ++f) ASSERT_TRUE(pty.write(Frame(f)));
   ASSERT_TRUE(SpinUntil([&] { return form.station().sampleCount().GlobalDataLen == 2 * kFrames; }));
   form.RefreshView();
-  // Where the night goes: the whole path, header and frames counted.
+  // Where the night goes: the whole path, every byte of the file counted.
   const auto [header, body] = Split(ReadAll(night));
   ASSERT_TRUE(header);
-  const uint64_t bytes = EncodeCaptureHeader(*header).size() + 26 * kFrames;
+  const uint64_t bytes = fs::file_size(night);
   EXPECT_EQ(form.station().recorder().bytesWritten(), bytes);
   EXPECT_TRUE(Named<QLabel>(form, "RecordingLabel")
                   ->text()
@@ -139,7 +141,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   form.RefreshView();
   EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Запись не ведётся"));
 
-  // The header says when, by what and from which port; the module's bytes follow unchanged.
+  // The header says when, by what and from which port; the module's bytes follow, unchanged.
   EXPECT_GE(header->start.utcMs, before);
   EXPECT_LE(header->start.utcMs, after);
   EXPECT_EQ(header->start.utcOffsetS, QDateTime::currentDateTime().offsetFromUtc());
@@ -180,7 +182,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   for (const Replay& r : {Replay{night, {}, header->start}, Replay{night, given, given},
                           Replay{dir / "old.bin", {}, {}}, Replay{dir / "old.bin", given, given}}) {
     LaunchOptions replayOptions;
-    replayOptions.replay = r.capture.string();
+    replayOptions.replay = {r.capture.string()};
     replayOptions.replayStart = r.given;
     TForm1 replayed(replayOptions);
     replayed.setClosePauseMs(0);
@@ -216,10 +218,9 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
   for (int opening = 0; opening < 2; ++opening) {
     connect->click();  // open
     ASSERT_TRUE(form.station().recording());
-    const uint64_t headerBytes = form.station().recorder().bytesWritten();
+    const fs::path capture = form.station().recorder().path();
     ASSERT_TRUE(pty.write(Frame(opening)));
-    ASSERT_TRUE(
-        SpinUntil([&] { return form.station().recorder().bytesWritten() == headerBytes + 26; }));
+    ASSERT_TRUE(SpinUntil([&] { return Split(ReadAll(capture)).second.size() == 26; }));
     connect->click();  // close
     EXPECT_FALSE(form.station().recording());
   }
@@ -317,6 +318,75 @@ TEST_F(Recording, AKilledStationLeavesACaptureThatReplaysUpToWhatItRead) {
   EXPECT_EQ(values, Replayed(sent.substr(0, wholeFrames * 26), nullptr));
   // Only a frame cut by the kill may be left over.
   for (const std::string& line : status) EXPECT_TRUE(line.starts_with("Ostatok RX: ")) << line;
+}
+
+// Whether the process `pid` holds open a capture that is no longer in its folder ("(deleted)").
+bool WritesADeletedFile(pid_t pid) {
+  std::error_code ec;
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string target = fs::read_symlink(fd.path(), ec).string();
+    if (target.find("capture-") != std::string::npos && target.ends_with(" (deleted)")) return true;
+  }
+  return false;
+}
+
+// Two stations on one captures folder: the second one's budget never removes the first one's
+// capture while it is written, and neither takes the other's run for one that ended badly. A
+// clean stop of the second leaves the first one's marker; once the first is killed, its run is
+// the one to restore.
+TEST_F(Recording, TwoStationsOnOneFolderKeepEachOthersNights) {
+  const fs::path data = fs::path(testing::ChildDataHome()) / "kalven6";
+  fs::remove_all(data);
+  testing::PseudoTerminal second;
+  ASSERT_TRUE(second.ok());
+  const std::vector<std::string> record = {"--connect", "--record-dir", dir.string(),
+                                           "--record-budget", "10M"};
+  auto start = [&](testing::PseudoTerminal& port) {
+    std::vector<std::string> args = {"--port", port.slavePath()};
+    args.insert(args.end(), record.begin(), record.end());
+    return testing::detail::Spawn(kStation, args, -1, -1);
+  };
+  const pid_t first = start(pty);
+  ASSERT_GT(first, 0);
+  ASSERT_FALSE(pty.read(1, 10000).empty());  // the port is open, the recording under way
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  const fs::path live = files[0];
+  for (int f = 0; f < 50; ++f) ASSERT_TRUE(pty.write(Frame(f)));
+  ASSERT_TRUE(WaitForBody(live, 50 * 26, 20000));
+  // An older night that takes the whole budget, last written after the live capture.
+  const fs::path old = dir / "capture-2020-01-01_00-00-00.bin";
+  std::ofstream(old, std::ios::binary) << "old night";
+  fs::resize_file(old, 12'000'000);
+  fs::last_write_time(old, fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+  const pid_t other = start(second);
+  ASSERT_GT(other, 0);
+  ASSERT_FALSE(second.read(1, 10000).empty());
+  // The second one's budget makes room by the old night alone.
+  ASSERT_TRUE(SpinUntil([&] { return !fs::exists(old); }, 10000));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_FALSE(WritesADeletedFile(first));
+  for (int f = 50; f < 100; ++f) ASSERT_TRUE(pty.write(Frame(f)));
+  EXPECT_TRUE(WaitForBody(live, 100 * 26, 20000));
+
+  // Both run: there is no run to restore, and each has its own marker.
+  const testing::ProcessResult restore = testing::RunProcess(kStation, {"--restore"});
+  EXPECT_EQ(restore.exitCode, 1);
+  EXPECT_NE(restore.errors.find("nothing to restore"), std::string::npos) << restore.errors;
+  EXPECT_EQ(CapturesOfRuns(data.string()).size(), 2u);
+  ::kill(other, SIGTERM);
+  EXPECT_EQ(testing::detail::Reap(other, 5000 * testing::kSlowdown), 0);
+  EXPECT_EQ(CapturesOfRuns(data.string()), std::vector<std::string>{live.string()});
+  EXPECT_TRUE(UnfinishedRuns(data.string()).empty());
+  ::kill(first, SIGKILL);
+  ::waitpid(first, nullptr, 0);
+  const std::vector<UnfinishedRun> ended = UnfinishedRuns(data.string());
+  ASSERT_EQ(ended.size(), 1u);
+  EXPECT_EQ(ended[0].captures, std::vector<std::string>{live.string()});
+  fs::remove_all(data);
 }
 
 // Like the save dialog, a recording asked for at launch replaces an existing capture only when

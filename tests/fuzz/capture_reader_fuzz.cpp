@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzz::Require(head.bodyOffset <= size && (head.bodyOffset == 0) == !head.header,
                 "a header lies within the capture");
-  CapturePort stream(capture);
+  CapturePort stream(capture, head.timeMarks, head.lead);
   size_t calls = 0;
   while (stream.FeedPacket(receiver)) fuzz::Require(++calls <= size, "every call takes a byte");
   fuzz::Require(stream.done() && !stream.FeedPacket(receiver), "the end stays the end");

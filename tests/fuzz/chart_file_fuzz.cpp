@@ -1,7 +1,9 @@
 // The chart file loader and the CSV import behind "Импорт": any bytes on disk are either refused
-// with a message, leaving the chart exactly as it was, or loaded completely, and a loaded chart
-// saves and loads again to the same points. The metadata parser and the block decoders also get
-// the bytes directly, so their faults show without a checksum to get past first.
+// with a message, leaving the chart exactly as it was, or loaded completely; a loaded chart
+// affords what the window and the tools do with it (its epoch table, every epoch's and sample's
+// date, the CSV and epoch exports) and saves and loads again to the same points. The metadata
+// parser and the block decoders also get the bytes directly, so their faults show without a
+// checksum to get past first.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +16,13 @@
 #include <string_view>
 
 #include "chart/chart.h"
+#include "chart/recording_span.h"
+#include "chart/store_epochs.h"
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/chart_file_blocks.h"
 #include "chartfile/chart_file_metadata.h"
+#include "chartfile/epoch_csv.h"
 #include "fuzz/fuzz_checks.h"
 
 using namespace kalven6;
@@ -62,6 +67,25 @@ struct Known {
   }
 };
 
+// A date as the exports write it: four-digit years only.
+void RequireWritableDate(const std::optional<LocalInstant>& at) {
+  if (at) Require(FormatLocalInstant(*at).find('-') == 4, "a date has a four-digit year");
+}
+
+// What the night review, the axis and the tools do with a loaded chart: its size follows its
+// samples and at most a recording's span of time.
+void Reckon(const SeriesStore& store) {
+  const NightEpochs epochs = EpochsOf(store);
+  const int64_t samples = EpochSampleRange(store);
+  Require(int64_t(epochs.epochs().size()) <=
+              (samples + kMaxRecordingSpanMs * 16 / 1000) / kEpochSlots + 2,
+          "the epoch table follows the samples and a recording's span");
+  for (const Epoch& e : epochs.epochs()) RequireWritableDate(EpochStartTime(store, e));
+  for (int64_t i = 0; i < samples; ++i) RequireWritableDate(store.timeAt(i));
+  Require(ExportChartCsv(store, Scratch("out.csv")).ok, "a loaded chart exports as CSV");
+  Require(ExportEpochCsv(store, epochs, Scratch("epochs.csv")).ok, "its epochs export");
+}
+
 void CheckLoaded(Known& k, const ChartFileResult& r) {
   if (!r.ok) {
     Require(!r.message.empty(), "a refusal says why");
@@ -72,6 +96,7 @@ void CheckLoaded(Known& k, const ChartFileResult& r) {
   for (int p = 0; p < kSeriesCount; ++p)
     longest = std::max(longest, k.chart.store().series(p).count());
   Require(size_t(k.count.GlobalDataLen) == longest, "live data continues behind the points");
+  Reckon(k.chart.store());
   // What was loaded saves and loads again to the same points.
   const std::string again = Scratch("again.tee");
   Require(ExportChartFile(k.chart.store(), k.chart.view().snapshot(), again).ok,
@@ -106,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   {
     LoadedChart loaded;
-    std::string error;
+    CaptionMessage error;
     if (!ParseChartMetadata(text, loaded, error))
       Require(!error.empty(), "a refused metadata says why");
   }

@@ -2,14 +2,18 @@
 #include "link/capture_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/same_file.h"
+#include "link/capture_body.h"
 #include "support/fresh_directory.h"
 
 namespace kalven6 {
@@ -41,13 +45,12 @@ TEST_F(CaptureFileTest, OpensReadableFilesAndRefusesTheRestInWords) {
   for (const Case& c : {Case{P("c.bin"), nullptr}, Case{P("sub"), "— папка, а не запись модуля"},
                         Case{P("missing.bin"), "No such file or directory"},
                         Case{P("cut.bin"), "заголовок записи модуля обрезан"}}) {
-    std::ifstream file;
-    std::optional<CaptureHeader> header;
-    const std::optional<CaptionMessage> refused = OpenCapture(c.path, file, header);
+    CaptureInput capture;
+    const std::optional<CaptionMessage> refused = OpenCapture(c.path, capture);
     if (!c.says) {
       EXPECT_EQ(refused, std::nullopt) << c.path;
-      EXPECT_TRUE(file.is_open());
-      EXPECT_EQ(header, std::nullopt);
+      EXPECT_TRUE(capture.body);
+      EXPECT_EQ(capture.header, std::nullopt);
     } else {
       ASSERT_TRUE(refused) << c.path;
       EXPECT_NE(refused->text().find(c.path), std::string::npos) << *refused;
@@ -62,11 +65,46 @@ TEST_F(CaptureFileTest, OpensACaptureAtItsBodyAndHandsOverItsHeader) {
   const std::vector<uint8_t> header = EncodeCaptureHeader(written);
   std::ofstream(dir / "h.bin", std::ios::binary)
       << std::string(header.begin(), header.end()) << "body";
-  std::ifstream file;
-  std::optional<CaptureHeader> read;
-  ASSERT_EQ(OpenCapture(P("h.bin"), file, read), std::nullopt);
-  EXPECT_EQ(read, written);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "body");
+  CaptureInput capture;
+  ASSERT_EQ(OpenCapture(P("h.bin"), capture), std::nullopt);
+  EXPECT_EQ(capture.header, written);
+  EXPECT_EQ(capture.start, written.start);
+  EXPECT_TRUE(capture.lead.empty());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*capture.body), {}), "body");
+}
+
+// Module bytes through the station's reader: the body's lead, then the rest of its stream.
+std::string ModuleBytes(CaptureInput& capture) {
+  CaptureBodyReader body(*capture.body, capture.timeMarks, capture.lead);
+  std::vector<uint8_t> bytes;
+  body.Read(bytes, 1 << 20);
+  EXPECT_EQ(body.fault(), std::nullopt);
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(CaptureFileTest, ACaptureThroughAFifoReadsAsTheSameCaptureInAFile) {
+  const CaptureHeader written{{1'797'456'600'000, 3600}, "writer", "port"};
+  std::vector<uint8_t> marked = EncodeCaptureHeader(written);
+  AppendTimeMark(marked, written.start.utcMs + 800);
+  const std::string module(4000, '\x80');
+  AppendModuleRecords(marked, std::span(reinterpret_cast<const uint8_t*>(module.data()), 4000));
+  for (const std::string& bytes : {std::string(marked.begin(), marked.end()), module}) {
+    std::ofstream(dir / "file.bin", std::ios::binary) << bytes;
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // The writer blocks in opening until the capture is opened for reading.
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << bytes; });
+    CaptureInput piped, filed;
+    EXPECT_EQ(OpenCapture(fifo.string(), piped), std::nullopt);
+    EXPECT_EQ(OpenCapture(P("file.bin"), filed), std::nullopt);
+    EXPECT_EQ(piped.header, filed.header);
+    EXPECT_EQ(piped.size, 0u);  // a pipe's size is unknown
+    EXPECT_EQ(filed.size, bytes.size());
+    EXPECT_EQ(ModuleBytes(piped), module);
+    EXPECT_EQ(ModuleBytes(filed), module);
+    writer.join();
+    fs::remove(fifo);
+  }
 }
 
 TEST_F(CaptureFileTest, SameFileComparesTheFileNotItsName) {

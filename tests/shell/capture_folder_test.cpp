@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "link/capture_recorder.h"
 #include "support/fresh_directory.h"
 
 namespace kalven6 {
@@ -80,19 +81,51 @@ TEST_F(CaptureFolderFiles, TheBudgetRemovesTheOldestFinishedCapturesOnly) {
   Make("capture-2024-05-02_22-00-00.bin", 400, 200);
   Make("capture-2024-05-03_22-00-00.bin", 400, 100);
   Make("notes.txt", 5000, 400);                       // not a capture: never counted, never removed
-  Make("capture-2024-05-04_22-00-00.bin", 400, 500);  // being written (a clock set back)
-  const std::string current = (dir / "capture-2024-05-04_22-00-00.bin").string();
+  Make("capture-2024-05-04_22-00-00.bin", 400, 500);  // of a run not over (a clock set back)
+  const std::vector<std::string> keep = {(dir / "capture-2024-05-04_22-00-00.bin").string()};
 
-  EXPECT_EQ(PruneCaptures(dir.string(), 1600, current), std::vector<std::string>{});
-  EXPECT_EQ(PruneCaptures(dir.string(), 1000, current),
+  EXPECT_EQ(PruneCaptures(dir.string(), 1600, keep), std::vector<std::string>{});
+  EXPECT_EQ(PruneCaptures(dir.string(), 1000, keep),
             (std::vector<std::string>{
                 "Removed old capture capture-2024-05-01_22-00-00.bin (captures over 1.0 kB)",
                 "Removed old capture capture-2024-05-02_22-00-00.bin (captures over 1.0 kB)"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"capture-2024-05-03_22-00-00.bin",
                                                "capture-2024-05-04_22-00-00.bin", "notes.txt"}));
-  // However small the budget, the capture being written stays.
-  PruneCaptures(dir.string(), 0, current);
+  // However small the budget, a capture of a run not over stays.
+  PruneCaptures(dir.string(), 0, keep);
   EXPECT_EQ(Names(), (std::vector<std::string>{"capture-2024-05-04_22-00-00.bin", "notes.txt"}));
+}
+
+// Another station recording into the folder: its capture is locked while written, and the
+// budget passes it over however old its name and last write look.
+TEST_F(CaptureFolderFiles, TheBudgetNeverRemovesACaptureBeingWritten) {
+  CaptureRecorder writer;
+  const fs::path live = dir / "capture-2024-05-01_22-00-00.bin";
+  ASSERT_TRUE(writer.Open(live.string(), {{0, 0}, "station", "COM3"}));
+  ASSERT_TRUE(writer.Append(std::vector<uint8_t>(500, 7), 0, 0) && writer.Flush());
+  fs::last_write_time(live, fs::file_time_type::clock::now() - std::chrono::hours(48));
+  Make("capture-2024-05-02_22-00-00.bin", 400, 60);
+
+  EXPECT_EQ(PruneCaptures(dir.string(), 0, {}),
+            std::vector<std::string>{
+                "Removed old capture capture-2024-05-02_22-00-00.bin (captures over 0 B)"});
+  EXPECT_EQ(Names(), std::vector<std::string>{live.filename().string()});
+  // Nor can a second recorder take it over.
+  CaptureRecorder second;
+  EXPECT_FALSE(second.Open(live.string(), {{0, 0}, "station", "COM3"}));
+  EXPECT_EQ(second.error(), live.string() + ": another process is writing it");
+  // Once its writer has closed it, it is an old capture like any other.
+  writer.Close();
+  PruneCaptures(dir.string(), 0, {});
+  EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+TEST(CaptureFolder, RefusesABudgetThatWouldRemoveEveryEarlierNight) {
+  EXPECT_EQ(RecordBudgetRefusal(kDefaultRecordBudget), std::nullopt);
+  EXPECT_EQ(RecordBudgetRefusal(kLeastRecordBudget), std::nullopt);
+  EXPECT_EQ(RecordBudgetRefusal(0),
+            "wants at least 10.0 MB (a night's capture): 0 B would remove every earlier night");
+  EXPECT_NE(RecordBudgetRefusal(kLeastRecordBudget - 1), std::nullopt);
 }
 
 TEST(RecordingText, SaysWhereTheNightGoes) {

@@ -51,7 +51,7 @@ class FlowingStream : public ::testing::Test {
     return bytes;
   }
   const std::vector<uint8_t> disconnected = {0x80, 0x03, 0x03, 0x04, 0, 0x08, 0x02};
-  int frames_ = 0;
+  int frames_ = 1;  // a device numbers its first frame 1
 
   ManualClock clock;
   testing::FakeSerialPort port;
@@ -70,8 +70,9 @@ TEST_F(FlowingStream, AMarkOfSilenceIsWithdrawnWhenTheStreamBegins) {
   }
   EXPECT_EQ(station.linkStatus().LinkLost, 0);
   EXPECT_FALSE(supervision.actionRunning());
-  const std::vector<std::string> lines = StatusLines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Reconnect(Speed=0)"), 1);
+  EXPECT_EQ(StatusLines(),
+            (std::vector<std::string>{"Reconnect(Speed=0)",
+                                      "Reconnect withdrawn (Speed=0): sample frames arrive"}));
 }
 
 TEST_F(FlowingStream, ADisconnectionAfterTheFramesIsStillReconnected) {
@@ -95,15 +96,57 @@ TEST_F(FlowingStream, FramesAndADisconnectionInOneDeliveryAreADisconnection) {
   EXPECT_TRUE(supervision.actionRunning());
 }
 
-TEST_F(FlowingStream, ASilentLinkIsLostOnlyOnceTheAskedConnectionIsOverdue) {
+TEST_F(FlowingStream, ADisconnectionFollowedByFramesIsWithdrawnInTheLog) {
+  for (int64_t at = 1000; at < 10000; at += 125) {
+    RunUntil(at);
+    Arrive(Frame());
+  }
+  Arrive(disconnected);
+  // The link comes back by itself before the tick: the stream is not cut, and the log says why
+  // the announced reconnection does not follow.
+  for (int64_t at = 12000; at <= Supervision::kPeriodMs; at += 125) {
+    RunUntil(at);
+    Arrive(Frame());
+  }
+  EXPECT_FALSE(supervision.actionRunning());
+  EXPECT_EQ(station.linkStatus().LinkLost, 0);
+  const std::vector<std::string> lines = StatusLines();
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines[lines.size() - 2], "Reconnect(Disconnected)");
+  EXPECT_EQ(lines.back(), "Reconnect withdrawn (Disconnected): sample frames arrive");
+}
+
+// A device that never streams after the launch connect: the whole station's machines (the
+// throughput statistics give the byte rate) on the manual clock.
+TEST_F(FlowingStream, ADeviceThatNeverStreamsIsTriedAgainEveryTwoTicksAndTheSequence) {
   port.close();
   ASSERT_TRUE(supervision.ConnectOnLaunch());
-  // Ticks while the connection is awaited mark nothing; the first one after the patience does.
-  RunUntil(Supervision::kConnectPatienceMs - 1);
-  EXPECT_EQ(station.linkStatus().LinkLost, 0);
-  EXPECT_TRUE(StatusLines().empty());
-  RunUntil(Supervision::kConnectPatienceMs + Supervision::kPeriodMs);
-  EXPECT_EQ(StatusLines(), (std::vector<std::string>{"Reconnect(Speed=0)"}));
+  station.StartMachines();
+  std::vector<std::string> events;  // what happens, stamped with the station's time
+  size_t lines = 0;
+  bool running = false;
+  while (clock.monotonicMs() < 130000) {
+    const int64_t due = *station.nextDueMs();
+    clock.advance(due - clock.monotonicMs());
+    station.RunDue(due);
+    const std::vector<std::string> status = StatusLines();
+    for (; lines < status.size(); ++lines)
+      events.push_back(std::to_string(due) + " " + status[lines]);
+    if (supervision.actionRunning() != running) {
+      running = !running;
+      events.push_back(std::to_string(due) + (running ? " sequence" : " sequence ends"));
+    }
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "20000 Reconnect(Speed=0)",
+                        "40000 sequence",
+                        "44400 sequence ends",
+                        "64400 Reconnect(Speed=0)",
+                        "84400 sequence",
+                        "88800 sequence ends",
+                        "108800 Reconnect(Speed=0)",
+                        "128800 sequence",
+                    }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,7 +16,9 @@
 
 #include "base/clock.h"
 #include "link/message_table.h"
+#include "signal/capture_list.h"
 #include "signal/signal_test_support.h"
+#include "support/capture_parts.h"
 #include "support/fake_serial_port.h"
 #include "support/fresh_directory.h"
 
@@ -70,8 +73,7 @@ TEST_F(StationTest, ReplayIsAStateWithItsOwnCountersAndTheLineRefused) {
   ASSERT_TRUE(port.open());
   const std::string disconnected("\x80\x03\x03\x04\x00\x13\x02", 7);
   std::istringstream capture(FrameEvents(2) + disconnected + FrameEvents(1, 3));
-  EXPECT_EQ(station.BeginReplay(capture, ""),
-            std::optional<std::string>("Close the module port before replaying a capture"));
+  EXPECT_EQ(station.BeginReplay(capture, ""), std::optional<std::string>(kClosePortToReplay));
   port.close();
   ASSERT_EQ(station.BeginReplay(capture, ""), std::nullopt);
   EXPECT_FALSE(station.link().OpenPort());
@@ -132,12 +134,48 @@ TEST_F(StationTest, HeldSamplesWaitLiveAndReplayed) {
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 8);
 }
 
+// The chart's series, sample by sample.
+std::vector<std::vector<double>> Series(Station& station) {
+  std::vector<std::vector<double>> values(kSeriesCount);
+  for (int p = 0; p < kSeriesCount; ++p)
+    for (size_t k = 0; k < station.chart().store().series(p).count(); ++k)
+      values[p].push_back(station.chart().store().series(p).y(k));
+  return values;
+}
+
+// A night that replaces the chart after live data starts the sample chain afresh: its series
+// and its sample count are the capture's own, as a station that saw nothing before reads them.
+TEST_F(StationTest, ANightReplacingTheChartIsTheCapturesOwn) {
+  const std::string night = FrameEvents(40);
+  testing::FakeSerialPort freshPort;
+  Station fresh(freshPort);
+  std::istringstream first(night);
+  ASSERT_EQ(fresh.BeginReplay(first, ""), std::nullopt);
+  while (fresh.ReplayNextPacket()) {
+  }
+  ASSERT_EQ(fresh.EndReplay(), std::nullopt);
+
+  ASSERT_TRUE(port.open());
+  const std::string live = FrameEvents(30, 100);
+  port.push(std::vector<uint8_t>(live.begin(), live.end()));
+  station.OnRxChar(port.bytesWaiting());
+  ASSERT_EQ(station.sampleCount().GlobalDataLen, 60);
+  port.close();
+  std::istringstream again(night);
+  ASSERT_EQ(station.BeginReplay(again, "", std::nullopt, true), std::nullopt);
+  while (station.ReplayNextPacket()) {
+  }
+  ASSERT_EQ(station.EndReplay(), std::nullopt);
+  EXPECT_EQ(station.sampleCount().GlobalDataLen, 80);
+  EXPECT_EQ(Series(station), Series(fresh));
+}
+
 TEST_F(StationTest, AnUnreadableCaptureEndsTheReplayWithAnError) {
   std::ifstream directory(dir, std::ios::binary);  // opens, but every read fails
   ASSERT_EQ(station.BeginReplay(directory, dir.string()), std::nullopt);
   EXPECT_FALSE(station.ReplayNextPacket());
   EXPECT_EQ(station.EndReplay(),
-            std::optional<std::string>("The capture could not be read to its end"));
+            std::optional<std::string>(dir.string() + ": запись модуля не читается до конца"));
 }
 
 TEST_F(StationTest, NeverRecordsIntoTheCaptureBeingReplayed) {
@@ -181,8 +219,10 @@ TEST_F(StationTest, RecordsTheHeaderAndEveryByteAndStopsOnceWhenAWriteFails) {
   station.RecordBytes(std::span(data).first(10));
   station.RecordBytes(std::span(data).subspan(10));
   station.FlushRecording();
-  EXPECT_EQ(Read(path), kHeaderText + bytes);
-  EXPECT_EQ(station.recorder().bytesWritten(), kHeaderText.size() + bytes.size());
+  const testing::CaptureParts parts = testing::SplitCapture(Read(path));
+  EXPECT_EQ(parts.header, kHeader);
+  EXPECT_EQ(parts.module, bytes);
+  EXPECT_EQ(station.recorder().bytesWritten(), Read(path).size());
   EXPECT_EQ(station.recordingStartMs(), 5);
   station.StopRecording();
 
@@ -198,7 +238,10 @@ TEST_F(StationTest, RecordsTheHeaderAndEveryByteAndStopsOnceWhenAWriteFails) {
             std::nullopt);
   rlimit limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-  const rlimit small{rlim_t(kHeaderText.size() + bytes.size() + 10), limit.rlim_max};
+  // Room for the header and the first delivery (its time mark, one record of its bytes), not for
+  // the second.
+  const size_t firstDelivery = kHeaderText.size() + 9 + 3 + bytes.size();
+  const rlimit small{rlim_t(firstDelivery + 10), limit.rlim_max};
   const sighandler_t oldHandler = ::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   for (int delivery = 0; delivery < 3; ++delivery) {
@@ -208,7 +251,7 @@ TEST_F(StationTest, RecordsTheHeaderAndEveryByteAndStopsOnceWhenAWriteFails) {
   ::setrlimit(RLIMIT_FSIZE, &limit);
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(station.recording());
-  EXPECT_EQ(Read(full).substr(0, kHeaderText.size() + bytes.size()), kHeaderText + bytes);
+  EXPECT_EQ(testing::SplitCapture(Read(full).substr(0, firstDelivery)).module, bytes);
   ASSERT_EQ(station.logs().status.size(), 1u);
   EXPECT_EQ(station.logs().status.last(), "Recording stopped: " + full + ": File too large");
   EXPECT_EQ(station.TakeRecordingFailure(), station.logs().status.last());
@@ -218,6 +261,53 @@ TEST_F(StationTest, RecordsTheHeaderAndEveryByteAndStopsOnceWhenAWriteFails) {
   port.push(data);
   station.OnRxChar(data.size());
   EXPECT_EQ(station.sampleCount().GlobalDataLen, 4);
+}
+
+// The port opens long before the module's bytes come, and the line falls silent in the night: a
+// replay dates every sample by when its bytes came, not by when the port opened.
+TEST_F(StationTest, RecordsWhenTheBytesCameAndTheReplayDatesTheSamplesSo) {
+  ManualClock clock;
+  clock.setWall(kHeader.start.utcMs, kHeader.start.utcOffsetS);
+  station.setClock(&clock);
+  const std::string path = (dir / "night.bin").string();
+  ASSERT_EQ(station.StartRecording(path, kHeader, CaptureRecorder::Existing::Keep, 0),
+            std::nullopt);
+  // One frame a delivery, at the stream's rate: `frames` of them from `firstSeq` on; when each
+  // came.
+  std::vector<int64_t> arrived;
+  auto deliver = [&](int frames, int firstSeq) {
+    for (int f = 0; f < frames; ++f) {
+      const std::string bytes = FrameEvents(1, firstSeq + f);
+      arrived.push_back(clock.wallMs());
+      station.RecordBytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+      station.FlushRecording();
+      clock.advance(125);
+    }
+  };
+  clock.advance(47'000);  // the device came into reach 47 s after the port opened
+  deliver(20, 1);
+  clock.advance(95'000);  // out of reach for a while
+  deliver(20, 200);
+  station.StopRecording();
+  station.setClock(nullptr);
+
+  std::vector<CaptureInput> captures;
+  ASSERT_EQ(OpenCaptureList({path}, std::nullopt, captures), std::nullopt);
+  ASSERT_EQ(station.BeginReplay(std::move(captures)), std::nullopt);
+  while (station.ReplayNextPacket()) {
+  }
+  ASSERT_EQ(station.EndReplay(), std::nullopt);
+  const SeriesStore& store = station.chart().store();
+  ASSERT_EQ(store.series(PosSeries16).count(), 2 * arrived.size());
+  for (size_t f = 0; f < arrived.size(); ++f) {
+    const std::optional<LocalInstant> at = store.timeAt(int64_t(2 * f));
+    ASSERT_TRUE(at);
+    EXPECT_LE(std::abs(at->utcMs - arrived[f]), 500) << "frame " << f;
+  }
+  // The silence is a gap of its length, where the line fell silent.
+  ASSERT_EQ(store.gaps().size(), 1u);
+  EXPECT_EQ(store.gaps()[0].sample, 40);
+  EXPECT_EQ(store.gaps()[0].lostMs, 95'000);
 }
 
 TEST_F(StationTest, KeepsTheStartOfTheCaptureReplayedLast) {

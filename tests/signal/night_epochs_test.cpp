@@ -77,6 +77,59 @@ TEST(NightEpochsTest, CountsMovementRemAndGapsPerEpoch) {
   EXPECT_EQ(night.lastSlot(), -1);
 }
 
+// Slots 0..1199, moving throughout, the REM indicator at 5000 and lying on +Z; slots 0..599 and
+// 700..799 settling. Settling samples are present but tell nothing: epoch 0 has no measure at
+// all, epoch 1 only those of its settled samples, and a bout does not run across settling.
+TEST(NightEpochsTest, SettlingSamplesArePresentButFeedNoMeasure) {
+  NightEpochs night;
+  for (int64_t slot = 0; slot < 1200; ++slot) {
+    EpochInput in = At(slot);
+    in.moving = true;
+    in.rem = 5000.0;
+    in.settling = slot < 600 || (slot >= 700 && slot < 800);
+    night.Add(in);
+  }
+  const std::vector<Epoch>& e = night.epochs();
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0].samples, 480);
+  EXPECT_EQ(e[0].settling, 480);
+  EXPECT_EQ(e[0].firstSample, 0);
+  EXPECT_EQ(e[0].movementSamples, 0);
+  EXPECT_EQ(e[0].remSamples, 0);
+  EXPECT_EQ(e[0].accelerationSamples, 0);
+  EXPECT_EQ(e[0].position(), BodyPosition::Unknown);
+  EXPECT_FALSE(e[0].hasGap());
+  EXPECT_EQ(e[1].samples, 480);
+  EXPECT_EQ(e[1].settling, 120 + 100);
+  EXPECT_EQ(e[1].movementSamples, 260);
+  EXPECT_EQ(e[1].moving, 260);
+  EXPECT_EQ(e[1].boutStarts, 2);  // at 600 and again after the settling at 700..799
+  EXPECT_EQ(e[1].remSamples, 260);
+  EXPECT_EQ(e[1].remMean(), 5000.0);
+  EXPECT_EQ(e[1].position(), BodyPosition::PlusZ);
+  EXPECT_EQ(e[2].settling, 0);
+  EXPECT_EQ(e[2].boutStarts, 0);
+}
+
+// One epoch far above the rest does not pale the others: the scale is a high percentile of the
+// epochs' means, over the range asked for, leaving out epochs without REM samples.
+TEST(NightEpochsTest, RemScaleIsAPercentileNotTheOutlier) {
+  NightEpochs night;
+  for (int64_t e = 0; e < 100; ++e)
+    for (int64_t k = 0; k < 2; ++k) {
+      EpochInput in = At(e * kEpochSlots + k);
+      in.rem = e == 40 ? 1e6 : double(e + 1);
+      night.Add(in);
+    }
+  EpochInput late = At(120 * kEpochSlots);  // epochs 100-119 hold no sample
+  late.rem = 1.0;
+  night.Add(late);
+  EXPECT_EQ(RemScaleFull(night, 0, 121), 96.0);  // 95th of 101 means: the 96th
+  EXPECT_EQ(RemScaleFull(night, 0, 10), 10.0);
+  EXPECT_EQ(RemScaleFull(night, 100, 120), 0.0);
+  EXPECT_EQ(RemScaleFull(night, 50, 500), 98.0);  // 51 means: 1 and 51-100
+}
+
 TEST(NightEpochsTest, PositionIsTheDominantAxisAndSignOfTheMean) {
   struct Case {
     double x, y, z;
@@ -84,12 +137,9 @@ TEST(NightEpochsTest, PositionIsTheDominantAxisAndSignOfTheMean) {
     const char* code;
   };
   const Case cases[] = {
-      {900, -300, 200, BodyPosition::PlusX, "+X"},
-      {-900, 300, 200, BodyPosition::MinusX, "\u2212X"},
-      {100, 950, -940, BodyPosition::PlusY, "+Y"},
-      {100, -950, 940, BodyPosition::MinusY, "\u2212Y"},
-      {-10, 20, 30, BodyPosition::PlusZ, "+Z"},
-      {0, 0, -1, BodyPosition::MinusZ, "\u2212Z"},
+      {900, -300, 200, BodyPosition::PlusX, "+X"}, {-900, 300, 200, BodyPosition::MinusX, "-X"},
+      {100, 950, -940, BodyPosition::PlusY, "+Y"}, {100, -950, 940, BodyPosition::MinusY, "-Y"},
+      {-10, 20, 30, BodyPosition::PlusZ, "+Z"},    {0, 0, -1, BodyPosition::MinusZ, "-Z"},
       {0, 0, 0, BodyPosition::Unknown, ""},
   };
   NightEpochs night;

@@ -73,11 +73,12 @@ struct SeqCase {
 TEST(PipelineSequence, ContinuityCheck) {
   const SeqCase cases[] = {
       {{1, 2, 3}, {}},
-      {{0}, {}},  // the first frame of a stream follows no frame
+      // A stream's first frame is compared with 00 in the log (see the next test for the sink).
+      {{0}, {"SyncError 00 00 (00:00:00.000)"}},
       {{1, 255, 0, 1}, {"SyncError 01 FF (00:00:00.000)"}},
-      {{5}, {}},
+      {{5}, {"SyncError 00 05 (00:00:00.000)"}},
       {{1, 2, 3, 4, 5, 5, 7}, {"SyncError 05 05 (00:00:00.000)", "SyncError 05 07 (00:00:00.000)"}},
-      {{10, 12}, {"SyncError 0A 0C (00:00:00.000)"}},
+      {{10, 12}, {"SyncError 00 0A (00:00:00.000)", "SyncError 0A 0C (00:00:00.000)"}},
   };
   for (const SeqCase& c : cases) {
     SampleCount state;
@@ -103,10 +104,13 @@ TEST_F(PipelineTest, SyncErrorCarriesTimeOfDay) {
 }
 
 // The sink hears of each break as a record, before the samples of the frame that followed it;
-// the first frame of a stream is none, and neither is the first after a new stream begins.
+// the first frame of a stream is none, and neither is the first after a new stream begins: the
+// log alone compares them with 00.
 TEST_F(PipelineTest, TheSinkGetsEachBreakAsARecord) {
   clock.setTimeOfDay(1000);
   Frame(0xFE);
+  EXPECT_EQ(status, (std::vector<std::string>{"SyncError 00 FE (00:00:01.000)"}));
+  EXPECT_TRUE(sink.gaps.empty());
   Frame(0xFF);
   Frame(0x00);
   Frame(0x03);  // 01 and 02 lost
@@ -118,6 +122,7 @@ TEST_F(PipelineTest, TheSinkGetsEachBreakAsARecord) {
   pipeline.BeginStream();
   Frame(0x40);
   EXPECT_EQ(sink.gaps.size(), 1u);
+  EXPECT_EQ(status.back(), "SyncError 00 40 (00:00:01.000)");
 }
 
 TEST_F(PipelineTest, DelayedProximityIsZeroFor16SamplesThenFollowsLinear) {

@@ -1,6 +1,7 @@
 // kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf
-//                   | --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X]
-//                   [--rest-degrees D] [--rest-minutes M]
+//                   | --report OUT.pdf [--date YYYY-MM-DD] [--fill-gaps] [--rem-threshold X]
+//                   [--rest-degrees D] [--rest-minutes M] [--language ru|en]
+//                   [--positions +X,-X,+Y,-Y,+Z,-Z]
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
 // file without a window, with the station's own reader and writers: the chart as CSV or BDF+, its
 // night as a table of 30-second epochs (movement, REM indicator, position, sustained inactivity,
@@ -8,12 +9,17 @@
 // of each hour's epochs whose REM mean is above --rem-threshold, else percentiles; drawn offscreen,
 // no display needed). Sustained inactivity is the acceleration's direction changing by less than
 // --rest-degrees (5) from one 5-s block to the next for at least --rest-minutes (5), as the
-// window's night review sets it. A damaged file is refused with the station's message
+// window's night review sets it. The positions take the wearer's names from --positions (six,
+// comma-separated, in the order +X -X +Y -Y +Z -Z; an empty one keeps its code), else from the
+// station's night review settings; the report is written in --language (ru, the station's own,
+// or en). A damaged file is refused with the station's message
 // and exit status 1. The output never replaces the input; it is written as the station writes
 // every output ("-" is standard output, a device or a pipe is written into, a file is replaced
 // only when the whole output was written). The BDF+ recording starts at the
-// chart's own date and time; a chart that does not know its date starts on --date, by default the
-// day the input file was last written.
+// chart's own date and time, on --date when given; a chart that does not know its date starts, by
+// default, on the day the input file was last written. Its records lie at their true times
+// ("BDF+D"); --fill-gaps writes continuous data instead, the time without samples filled with
+// each signal's lowest value and said so in annotations.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -24,6 +30,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/replacing_file.h"
 #include "base/same_file.h"
 #include "chart/chart.h"
 #include "chart/store_epochs.h"
@@ -32,6 +39,7 @@
 #include "chartfile/chart_file.h"
 #include "chartfile/epoch_csv.h"
 #include "kalven6-chartfile/report_pdf.h"
+#include "kalven6-chartfile/station_settings.h"
 
 namespace {
 
@@ -40,8 +48,8 @@ using namespace kalven6;
 int Usage() {
   std::fputs(
       "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf "
-      "| --report OUT.pdf [--date YYYY-MM-DD] [--rem-threshold X] [--rest-degrees D] "
-      "[--rest-minutes M]\n",
+      "| --report OUT.pdf [--date YYYY-MM-DD] [--fill-gaps] [--rem-threshold X] "
+      "[--rest-degrees D] [--rest-minutes M] [--language ru|en] [--positions +X,-X,+Y,-Y,+Z,-Z]\n",
       stderr);
   return 2;
 }
@@ -127,6 +135,21 @@ std::optional<double> ParseNumber(const std::string& text) {
   return value;
 }
 
+// Six names separated by commas, in BodyPosition order; none for another count.
+std::optional<PositionNames> ParsePositions(const std::string& text) {
+  PositionNames names;
+  size_t p = 0;
+  for (size_t from = 0;; ++p) {
+    const size_t comma = text.find(',', from);
+    if (p == names.size()) return std::nullopt;
+    names[p] = text.substr(from, comma == std::string::npos ? comma : comma - from);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (p + 1 != names.size()) return std::nullopt;
+  return names;
+}
+
 CivilDate FileDate(const std::string& path) {
   struct stat st {};
   CivilDate d;
@@ -139,13 +162,18 @@ CivilDate FileDate(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Killed while writing, a tool leaves no half-made output beside its target.
+  kalven6::RemoveNewFilesOnStopSignals();
   std::string in;
   std::string mode;
   std::string out;
   std::string date;
+  bool fillGaps = false;
   std::string remThreshold;
   std::string restDegrees;
   std::string restMinutes;
+  std::string language = "ru";
+  std::optional<std::string> positions;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--info" && mode.empty()) {
@@ -156,12 +184,18 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (arg == "--date" && i + 1 < argc) {
       date = argv[++i];
+    } else if (arg == "--fill-gaps") {
+      fillGaps = true;
     } else if (arg == "--rem-threshold" && i + 1 < argc) {
       remThreshold = argv[++i];
     } else if (arg == "--rest-degrees" && i + 1 < argc) {
       restDegrees = argv[++i];
     } else if (arg == "--rest-minutes" && i + 1 < argc) {
       restMinutes = argv[++i];
+    } else if (arg == "--language" && i + 1 < argc) {
+      language = argv[++i];
+    } else if (arg == "--positions" && i + 1 < argc) {
+      positions = argv[++i];
     } else if (arg[0] == '-' || !in.empty()) {
       return Usage();
     } else {
@@ -174,6 +208,17 @@ int main(int argc, char** argv) {
   if (!remThreshold.empty()) {
     report.remThreshold = ParseNumber(remThreshold);
     if (!report.remThreshold) return Fail("--rem-threshold " + remThreshold + ": not a number");
+  }
+  if (language != "ru" && language != "en") return Fail("--language " + language + ": ru or en");
+#ifdef KALVEN6_TOOL_PAINTS
+  report.positionNames = StationPositionNames();
+#endif
+  if (positions) {
+    const std::optional<PositionNames> names = ParsePositions(*positions);
+    if (!names)
+      return Fail("--positions " + *positions +
+                  ": six names separated by commas, for +X,-X,+Y,-Y,+Z,-Z");
+    report.positionNames = *names;
   }
   InactivitySettings rest;
   if (!restDegrees.empty()) {
@@ -202,17 +247,24 @@ int main(int argc, char** argv) {
   if (mode == "--csv") {
     written = ExportChartCsv(chart.store(), out);
   } else if (mode == "--epochs") {
-    written = ExportEpochCsv(chart.store(), EpochsOf(chart.store(), rest), out);
+    written =
+        ExportEpochCsv(chart.store(), EpochsOf(chart.store(), rest), out, report.positionNames);
   } else if (mode == "--report") {
 #ifdef KALVEN6_TOOL_PAINTS
-    written = WriteNightReportPdf(chart.store(), rest, report, inPath, out);
+    written = WriteNightReportPdf(chart.store(), rest, report, inPath, out, language);
 #endif
   } else {
-    const std::optional<CivilDate> day = date.empty() ? FileDate(inPath) : ParseDate(date);
-    if (!day)
-      return Fail("--date " + date +
-                  ": not a day of the calendar from 1985 to 2084 like 2024-03-09");
-    written = ExportChartBdf(chart.store(), out, day);
+    BdfOptions options;
+    options.gaps = fillGaps ? BdfGaps::Filled : BdfGaps::AtTheirTimes;
+    if (date.empty()) {
+      options.undatedDay = FileDate(inPath);
+    } else {
+      options.date = ParseDate(date);
+      if (!options.date)
+        return Fail("--date " + date +
+                    ": not a day of the calendar from 1985 to 2084 like 2024-03-09");
+    }
+    written = ExportChartBdf(chart.store(), out, options);
   }
   if (!written.ok) return Fail(written.message.text());
   // Written to standard output, the chart's bytes keep it to themselves.

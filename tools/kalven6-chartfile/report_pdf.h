@@ -12,10 +12,11 @@
 namespace kalven6 {
 
 // Writes the report of `store` (its epochs with the inactivity thresholds `rest`) to `path`,
-// naming the chart file `source` in its title. Starts a GUI application of its own, on the
-// offscreen platform unless QT_QPA_PLATFORM names another: the tool shows no window.
+// naming the chart file `source` in its title, in `language` ("ru", the station's own, or "en").
+// Starts a GUI application of its own, on the offscreen platform unless QT_QPA_PLATFORM names
+// another: the tool shows no window.
 ChartFileResult WriteNightReportPdf(const SeriesStore& store, const InactivitySettings& rest,
                                     const NightReportOptions& options, const std::string& source,
-                                    const std::string& path);
+                                    const std::string& path, const std::string& language);
 
 }  // namespace kalven6

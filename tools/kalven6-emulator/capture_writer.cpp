@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/stream_rate.h"
+#include "link/capture_body.h"
 
 namespace kalven6::emulator {
 
@@ -25,10 +26,15 @@ bool WriteCapture(const std::string& path, const std::optional<CaptureHeader>& h
   };
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return fail("cannot create");
+  // With a header the body holds time marks: the first byte comes at the start, and every frame
+  // after it at the stream's rate, so no silence needs another mark.
+  std::vector<uint8_t> records;
   if (header) {
-    const std::vector<uint8_t> bytes = EncodeCaptureHeader(*header);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+    records = EncodeCaptureHeader(*header);
+    AppendTimeMark(records, header->start.utcMs);
+    if (std::fwrite(records.data(), 1, records.size(), file.get()) != records.size())
       return fail("write failed");
+    records.clear();
   }
 
   constexpr size_t kChunkBytes = 1 << 20;
@@ -42,11 +48,17 @@ bool WriteCapture(const std::string& path, const std::optional<CaptureHeader>& h
     stream.AppendNext(sent);
     line.Pass(sent, chunk);
     if (chunk.size() >= kChunkBytes || i + 1 == frames) {
-      if (std::fwrite(chunk.data(), 1, chunk.size(), file.get()) != chunk.size()) {
+      const std::vector<uint8_t>* out = &chunk;
+      if (header) {
+        AppendModuleRecords(records, chunk);
+        out = &records;
+      }
+      if (std::fwrite(out->data(), 1, out->size(), file.get()) != out->size()) {
         return fail("write failed");
       }
       summary.bytes += chunk.size();
       chunk.clear();
+      records.clear();
     }
   }
   if (std::fclose(file.release()) != 0) return fail("write failed");

@@ -1,6 +1,6 @@
 // A recorded module byte stream for replay: the attribute value events of a streaming device,
 // written straight into a file as fast as the disk takes them, after a capture header when one
-// is given.
+// is given (and then with the time its first byte came, at the header's start).
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,7 @@ const ChartColours& LightChartColours() {
   static const ChartColours colours{
       QColor(255, 255, 255), QColor(128, 128, 128), QColor(225, 225, 225), QColor(0, 0, 0),
       QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(160, 160, 160), 0.0,
-      QColor(200, 0, 160)};
+      QColor(200, 0, 160),   QColor(255, 243, 214)};
   return colours;
 }
 
@@ -32,7 +32,7 @@ const ChartColours& DarkChartColours() {
   static const ChartColours colours{
       QColor(30, 30, 30),    QColor(150, 150, 150), QColor(72, 72, 72),    QColor(230, 230, 230),
       QColor(240, 240, 240), QColor(130, 180, 255), QColor(110, 110, 110), 3.0,
-      QColor(255, 120, 220)};
+      QColor(255, 120, 220), QColor(58, 50, 32)};
   return colours;
 }
 

@@ -15,6 +15,8 @@ struct ChartColours {
   // Least contrast of a series against the background; 0 keeps the series' own colours.
   double seriesContrast = 0.0;
   QColor mark;  // the operator's marks: their lines and texts
+  // The band behind the samples taken while the filters settled after a start.
+  QColor settling;
 };
 
 const ChartColours& LightChartColours();

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kRefreshMs = 33;
 constexpr int kListBoxWidth = 180;  // box, legend picture and title
+constexpr int kMeasureRowsShown = 10;
 
 template <size_t N>
 QGroupBox* NewRadioGroup(const char* name, const QString& title,
@@ -220,9 +221,18 @@ void ChartPanel::buildChartRow() {
   Stacked = new StackedChart(chart_, rowWidget);
   Stacked->hide();
   chartRow_->insertWidget(1, Stacked, 1);
-  Measure1 = new MeasurePanel(chart_, rowWidget);
+  // Docked below the chart row, so the chart keeps its width; its title bar floats it anywhere
+  // (a double click docks it again).
+  MeasureDock1 = new QDockWidget(tr("Значения у курсоров"), this);
+  MeasureDock1->setObjectName(QStringLiteral("MeasureDock1"));
+  MeasureDock1->setFeatures(QDockWidget::DockWidgetFloatable);
+  Measure1 = new MeasurePanel(chart_, MeasureDock1);
+  MeasureDock1->setWidget(Measure1);
+  // A few rows of the table in view (it scrolls), so the chart keeps most of its height too.
+  Measure1->setMaximumHeight(Measure1->fontMetrics().lineSpacing() * kMeasureRowsShown);
   Measure1->hide();
-  chartRow_->insertWidget(2, Measure1);
+  MeasureDock1->hide();
+  static_cast<QVBoxLayout*>(layout())->addWidget(MeasureDock1);
   std::vector<ChartWidget*> charts = {Chart1};
   for (int i = 0; i < kPaneCount; ++i) charts.push_back(Stacked->pane(i));
   for (ChartWidget* c : charts) {
@@ -337,6 +347,7 @@ void ChartPanel::wireMenus() {
   MeasureView1->setCheckable(true);
   MeasureView1->setShortcut(QKeySequence(Qt::Key_F7));
   connect(MeasureView1, &QAction::toggled, this, [this](bool on) {
+    MeasureDock1->setVisible(on);
     Measure1->setVisible(on);
     Measure1->refresh();
   });

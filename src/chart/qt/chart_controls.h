@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,9 +59,11 @@ class ChartPanel : public QWidget {
   QLabel* FollowPaused1 = nullptr;
   ChartWidget* Chart1 = nullptr;
   StackedChart* Stacked = nullptr;  // shown instead of `Chart1` while "Панели" is checked
-  // Beside the chart: the values at the cursors and the measurement between A and B; shown by
-  // `MeasureView1` ("Настройка", F7) and when a measuring cursor is placed.
+  // Below the chart, docked or floating on its own: the values at the cursors and the
+  // measurement between A and B; shown by `MeasureView1` ("Настройка", F7) and when a measuring
+  // cursor is placed. The chart keeps its width.
   MeasurePanel* Measure1 = nullptr;
+  QDockWidget* MeasureDock1 = nullptr;
   QAction* MeasureView1 = nullptr;
   // Under the chart: the whole night in epochs with the window framed; `NightOverview1`
   // ("Обзор ночи" in "Настройка") shows or hides it, `NightReview1` ("Обзор ночи: параметры…")

@@ -3,10 +3,11 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <vector>
 
+#include "chart/label_layout.h"
+#include "chart/settling_ranges.h"
 #include "chart/tick_labels.h"
 
 namespace kalven6 {
@@ -15,9 +16,10 @@ namespace {
 
 constexpr double kDenseColumnsFactor = 2.0;  // above 2 points per column, draw extents
 constexpr int kBottomTickPixels = 130;
-constexpr int kTickTextPixels = 120;  // the box a bottom tick's text is centred in
 constexpr int kLeftTickPixels = 40;
 constexpr int kMarkTextPixels = 160;  // a mark's text is cut short beyond this
+constexpr int kMarkRows = 4;          // marks' texts stagger down at most this many rows
+constexpr int kLabelGap = 8;          // pixels kept free between two texts
 // Drawing reaches this far beside a point (wide pens, their caps and joins, joined columns): a
 // clipped drawing takes the points and columns this far outside its clip as well.
 constexpr int kReachPixels = 6;
@@ -243,13 +245,16 @@ void PaintAxes(QPainter& p, const ChartGeometry& g, const Chart& chart, const Ch
              Qt::AlignRight | Qt::AlignVCenter, QString::number(y, 'f', 0));
   }
 
-  for (const AxisTick& tick : BottomTicks(g, chart)) {
+  const std::vector<AxisTick> ticks = BottomTicks(g, chart);
+  const std::vector<std::optional<int>> lefts = BottomTickTextLefts(g, ticks, fm);
+  for (size_t i = 0; i < ticks.size(); ++i) {
+    const AxisTick& tick = ticks[i];
     p.setPen(grid);
     p.drawLine(tick.px, g.plot.top() + 1, tick.px, g.plot.bottom() - 1);
-    if (g.timeTexts)
-      drawText(QRect(tick.px - kTickTextPixels / 2, g.plot.bottom() + 2, kTickTextPixels,
+    if (g.timeTexts && lefts[i])
+      drawText(QRect(*lefts[i], g.plot.bottom() + 2, fm.horizontalAdvance(tick.text) + 1,
                      ChartGeometry::kBottomAxisHeight - 2),
-               Qt::AlignHCenter | Qt::AlignTop, tick.text);
+               Qt::AlignLeft | Qt::AlignTop, tick.text);
   }
 }
 
@@ -262,21 +267,45 @@ void PaintMarks(QPainter& p, const ChartGeometry& g, const std::vector<ChartMark
   const QFontMetrics fm = p.fontMetrics();
   QColor veil = colours.background;
   veil.setAlpha(200);
-  int lastPx = INT_MIN;
-  int row = 0;
+  struct Shown {
+    int px;
+    QString text;
+  };
+  std::vector<Shown> shown;
+  std::vector<MarkLabel> labels;
+  p.setPen(colours.mark);
   for (; mark != marks.end() && double(mark->sample) <= g.bottom.max; ++mark) {
     const int px = int(std::lround(g.xToPixel(double(mark->sample))));
-    row = px == lastPx ? row + 1 : 0;
-    lastPx = px;
-    p.setPen(colours.mark);
     p.drawLine(px, g.plot.top() + 1, px, g.plot.bottom() - 1);
     if (mark->text.empty()) continue;
-    const QString text =
-        fm.elidedText(QString::fromStdString(mark->text), Qt::ElideRight, kMarkTextPixels);
-    const QRect box(px + 3, g.plot.top() + 2 + row * fm.height(), fm.horizontalAdvance(text) + 4,
+    shown.push_back(
+        {px, fm.elidedText(QString::fromStdString(mark->text), Qt::ElideRight, kMarkTextPixels)});
+    labels.push_back({px + 3, fm.horizontalAdvance(shown.back().text) + 4});
+  }
+  // Texts that would cover one another go a row lower; those with no row free are left out.
+  const int rows = std::clamp((g.plot.height() - 4) / std::max(fm.height(), 1) / 2, 1, kMarkRows);
+  const std::vector<std::optional<int>> placed = StaggerMarkLabels(labels, rows, kLabelGap);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (!placed[i]) continue;
+    const QRect box(labels[i].left, g.plot.top() + 2 + *placed[i] * fm.height(), labels[i].width,
                     fm.height());
     p.fillRect(box, veil);
-    p.drawText(box, Qt::AlignCenter, text);
+    p.drawText(box, Qt::AlignCenter, shown[i].text);
+  }
+}
+
+// A light band behind the samples taken while the filters settled, under the grid and the series,
+// so what is left out of the night's figures shows without hiding it.
+void PaintSettling(QPainter& p, const ChartGeometry& g, const SeriesStore& store,
+                   const QColor& colour) {
+  const int64_t newest = int64_t(store.series(PosSeries16).count());
+  const int64_t from = std::max<int64_t>(int64_t(std::floor(g.bottom.min)), 0);
+  for (const SampleRange& range : SettlingRanges(store, from)) {
+    if (double(range.first) > g.bottom.max) break;
+    const double left = g.xToPixel(double(range.first));
+    const double right = g.xToPixel(double(std::min(range.end, newest)));
+    if (right <= left) continue;
+    p.fillRect(QRectF(left, g.plot.top(), right - left, g.plot.height()), colour);
   }
 }
 
@@ -327,13 +356,21 @@ double ChartGeometry::samplesPerPixel() const {
 std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart) {
   std::vector<AxisTick> ticks;
   const double apart = Span(g.bottom) / std::max(g.plot.width(), 1) * kBottomTickPixels;
-  for (const BottomTick& tick : BottomTicksOf(chart, g.bottom, apart)) {
-    const int px = int(std::lround(g.xToPixel(tick.x)));
-    // The last tick's text stays inside the plot.
-    if (px + kTickTextPixels / 2 > g.plot.right() + 1) continue;
-    ticks.push_back({px, QString::fromStdString(tick.text)});
-  }
+  for (const BottomTick& tick : BottomTicksOf(chart, g.bottom, apart))
+    ticks.push_back(
+        {int(std::lround(g.xToPixel(tick.x))), QString::fromStdString(tick.text), tick.dated});
   return ticks;
+}
+
+std::vector<std::optional<int>> BottomTickTextLefts(const ChartGeometry& g,
+                                                    const std::vector<AxisTick>& ticks,
+                                                    const QFontMetrics& fm) {
+  std::vector<AxisLabel> labels;
+  for (const AxisTick& tick : ticks)
+    labels.push_back({tick.px, fm.horizontalAdvance(tick.text) + 1, tick.dated});
+  // Under the left axis too, up to the chart's left edge; no further right than the plot.
+  return PlaceAxisLabels(labels, g.plot.left() - ChartGeometry::kLeftAxisWidth, g.plot.right() + 1,
+                         kLabelGap);
 }
 
 void PaintChart(QImage& image, const Chart& chart, const QRect& clip, const ChartColours& colours) {
@@ -352,6 +389,10 @@ void PaintChart(QImage& image, const Chart& chart, const PaneView& pane, const Q
   QPainter painter(&image);
   painter.setClipRect(region);
   painter.fillRect(region, colours.background);
+  painter.save();
+  painter.setClipRect(region & plotInside);
+  PaintSettling(painter, g, chart.store(), colours.settling);
+  painter.restore();
   PaintAxes(painter, g, chart, colours, region);
   painter.end();
   // The series are written straight into the rows, over the grid.

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPointF>
 #include <QRect>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "chart/chart.h"
@@ -47,13 +49,21 @@ struct ChartGeometry {
   double samplesPerPixel() const;
 };
 
-// One tick of the bottom axis: its pixel column and its text.
+// One tick of the bottom axis: its pixel column and its text (which names the date when
+// `dated`).
 struct AxisTick {
   int px;
   QString text;
+  bool dated = false;
   bool operator==(const AxisTick&) const = default;
 };
 std::vector<AxisTick> BottomTicks(const ChartGeometry& g, const Chart& chart);
+
+// Where each tick's text is drawn (its left edge; none: left out so that no text covers
+// another), within the chart's width: the texts at the ends moved inward, never cut off.
+std::vector<std::optional<int>> BottomTickTextLefts(const ChartGeometry& g,
+                                                    const std::vector<AxisTick>& ticks,
+                                                    const QFontMetrics& fm);
 
 // Everything but the cursor and the zoom rectangle into the whole of `image` (Format_RGB32 or
 // Format_ARGB32_Premultiplied, made Format_RGB32 when neither; every pixel comes out opaque),

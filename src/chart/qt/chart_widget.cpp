@@ -94,7 +94,10 @@ void ChartWidget::buildMeasureItems() {
       a->setShortcutContext(Qt::WidgetShortcut);
       addAction(a);
     }
-    connect(a, &QAction::triggered, this, [this, command = item.command] { run(command); });
+    connect(a, &QAction::triggered, this, [this, command = item.command] {
+      if (pointer_ && command != ChartCommand::ClearAB) moveCursorTo(*pointer_);
+      run(command);
+    });
     *item.action = a;
   }
 }
@@ -273,6 +276,7 @@ void ChartWidget::paintEvent(QPaintEvent* event) {
 }
 
 void ChartWidget::moveCursorTo(const QPointF& pos) {
+  pointer_ = pos;
   if (!chart_.view().cursor().followsMouse) return;
   const ChartGeometry g = plotGeometry();
   chart_.view().moveCursor(g.pixelToX(pos.x()), g.pixelToY(pos.y()));
@@ -325,6 +329,11 @@ void ChartWidget::mouseReleaseEvent(QMouseEvent* event) {
                           [this, &g] { MouseRelease(chart_, g.left); });
   update();
   if (rightClick && !pane_) PopupMenu1->popup(event->globalPosition().toPoint());
+}
+
+void ChartWidget::leaveEvent(QEvent* event) {
+  pointer_.reset();
+  QWidget::leaveEvent(event);
 }
 
 void ChartWidget::wheelEvent(QWheelEvent* event) {

@@ -83,6 +83,7 @@ class ChartWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void moveCursorTo(const QPointF& pos);
@@ -102,6 +103,9 @@ class ChartWidget : public QWidget {
   QPointF zoomTo_;
   std::optional<double> panFromX_;
   QPointF rightPressAt_;
+  // Where the pointer last was over the chart (none once it left): a measuring cursor placed by
+  // key or menu goes to the sample there, even when the window or the chart's size changed since.
+  std::optional<QPointF> pointer_;
   std::optional<int> pane_;
   bool timeTexts_ = true;
   // The measuring cursors as the last refresh saw them.

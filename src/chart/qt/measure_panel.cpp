@@ -2,10 +2,10 @@
 
 #include <QAbstractButton>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include "base/qt/caption.h"
 #include "base/qt/named_control.h"
@@ -32,7 +32,8 @@ void SetSteady(QLabel* label, const QString& text) {
 
 MeasurePanel::MeasurePanel(const Chart& chart, QWidget* parent) : QWidget(parent), chart_(chart) {
   setObjectName(QStringLiteral("MeasurePanel1"));
-  auto* column = new QVBoxLayout(this);
+  // The times beside the table: under the chart the panel is wide and low.
+  auto* column = new QHBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto* times = new QFormLayout;
   const struct {
@@ -52,6 +53,7 @@ MeasurePanel::MeasurePanel(const Chart& chart, QWidget* parent) : QWidget(parent
     times->addRow(row.caption, *row.label);
   }
   column->addLayout(times);
+  column->setAlignment(times, Qt::AlignTop);
 
   MeasureTable1 = NewNamed<QTableWidget>("MeasureTable1", 0, 4, this);
   MeasureTable1->setAccessibleName(tr("Значения видимых рядов у курсоров"));

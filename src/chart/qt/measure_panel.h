@@ -1,6 +1,7 @@
-// Beside the chart: the date and time of the cross cursor and of the measuring cursors A and B,
-// the time between A and B, and a table of every visible series' value at the cross cursor, at A,
-// at B and B − A. It follows the core at display pace (refresh()), rewriting only what changed.
+// Below the chart: the date and time of the cross cursor and of the measuring cursors A and B,
+// the time between A and B, and beside them a table of every visible series' value at the cross
+// cursor, at A, at B and B − A. It follows the core at display pace (refresh()), rewriting only
+// what changed.
 #pragma once
 
 #include <QLabel>

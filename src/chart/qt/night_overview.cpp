@@ -245,6 +245,9 @@ QString NightOverview::epochText(double x) const {
   QStringList lines = {EpochTime(chart_.store(), e)};
   if (e.samples == 0) {
     lines << tr("Нет данных");
+  } else if (e.settling == e.samples) {
+    // The filters' start-up transient: no movement, REM or position to tell.
+    lines << tr("Фильтры устанавливаются");
   } else {
     lines << tr("Движение: %1 %").arg(std::lround(e.movement() * 100));
     lines << tr("REM: среднее %1, макс. %2").arg(e.remMean(), 0, 'f', 1).arg(e.remMax, 0, 'f', 0);
@@ -254,6 +257,8 @@ QString NightOverview::epochText(double x) const {
     lines
         << tr("Положение: %1").arg(name == code ? code : name + QStringLiteral(" (") + code + ')');
   }
+  if (e.settling > 0 && e.settling < e.samples)
+    lines << tr("Фильтры устанавливаются: %1 отсчётов из %2").arg(e.settling).arg(e.samples);
   if (e.hasGap())
     lines << tr("Пропуски: %1 отсчётов из %2").arg(e.spanned - e.samples).arg(e.spanned);
   if (e.inactive) lines << tr("Покой");

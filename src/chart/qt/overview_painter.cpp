@@ -153,9 +153,9 @@ void PaintOverview(QPainter& painter, const QRectF& area, const OverviewPicture&
   const int columns = int(std::clamp<double>(std::floor(devicePixels), 0.0, double(count)));
   if (picture.epochs && columns > 0) {
     const std::vector<Column> cols = Columns(picture, count, columns);
-    double remFull = picture.remFull;
-    if (remFull <= 0.0)
-      for (const Column& c : cols) remFull = std::max(remFull, c.rem);
+    const double remFull =
+        picture.remFull > 0.0 ? picture.remFull
+                              : RemScaleFull(*picture.epochs, picture.firstEpoch, picture.endEpoch);
 
     // The four colour strips as rows of one image, each stretched over its strip.
     enum Row { RemRow, PositionRow, GapRow, InactiveRow, RowCount };

@@ -29,7 +29,7 @@ struct OverviewPicture {
   int64_t firstEpoch = 0;  // epochs [firstEpoch, endEpoch) span the area's width
   int64_t endEpoch = 0;
   std::vector<int64_t> markEpochs;  // the epoch of each mark
-  double remFull = 0.0;    // the REM mean shown at full scale (0: the largest in the range)
+  double remFull = 0.0;    // the REM mean shown at full scale (0: RemScaleFull of the range)
   bool stripNames = true;  // each strip's name at its left ("Движение" ...)
   std::array<QString, kPositionCount> positionNames;  // empty: the codes "+X" ...
   const ChartColours* colours = nullptr;              // background, frame, text (light if none)

@@ -6,8 +6,6 @@ namespace {
 
 // A pane is never squeezed below this, so its axis keeps a few ticks.
 constexpr int kMinPaneHeight = 80;
-// Shares of the height at start, pane by pane: the movement flag needs little.
-constexpr std::array<int, kPaneCount> kPaneStretch = {3, 2, 3, 1};
 
 }  // namespace
 
@@ -21,7 +19,7 @@ StackedChart::StackedChart(Chart& chart, QWidget* parent)
     pane->setPane(i);
     pane->setMinimumHeight(kMinPaneHeight);
     addWidget(pane);
-    setStretchFactor(i, kPaneStretch[size_t(i)]);
+    setStretchFactor(i, kPaneTable[size_t(i)].share);
     panes_[size_t(i)] = pane;
   }
   refresh();

@@ -24,6 +24,7 @@
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/epoch_csv.h"
+#include "chartfile/export_name.h"
 #include "chartfile/night_report.h"
 #include "chartfile/qt/night_report_pdf.h"
 
@@ -50,17 +51,39 @@ bool IsChartFile(const QString& path) {
   return QFileInfo(path).suffix().compare(QStringLiteral("tee"), Qt::CaseInsensitive) == 0;
 }
 
-QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask) {
+ExportKind KindOf(ChartFileMenu::Ask ask) {
+  using Ask = ChartFileMenu::Ask;
+  switch (ask) {
+    case Ask::ExportCsv:
+      return ExportKind::Csv;
+    case Ask::ExportBdf:
+      return ExportKind::Bdf;
+    case Ask::ExportEpochs:
+      return ExportKind::Epochs;
+    case Ask::Export:
+    case Ask::Import:
+      break;
+  }
+  return ExportKind::ChartFile;
+}
+
+QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask, const QString& suggested) {
   using Ask = ChartFileMenu::Ask;
   const bool save = ask != Ask::Import;
   QString caption;
+  QString type = ChartFileMenu::tr("Файлы графика (*.tee)");
+  if (ask == Ask::Import) type = ChartFileMenu::tr("Графики и CSV (*.tee *.csv)");
   if (ask == Ask::ExportCsv) caption = ChartFileMenu::tr("Экспорт CSV");
   if (ask == Ask::ExportBdf) caption = ChartFileMenu::tr("Экспорт BDF+");
   if (ask == Ask::ExportEpochs) caption = ChartFileMenu::tr("Экспорт эпох CSV");
+  if (ask == Ask::ExportCsv || ask == Ask::ExportEpochs) type = ChartFileMenu::tr("CSV (*.csv)");
+  if (ask == Ask::ExportBdf) type = ChartFileMenu::tr("BDF+ (*.bdf)");
   QFileDialog dialog(window, caption);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  // A name to be completed with ".tee" need not exist as typed.
+  // A name to be completed with its extension need not exist as typed.
   dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({type, ChartFileMenu::tr("Все файлы (*)")});
+  if (save) dialog.selectFile(suggested);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -102,11 +125,15 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
       logs_(logs),
       report_(std::move(report)),
       busy_(std::move(busy)),
+      stacked_(items.stacked),
       window_(window),
-      askPath_([window](Ask ask) { return AskWithDialog(window, ask); }),
+      askPath_([this](Ask ask) { return AskWithDialog(window_, ask, suggestedName(ask)); }),
       askReplace_([window](const QString& path) { return AskReplace(window, path); }),
       askHeld_([window](bool unsaved) { return AskHeldChart(window, unsaved); }),
-      askReport_([window] { return NightReportDialog::Ask(window); }) {
+      askReport_([this] {
+        return NightReportDialog::Ask(window_, QString::fromStdString(SuggestedExportName(
+                                                   chart_.store(), ExportKind::NightReport)));
+      }) {
   auto* csv = new QAction(tr("Экспорт CSV..."), menu);
   csv->setObjectName(QStringLiteral("ExportCsv1"));
   auto* bdf = new QAction(tr("Экспорт BDF+..."), menu);
@@ -124,15 +151,15 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
   connect(items.exportChart, &QAction::triggered, this, &ChartFileMenu::askAndExport);
   connect(items.importChart, &QAction::triggered, this, &ChartFileMenu::askAndImport);
   connect(csv, &QAction::triggered, this, [this] {
-    const QString path = askPath_(Ask::ExportCsv);
+    const QString path = askSavePath(Ask::ExportCsv);
     if (!path.isEmpty()) exportCsv(path);
   });
   connect(bdf, &QAction::triggered, this, [this] {
-    const QString path = askPath_(Ask::ExportBdf);
+    const QString path = askSavePath(Ask::ExportBdf);
     if (!path.isEmpty()) exportBdf(path);
   });
   connect(epochs, &QAction::triggered, this, [this] {
-    const QString path = askPath_(Ask::ExportEpochs);
+    const QString path = askSavePath(Ask::ExportEpochs);
     if (!path.isEmpty()) exportEpochs(path);
   });
 
@@ -142,13 +169,22 @@ ChartFileMenu::ChartFileMenu(Chart& chart, StationLogs& logs, QMenu* menu, Items
   window_->installEventFilter(this);
 }
 
-void ChartFileMenu::askAndExport() {
-  const QString chosen = askPath_(Ask::Export);
-  if (chosen.isEmpty()) return;
+QString ChartFileMenu::suggestedName(Ask ask) const {
+  return QString::fromStdString(SuggestedExportName(chart_.store(), KindOf(ask)));
+}
+
+QString ChartFileMenu::askSavePath(Ask ask) {
+  const QString chosen = askPath_(ask);
+  if (chosen.isEmpty()) return {};
   // The dialog asked about the name as chosen; the name it becomes is asked about here.
-  const QString path = ShownPath(ChartFilePath(LocalPath(chosen)));
-  if (path != chosen && QFileInfo::exists(path) && !askReplace_(path)) return;
-  exportChart(chosen);
+  const QString path = ShownPath(WithExtension(LocalPath(chosen), ExportExtension(KindOf(ask))));
+  if (path != chosen && QFileInfo::exists(path) && !askReplace_(path)) return {};
+  return path;
+}
+
+void ChartFileMenu::askAndExport() {
+  const QString path = askSavePath(Ask::Export);
+  if (!path.isEmpty()) exportChart(path);
 }
 
 void ChartFileMenu::askAndImport() {
@@ -180,15 +216,17 @@ bool ChartFileMenu::mayReplaceChart() {
 }
 
 bool ChartFileMenu::exportChart(const QString& path) {
+  uint64_t written = 0;  // the points the file holds; samples held meanwhile come after them
   const bool saved = run(
       tr("Сохранение графика..."),
       [&](const ProgressFn& p) {
+        written = chart_.store().dataRevision();
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
       },
       false);
   if (saved) {
-    savedRevision_ = chart_.store().dataRevision();
-    source_ = QFileInfo(ShownPath(ChartFilePath(LocalPath(path)))).fileName();
+    savedRevision_ = written;
+    nameSource(ShownPath(ChartFilePath(LocalPath(path))));
   }
   return saved;
 }
@@ -216,20 +254,23 @@ bool ChartFileMenu::exportCsv(const QString& path) {
 bool ChartFileMenu::exportBdf(const QString& path) {
   // A chart that knows when it was recorded says so itself; for one that does not, the day its
   // file was written is the best guess, never today.
-  const std::optional<CivilDate> day =
-      recordingDate_.isValid() ? std::optional<CivilDate>(ToCivil(recordingDate_)) : std::nullopt;
+  BdfOptions options;
+  if (recordingDate_.isValid()) options.undatedDay = ToCivil(recordingDate_);
   return run(
       tr("Запись BDF+..."),
-      [&](const ProgressFn& p) { return ExportChartBdf(chart_.store(), LocalPath(path), day, p); },
+      [&](const ProgressFn& p) {
+        return ExportChartBdf(chart_.store(), LocalPath(path), options, p);
+      },
       false);
 }
 
 bool ChartFileMenu::exportEpochs(const QString& path) {
-  const InactivitySettings rest = LoadNightReviewSettings().inactivity;
+  const NightReviewSettings review = LoadNightReviewSettings();
   return run(
       tr("Запись эпох CSV..."),
       [&](const ProgressFn&) {
-        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), rest), LocalPath(path));
+        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), review.inactivity),
+                              LocalPath(path), review.positionNames);
       },
       false);
 }
@@ -257,18 +298,20 @@ bool ChartFileMenu::run(const QString& what,
                         const std::function<ChartFileResult(const ProgressFn&)>& command,
                         bool importing) {
   if (refusedWhileBusy()) return false;
-  // Shown only when the work lasts. Meanwhile the window repaints and its timers run, but no
-  // module bytes are taken: nothing appends to the chart while it is being written or read. A
-  // load can be cancelled (the readers change nothing before the whole file is read): the dialog
-  // then takes the clicks, window-modal, so the rest of the window waits.
+  // The file holds the chart as it stood when the command began: samples that arrive meanwhile
+  // wait and follow it (behind a loaded chart too), so the module's bytes are still read and
+  // recorded and the link stays supervised.
+  AppendHold hold(chart_.store());
+  // Shown only when the work lasts. Meanwhile the window repaints and its timers run. A load can
+  // be cancelled (the readers change nothing before the whole file is read): the dialog then
+  // takes the clicks, window-modal, so the rest of the window waits.
   QProgressDialog progress(what, importing ? tr("Отмена") : QString(), 0, kProgressSteps, window_);
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(kProgressShowAfterMs);
   progress.setAutoClose(false);
   progress.setValue(0);
   const QEventLoop::ProcessEventsFlags events =
-      importing ? QEventLoop::ExcludeSocketNotifiers
-                : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers;
+      importing ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
   struct Cancelled {};
   ChartFileResult r;
   QString shown;
@@ -285,18 +328,27 @@ bool ChartFileMenu::run(const QString& what,
 
   if (shown.isEmpty()) shown = Caption(r.message);
   logs_.LogEvent(shown.toStdString());
-  report_(shown);
+  lastMessage_ = shown;
+  report_(lastMessage_);
   if (!r.ok || !importing) return r.ok;
   savedRevision_ = chart_.store().dataRevision();
   recordingDate_ = QFileInfo(ShownPath(r.path)).lastModified().date();
-  source_ = QFileInfo(ShownPath(r.path)).fileName();
+  nameSource(ShownPath(r.path));
   emit imported(r.seriesCount);
   emit chartChanged();
   return true;
 }
 
+void ChartFileMenu::nameSource(const QString& path) {
+  source_ = QFileInfo(path).fileName();
+  emit fileChanged(path);
+}
+
 void ChartFileMenu::print() {
-  NewChartPrintPreview(chart_, window_)->exec();
+  if (refusedWhileBusy()) return;
+  // The preview and the page printed from it show the chart as it stood when it opened.
+  AppendHold hold(chart_.store());
+  NewChartPrintPreview(chart_, stacked_ && stacked_->isChecked(), window_)->exec();
 }
 
 void ChartFileMenu::edit() {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,6 +39,8 @@ NightReportDialog::NightReportDialog(const NightReportRequest& request, QWidget*
   PathEdit->setObjectName(QStringLiteral("PathEdit"));
   PathEdit->setAccessibleName(tr("Файл PDF"));
   PathEdit->setMinimumWidth(PathEdit->fontMetrics().averageCharWidth() * 50);
+  PathEdit->selectAll();
+  PathEdit->setFocus();
   auto* browse = new QPushButton(tr("Выбрать..."), this);
   browse->setObjectName(QStringLiteral("BrowseButton"));
   connect(browse, &QPushButton::clicked, this, &NightReportDialog::browse);
@@ -90,10 +93,13 @@ NightReportRequest NightReportDialog::request() const {
   return r;
 }
 
-std::optional<NightReportRequest> NightReportDialog::Ask(QWidget* parent) {
+std::optional<NightReportRequest> NightReportDialog::Ask(QWidget* parent,
+                                                         const QString& suggestedName) {
   ReportStore store;
   NightReportRequest last;
-  last.path = store.value(QStringLiteral("path")).toString();
+  const QString lastPath = store.value(QStringLiteral("path")).toString();
+  const QDir folder = lastPath.isEmpty() ? QDir::current() : QFileInfo(lastPath).dir();
+  last.path = folder.filePath(suggestedName);
   if (store.value(QStringLiteral("remThresholdOn"), false).toBool())
     last.remThreshold = store.value(QStringLiteral("remThreshold"), 0.0).toDouble();
   NightReportDialog dialog(last, parent);

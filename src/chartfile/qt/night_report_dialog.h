@@ -1,6 +1,7 @@
 // "Отчёт за ночь": asks for the PDF's file and an optional REM threshold (the share of each hour's
 // epochs above it goes in the report; without one, each hour's percentiles). The last answers are
-// kept in the station's QSettings (group "nightReport") and offered again.
+// kept in the station's QSettings (group "nightReport"): the threshold is offered again, and the
+// folder of the last report with a name for this night.
 #pragma once
 
 #include <QDialog>
@@ -24,11 +25,13 @@ class NightReportDialog : public QDialog {
  public:
   NightReportDialog(const NightReportRequest& request, QWidget* parent = nullptr);
 
+  // The path offered is selected: a name typed replaces it.
   // What the fields hold now (".pdf" added to a name without an extension).
   NightReportRequest request() const;
 
-  // The dialog with the last answers; the answer, kept for next time (none: cancelled).
-  static std::optional<NightReportRequest> Ask(QWidget* parent);
+  // The dialog with the last answers, offering `suggestedName` in the last report's folder (the
+  // working folder at first); the answer, kept for next time (none: cancelled).
+  static std::optional<NightReportRequest> Ask(QWidget* parent, const QString& suggestedName);
 
   QLineEdit* PathEdit = nullptr;
   QCheckBox* ThresholdBox = nullptr;

@@ -164,8 +164,7 @@ class Pictures {
     for (int p = 0; p < kPositionCount; ++p)
       picture_.positionNames[size_t(p)] = QString::fromStdString(report.positionNames[size_t(p)]);
     // One scale for every picture, so parts of the night compare.
-    for (const Epoch& epoch : epochs.epochs())
-      picture_.remFull = std::max(picture_.remFull, epoch.remMean());
+    picture_.remFull = RemScaleFull(epochs, 0, int64_t(epochs.epochs().size()));
   }
 
   void Draw(PageFlow& flow, int64_t first, int64_t end, double heightMm) {

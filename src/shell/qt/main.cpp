@@ -72,7 +72,14 @@ std::optional<QString> NoRecord(CommandLine& line, const QString&) {
 std::optional<QString> RecordBudget(CommandLine& line, const QString& value) {
   const std::optional<uint64_t> budget = kalven6::ParseByteSize(value.toStdString());
   if (!budget) return QStringLiteral("wants a size like 2G, 500M or 750000000");
+  if (const std::optional<std::string> refused = kalven6::RecordBudgetRefusal(*budget))
+    return QString::fromStdString(*refused);
   line.launch.recordBudget = *budget;
+  return std::nullopt;
+}
+
+std::optional<QString> Replay(CommandLine& line, const QString& value) {
+  line.launch.replay.push_back(value.toStdString());
   return std::nullopt;
 }
 
@@ -136,8 +143,10 @@ const std::vector<StationOption>& StationOptions() {
        "Room the dated captures may take together; the oldest finished ones are removed beyond "
        "it (default 2G).",
        RecordBudget},
-      {"replay", "CAPTURE", "Replay a recorded module capture through the station into the chart.",
-       Text(&LaunchOptions::replay)},
+      {"replay", "CAPTURE",
+       "Replay a recorded module capture through the station into the chart; captures named "
+       "after it (a night with reconnections) are joined in the order they were recorded.",
+       Replay},
       {"restore", nullptr,
        "Restore the chart of the run that ended without its closing steps (a crash, a kill, a "
        "power cut) by replaying its capture.",
@@ -169,12 +178,20 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("KALVEN6 monitoring station"));
   parser.addHelpOption();
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("A chart file (.tee) or CSV to open in the chart, as \"Импорт\" does."),
+      QStringLiteral("[FILE]"));
   std::vector<QCommandLineOption> given;
   for (const StationOption& row : StationOptions()) {
     given.emplace_back(QString::fromUtf8(row.name), row.help,
                        row.valueName ? QString::fromUtf8(row.valueName) : QString());
     parser.addOption(given.back());
   }
+  parser.addPositionalArgument(
+      QStringLiteral("CAPTURE"),
+      QStringLiteral("The further captures of a night to replay, after --replay."),
+      QStringLiteral("[CAPTURE...]"));
   parser.process(app);
 
   CommandLine line;
@@ -186,6 +203,9 @@ int main(int argc, char** argv) {
           QStringLiteral("--%1 %2").arg(QString::fromUtf8(StationOptions()[i].name), *refused));
   }
   LaunchOptions& options = line.launch;
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) return StartFailed(QStringLiteral("opens one FILE at a time"));
+  if (!files.isEmpty()) options.open = files.front().toStdString();
   if (!kalven6::InstallLanguage(line.language))
     return StartFailed(QStringLiteral("--language wants ru or en"));
   if (line.theme != kalven6::Theme::Light) kalven6::ApplyTheme(line.theme);
@@ -193,6 +213,12 @@ int main(int argc, char** argv) {
     return StartFailed(QStringLiteral("--record and --record-dir exclude each other"));
   if (line.noRecord && (!options.record.empty() || !options.recordDir.empty()))
     return StartFailed(QStringLiteral("--no-record excludes --record and --record-dir"));
+  // "--replay A.bin B.bin": the further captures of the night follow the option.
+  const QStringList more = parser.positionalArguments();
+  if (!more.isEmpty() && options.replay.empty())
+    return StartFailed(
+        QStringLiteral("%1: captures to replay follow --replay").arg(more.join(' ')));
+  for (const QString& path : more) options.replay.push_back(path.toStdString());
   if (options.replayStart && options.replay.empty())
     return StartFailed(QStringLiteral("--start belongs to --replay"));
   if (options.overwrite && options.record.empty())
@@ -208,10 +234,11 @@ int main(int argc, char** argv) {
         kalven6::DefaultCaptureFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     options.makeRecordDir = true;
   }
-  options.runMarker =
-      kalven6::DefaultRunMarkerPath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  options.runFolder = kalven6::DefaultRunFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (options.restore && !options.replay.empty())
     return StartFailed(QStringLiteral("--restore and --replay exclude each other"));
+  if (!options.open.empty() && (!options.replay.empty() || options.restore))
+    return StartFailed(QStringLiteral("FILE excludes --replay and --restore"));
 
   try {
     kalven6::TForm1 form(options);

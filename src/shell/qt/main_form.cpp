@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -24,12 +25,14 @@
 #include "base/qt/named_control.h"
 #include "base/qt/steady_label.h"
 #include "base/station_name.h"
+#include "base/time_zone.h"
 #include "calibration/qt/calibration_form.h"
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/marks_window.h"
 #include "chart/qt/refilter_panel.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "connection/qt/connection_panel.h"
+#include "connection/qt/stream_alarm.h"
 #include "connection/qt/throughput_panel.h"
 #include "device/qt/device_panel.h"
 #include "link/qt/log_view.h"
@@ -80,6 +83,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
   ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { station_.RecordBytes(bytes); });
   station_.setClock(&clock_);
+  station_.chart().store().setLiveZone(StationZone());
   station_.supervision().setAddresses(options_.addresses);
 
   // As large as the screen allows, up to a size where every control shows without scrolling.
@@ -100,26 +104,35 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
 
   replay_ = new ReplayLoader(station_, this);
   connect(replay_, &ReplayLoader::started, this, &TForm1::RefreshView);
+  connect(replay_, &ReplayLoader::started, this, &TForm1::showFileInTitle);
   connect(replay_, &ReplayLoader::finished, this, [this](const QString& error) {
     chartPanel_->showTimeWindow();
     if (!error.isEmpty()) report(error);
     if (restoring_) {
       restoring_ = false;
-      const QString text = tr("Восстановлено из %1, отсчётов: %2")
-                               .arg(QString::fromStdString(*unfinishedCapture_))
-                               .arg(station_.sampleCount().GlobalDataLen);
+      const QString text =
+          tr("Восстановлено из %1, отсчётов: %2")
+              .arg(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, ", ")))
+              .arg(station_.sampleCount().GlobalDataLen);
       std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
       station_.logs().LogEvent(text.toStdString());
-      if (error.isEmpty()) report(text);
+      // The night is in the chart: the run is done with (the captures stay).
+      if (error.isEmpty()) {
+        report(text);
+        ForgetRun(unfinishedRun_->marker);
+      }
     }
     RefreshView();
   });
   offerRestore();
   // The replay first: a recording asked for into the capture being replayed is then refused
   // instead of emptying it.
-  if (!options_.replay.empty() &&
-      !replay_->start(QString::fromStdString(options_.replay), options_.replayStart))
+  QStringList replayed;
+  for (const std::string& path : options_.replay) replayed.push_back(QString::fromStdString(path));
+  if (!replayed.isEmpty() && !replay_->start(replayed, options_.replayStart))
     startError_ = replay_->error();
+  if (!options_.open.empty() && !chartFiles_->importChart(QString::fromStdString(options_.open)))
+    startError_ = chartFiles_->lastMessage();
   // Like the save dialog, the command line replaces an existing capture only when asked to.
   if (!options_.record.empty()) {
     const CaptureRecorder::Existing existing =
@@ -194,6 +207,8 @@ void TForm1::buildLayout() {
       station_.chart(), station_.logs(), N4, [this](const QString& text) { report(text); },
       chartSide);
   chartColumn_->addWidget(chartPanel_, 1);
+  streamAlarm_ = new StreamAlarm(station_.throughput(), chartSide);
+  chartColumn_->insertWidget(0, streamAlarm_);
   if (options_.stacked) chartPanel_->StackedView->setChecked(true);
   Edit1 = menuBar()->addMenu(tr("Правка"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -316,7 +331,7 @@ void TForm1::buildRecording() {
       station_.logs().LogEvent(text);
       PrintRecordingTrouble(text);
       report(QString::fromStdString(text));
-      options_.recordDir.clear();
+      nights_.DropCaptureFolder();
       return;
     }
   } else if (!std::filesystem::is_directory(dir, ec)) {
@@ -328,21 +343,14 @@ void TForm1::buildRecording() {
 CaptureHeader TForm1::captureHeader(const QDateTime& now) const {
   return {{now.toMSecsSinceEpoch(), now.offsetFromUtc()},
           kStationName,
-          ComPort1_.settings().name.toStdString()};
-}
-
-void TForm1::pruneCaptures() {
-  for (const std::string& line :
-       PruneCaptures(options_.recordDir, options_.recordBudget, station_.recorder().path()))
-    station_.logs().LogEvent(line);
-  constexpr uint64_t kLeastPruneStep = 1 << 20;
-  pruneAtBytes_ =
-      station_.recorder().bytesWritten() + std::max(options_.recordBudget / 100, kLeastPruneStep);
+          ComPort1_.settings().name.toStdString(),
+          StationZone()};
 }
 
 void TForm1::buildChartFiles() {
   chartFiles_ = new ChartFileMenu(
-      station_.chart(), station_.logs(), N1, {PrintCharts1, EditCharts1, Export1, Import1},
+      station_.chart(), station_.logs(), N1,
+      {PrintCharts1, EditCharts1, Export1, Import1, chartPanel_->StackedView},
       [this](const QString& text) { report(text); },
       [this] {
         if (station_.replaying()) return tr("Воспроизводится запись модуля; дождитесь её конца");
@@ -351,6 +359,7 @@ void TForm1::buildChartFiles() {
       },
       this);
   connect(chartFiles_, &ChartFileMenu::imported, this, &TForm1::showImport);
+  connect(chartFiles_, &ChartFileMenu::fileChanged, this, &TForm1::showFileInTitle);
   connect(chartFiles_, &ChartFileMenu::chartChanged, chartPanel_, &ChartPanel::refresh);
 }
 
@@ -396,25 +405,21 @@ void TForm1::showImport(int seriesCount) {
   RefreshView();
 }
 
+void TForm1::showFileInTitle(const QString& path) {
+  setWindowTitle(
+      QStringLiteral("%1 — %2").arg(QFileInfo(path).fileName(), QString::fromLatin1(kStationName)));
+}
+
 void TForm1::followPortForRecordDir(bool open) {
   if (!open) {
     StopRecording();
     return;
   }
-  // A new dated file for every opening of the port; an existing file is never replaced.
   const QDateTime now = QDateTime::currentDateTime();
-  const std::optional<std::string> path = NewCapturePath(options_.recordDir, LocalDateTime(now));
-  const std::optional<std::string> failed =
-      path ? startRecordingInto(*path, now, CaptureRecorder::Existing::Keep)
-           : std::optional<std::string>(options_.recordDir + ": every dated name is taken");
-  if (failed) {
-    const std::string text = "Recording not started: " + *failed;
-    station_.logs().LogEvent(text);
-    PrintRecordingTrouble(text);
+  if (const std::optional<std::string> failed =
+          nights_.RecordOpening(LocalDateTime(now), captureHeader(now), clock_.monotonicMs()))
     report(QString::fromStdString(*failed));
-  } else {
-    pruneCaptures();
-  }
+  printTroubles();
   RefreshView();
 }
 
@@ -429,47 +434,60 @@ bool TForm1::StartRecording(const QString& path) {
 std::optional<std::string> TForm1::startRecordingInto(const std::string& path, const QDateTime& now,
                                                       CaptureRecorder::Existing existing) {
   std::optional<std::string> failed =
-      station_.StartRecording(path, captureHeader(now), existing, clock_.monotonicMs());
-  if (failed || options_.runMarker.empty()) return failed;
-  // The night is in this capture until the closing steps say the run ended well.
-  if (const std::optional<std::string> unmarked = MarkRunRecording(options_.runMarker, path)) {
-    const std::string text = "The run cannot be marked for a restore after a crash: " + *unmarked;
-    station_.logs().LogEvent(text);
-    PrintRecordingTrouble(text);
-  }
-  return std::nullopt;
+      nights_.Record(path, captureHeader(now), existing, clock_.monotonicMs());
+  printTroubles();
+  return failed;
+}
+
+void TForm1::printTroubles() {
+  for (const std::string& trouble : nights_.TakeTroubles()) PrintRecordingTrouble(trouble);
 }
 
 void TForm1::offerRestore() {
-  if (options_.runMarker.empty()) return;
-  unfinishedCapture_ = UnfinishedRunCapture(options_.runMarker);
-  if (!unfinishedCapture_) {
+  if (options_.runFolder.empty()) return;
+  // The newest run with captures of this station is offered; what a marker names besides is
+  // refused in words.
+  for (UnfinishedRun& run : UnfinishedRuns(options_.runFolder)) {
+    for (const CaptionMessage& refused : run.refused)
+      station_.logs().LogEvent(tr("Не восстановлено из %1: %2")
+                                   .arg(QString::fromStdString(run.marker), Caption(refused))
+                                   .toStdString());
+    if (!run.captures.empty()) unfinishedRun_ = std::move(run);
+  }
+  if (!unfinishedRun_) {
     if (options_.restore)
       startError_ = tr(
           "--restore: ни один запуск не завершился без закрывающих шагов; восстанавливать нечего");
     return;
   }
-  const QString capture = QString::fromStdString(*unfinishedCapture_);
-  station_.logs().LogEvent(tr("Последний запуск завершился без закрывающих шагов; его запись: %1")
-                               .arg(capture)
-                               .toStdString());
-  auto* restore = NewNamed<QPushButton>("RestoreRun", statusBar());
-  restore->setText(tr("Восстановить последнюю ночь (прервана без завершения)"));
-  restore->setToolTip(capture);
-  statusBar()->addPermanentWidget(restore);
-  connect(restore, &QPushButton::clicked, this, [this, restore] {
-    if (!replay_->start(QString::fromStdString(*unfinishedCapture_))) {
-      report(replay_->error());
-      return;
-    }
-    restoring_ = true;
-    restore->hide();
-  });
-  if (options_.restore) {
-    options_.replay = *unfinishedCapture_;
-    restoring_ = true;
-    restore->hide();
+  station_.logs().LogEvent(
+      tr("Последний сеанс завершился без закрывающих шагов; его записи: %1")
+          .arg(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, ", ")))
+          .toStdString());
+  restoreButton_ = NewNamed<QPushButton>("RestoreRun", statusBar());
+  restoreButton_->setText(tr("Восстановить последнюю ночь (прервана без завершения)"));
+  restoreButton_->setToolTip(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, "\n")));
+  statusBar()->addPermanentWidget(restoreButton_);
+  connect(restoreButton_, &QPushButton::clicked, this, &TForm1::restoreRun);
+  if (options_.restore && !restoreRun()) startError_ = replay_->error();
+}
+
+bool TForm1::restoreRun() {
+  if (!unfinishedRun_ || restoring_ || !chartFiles_->mayReplaceChart()) return false;
+  // The run's captures as one night, in the order they were recorded, in the chart's place.
+  QStringList captures;
+  for (const std::string& capture : unfinishedRun_->captures)
+    captures << QString::fromStdString(capture);
+  if (!replay_->start(captures, std::nullopt, true)) {
+    report(replay_->error());
+    return false;
   }
+  restoring_ = true;
+  // As with an opened capture: live data does not join the night.
+  station_.supervision().SetAutoConnect(false);
+  restoreButton_->hide();
+  RefreshView();
+  return true;
 }
 
 void TForm1::StopRecording() {
@@ -478,8 +496,8 @@ void TForm1::StopRecording() {
 }
 
 void TForm1::openRecordDialog() {
-  const QString folder =
-      options_.recordDir.empty() ? QDir::currentPath() : QString::fromStdString(options_.recordDir);
+  const std::string& captures = nights_.settings().captureFolder;
+  const QString folder = captures.empty() ? QDir::currentPath() : QString::fromStdString(captures);
   auto* dialog = new QFileDialog(this, tr(kRecordStart), folder);
   dialog->setObjectName(QStringLiteral("RecordDialog"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -494,13 +512,13 @@ void TForm1::openRecordDialog() {
 }
 
 void TForm1::openReplayDialog() {
-  const QString path = QFileDialog::getOpenFileName(this, ReplayCapture1->text());
-  if (!path.isEmpty()) openReplay(path);
+  const QStringList paths = QFileDialog::getOpenFileNames(this, ReplayCapture1->text());
+  if (!paths.isEmpty()) openReplay(paths);
 }
 
-bool TForm1::openReplay(const QString& path) {
+bool TForm1::openReplay(const QStringList& paths) {
   if (!chartFiles_->mayReplaceChart()) return false;
-  if (!replay_->start(path, std::nullopt, true)) {
+  if (!replay_->start(paths, std::nullopt, true)) {
     report(replay_->error());
     return false;
   }
@@ -522,20 +540,20 @@ void TForm1::RefreshView() {
   ListBox4->refresh();
   connectionPanel_->refresh();
   throughputPanel_->refresh();
+  streamAlarm_->refresh(ComPort1_.isOpen());
   if (const std::optional<std::string> failure = station_.TakeRecordingFailure()) {
     PrintRecordingTrouble(*failure);
     report(QString::fromStdString(*failure));
   }
+  nights_.PruneWhenGrown();
   const CaptureRecorder& recorder = station_.recorder();
-  if (recorder.isOpen() && !options_.recordDir.empty() && recorder.bytesWritten() >= pruneAtBytes_)
-    pruneCaptures();
   RecordCapture1->setText(tr(recorder.isOpen() ? kRecordStop : kRecordStart));
   SetSteadyText(
       RecordingLabel,
       Caption(recorder.isOpen()
                   ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
                                         clock_.monotonicMs() - station_.recordingStartMs())
-                  : IdleRecordingText(ComPort1_.isOpen() ? "" : options_.recordDir)));
+                  : IdleRecordingText(ComPort1_.isOpen() ? "" : nights_.settings().captureFolder)));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -548,7 +566,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     station_.StopRecording();
     ComPort1_.close();
     // The run ended well: nothing to restore at the next start.
-    if (!options_.runMarker.empty()) ClearRunMark(options_.runMarker);
+    nights_.Finish();
     event->accept();
     return;
   }

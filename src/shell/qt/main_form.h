@@ -11,12 +11,15 @@
 #include "base/qt/scaled_clock.h"
 #include "link/qt/qt_serial_port.h"
 #include "shell/launch_options.h"
+#include "shell/night_recorder.h"
 #include "shell/station.h"
+#include "shell/unfinished_run.h"
 
 class QAction;
 class QDateTime;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 
@@ -31,6 +34,7 @@ class MarksWindow;
 class OrientationView;
 class RefilterPanel;
 class ReplayLoader;
+class StreamAlarm;
 class ThroughputPanel;
 
 class TForm1 : public QMainWindow {
@@ -51,10 +55,12 @@ class TForm1 : public QMainWindow {
   ConnectionPanel* connectionPanel() { return connectionPanel_; }
   ThroughputPanel* throughputPanel() { return throughputPanel_; }
   ReplayLoader& replay() { return *replay_; }
-  // "Открыть запись модуля..." once the file is chosen: a chart holding data is given up only
-  // when the operator agrees; the capture takes the chart's place and automatic reconnection
-  // goes off, so live data does not join it. False when it did not begin.
-  bool openReplay(const QString& path);
+  // "Открыть запись модуля..." once the files are chosen (a night's several captures are joined
+  // into one recording): a chart holding data is given up only when the operator agrees; the
+  // captures take the chart's place and automatic reconnection goes off, so live data does not
+  // join them. False when it did not begin.
+  bool openReplay(const QStringList& paths);
+  bool openReplay(const QString& path) { return openReplay(QStringList{path}); }
 
   // Pulls core state into the labels, logs and status bar; runs at display pace (and on demand
   // in tests).
@@ -84,23 +90,26 @@ class TForm1 : public QMainWindow {
   // recording into it; the reason when the recording could not start.
   std::optional<std::string> startRecordingInto(const std::string& path, const QDateTime& now,
                                                 CaptureRecorder::Existing existing);
-  // A run that ended without its closing steps: a button in the status bar replays its capture
+  // A run that ended without its closing steps: a button in the status bar replays its captures
   // (at once with --restore).
   void offerRestore();
+  // Replays the unfinished run's captures in place of the chart (asking first when it holds
+  // data, as opening a capture does); false when it did not begin.
+  bool restoreRun();
+  void printTroubles();
   void report(const QString& text);
   void openReplayDialog();
   void openRecordDialog();
   void followPortForRecordDir(bool open);
   // The header of a capture started `now`: its start, the station's version, the port.
   CaptureHeader captureHeader(const QDateTime& now) const;
-  // The captures folder back within its budget; the next look when the recording has grown by a
-  // hundredth of it.
-  void pruneCaptures();
   void buildChartFiles();
   // "Справка" with the list of keys; then every menu item's shortcut (kept in one table).
   void buildHelp();
   void assignShortcuts();
   void showImport(int seriesCount);
+  // The title names the file whose chart the window shows (loaded, saved or replayed).
+  void showFileInTitle(const QString& path);
   void runClosingStep();
 
   LaunchOptions options_;
@@ -111,10 +120,12 @@ class TForm1 : public QMainWindow {
   Station station_{ComPort1_};
   DueTimer machines_{clock_, [this] { return station_.nextDueMs(); },
                      [this](int64_t nowMs) { station_.RunDue(nowMs); }};
+  NightRecorder nights_{station_, {options_.recordDir, options_.recordBudget, options_.runFolder}};
   TForm2* Form2_ = nullptr;
   QString startError_;
-  std::optional<std::string> unfinishedCapture_;  // the capture of a run that ended badly
-  bool restoring_ = false;                        // the replay under way restores that run
+  std::optional<UnfinishedRun> unfinishedRun_;  // the run that ended badly, offered for restore
+  bool restoring_ = false;                      // the replay under way restores that run
+  QPushButton* restoreButton_ = nullptr;
 
   QLabel* Label1 = nullptr;       // series count after an import
   QLabel* Label27 = nullptr;      // "GLOBAL_DATA_LEN"
@@ -141,6 +152,7 @@ class TForm1 : public QMainWindow {
 
   ConnectionPanel* connectionPanel_ = nullptr;
   ThroughputPanel* throughputPanel_ = nullptr;
+  StreamAlarm* streamAlarm_ = nullptr;  // above the chart: the stream stopped
   ChartPanel* chartPanel_ = nullptr;
   RefilterPanel* refilterPanel_ = nullptr;
   ChartFileMenu* chartFiles_ = nullptr;
@@ -157,7 +169,6 @@ class TForm1 : public QMainWindow {
   int closePauseMs_ = 500;
   bool closing_ = false;
   bool closeDue_ = false;
-  uint64_t pruneAtBytes_ = 0;
 };
 
 }  // namespace kalven6

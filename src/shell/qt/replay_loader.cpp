@@ -2,9 +2,11 @@
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
+#include <string>
+#include <vector>
 
 #include "base/qt/caption.h"
-#include "link/capture_file.h"
+#include "signal/capture_list.h"
 
 namespace kalven6 {
 
@@ -25,35 +27,30 @@ ReplayLoader::ReplayLoader(Station& station, QWidget* window)
 
 ReplayLoader::~ReplayLoader() = default;
 
-bool ReplayLoader::start(const QString& path, std::optional<LocalInstant> givenStart,
+bool ReplayLoader::start(const QStringList& paths, std::optional<LocalInstant> givenStart,
                          bool replaceChart) {
   if (running()) {
     error_ = tr("Запись модуля уже воспроизводится");
     return false;
   }
-  const std::string file = path.toStdString();
-  std::optional<CaptureHeader> header;
-  if (const std::optional<CaptionMessage> refused = OpenCapture(file, file_, header)) {
+  std::vector<std::string> files;
+  for (const QString& path : paths) files.push_back(path.toStdString());
+  std::vector<CaptureInput> captures;
+  std::optional<CaptionMessage> refused = OpenCaptureList(files, givenStart, captures);
+  if (!refused) refused = station_.BeginReplay(std::move(captures), replaceChart);
+  if (refused) {
     error_ = Caption(*refused);
     return false;
   }
-  if (!givenStart && header) givenStart = header->start;
-  if (const std::optional<std::string> refused =
-          station_.BeginReplay(file_, file, givenStart, replaceChart)) {
-    file_.close();
-    error_ = QString::fromStdString(*refused);
-    return false;
-  }
   error_.clear();
-  fileSize_ = CaptureSize(file);
-  progress_ =
-      new QProgressDialog(tr("Воспроизведение ") + path, tr("Отмена"), 0, kProgressSteps, window_);
+  progress_ = new QProgressDialog(tr("Воспроизведение ") + paths.join(QStringLiteral(", ")),
+                                  tr("Отмена"), 0, kProgressSteps, window_);
   // Not modal: a modal dialog would run the event loop inside every progress update.
   progress_->setWindowModality(Qt::NonModal);
   progress_->setMinimumDuration(300);
   connect(progress_, &QProgressDialog::canceled, this, &ReplayLoader::finish);
   pump_.start();
-  emit started();
+  emit started(paths.front());
   return true;
 }
 
@@ -69,20 +66,18 @@ void ReplayLoader::step() {
     sinceLook = 0;
     if (turn.elapsed() >= kTurnMs) break;
   }
-  if (fileSize_ > 0)
-    progress_->setValue(
-        int(double(station_.replayBytesRead()) / double(fileSize_) * kProgressSteps));
+  if (const uint64_t size = station_.replaySize(); size > 0)
+    progress_->setValue(int(double(station_.replayBytesRead()) / double(size) * kProgressSteps));
   if (!more) finish();
 }
 
 void ReplayLoader::finish() {
   if (!running()) return;
   pump_.stop();
-  const std::optional<std::string> failed = station_.EndReplay();
-  file_.close();
+  const std::optional<CaptionMessage> failed = station_.EndReplay();
   progress_->deleteLater();
   progress_ = nullptr;
-  error_ = failed ? QString::fromStdString(*failed) : QString();
+  error_ = failed ? Caption(*failed) : QString();
   emit finished(error_);
 }
 

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "chart/qt/chart_colours.h"
 #include "chart/qt/chart_controls.h"
@@ -49,6 +51,15 @@ class ChartKeysTest : public ::testing::Test {
       chart.store().setSampleCount(i + 1);
       chart.store().FollowNewest(i + 1);
     }
+  }
+
+  // The mouse moved over the chart to the sample `x` of the window shown now.
+  void MovePointerTo(double x) {
+    const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart);
+    const QPointF at(g.xToPixel(x), g.plot.center().y());
+    QMouseEvent move(QEvent::MouseMove, at, panel->Chart1->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel->Chart1, &move);
   }
 
   SampleCount count;
@@ -102,15 +113,25 @@ TEST_F(ChartKeysTest, SpacePausesFollowingWhileSamplesKeepArriving) {
 TEST_F(ChartKeysTest, KeysAAndBPlaceTheCursorsAndTheTableShowsThem) {
   Live(1000);
   EXPECT_TRUE(panel->Measure1->isHidden()) << "hidden until a cursor is placed";
-  chart.view().moveCursor(100.4, 0);
+  const int chartWidth = panel->Chart1->width();
+  chart.view().setBottom({0, 480});
+  MovePointerTo(100.4);
   PressKey(panel->Chart1, Qt::Key_A);
-  chart.view().moveCursor(300, 0);
+  MovePointerTo(300.4);
   PressKey(panel->Chart1, Qt::Key_B);
   EXPECT_EQ(chart.view().measureCursor(MeasureCursor::A), 100);
   EXPECT_EQ(chart.view().measureCursor(MeasureCursor::B), 300);
   panel->refresh();
   EXPECT_TRUE(panel->Measure1->isVisible());
   EXPECT_TRUE(panel->MeasureView1->isChecked());
+  // The values dock below the chart, which keeps its width; they float on their own too.
+  const auto chartTop = [&] { return panel->Chart1->mapTo(panel, QPoint(0, 0)).y(); };
+  ASSERT_TRUE(SpinUntil([&] { return panel->MeasureDock1->y() > chartTop(); }));
+  EXPECT_EQ(panel->Chart1->width(), chartWidth);
+  EXPECT_GE(panel->MeasureDock1->y(), chartTop() + panel->Chart1->height());
+  panel->MeasureDock1->setFloating(true);
+  EXPECT_TRUE(panel->MeasureDock1->isWindow());
+  panel->MeasureDock1->setFloating(false);
   EXPECT_EQ(panel->Measure1->ATime->text(), QStringLiteral("отсчёт 100"));
   EXPECT_EQ(panel->Measure1->DeltaT->text(), QStringLiteral("0:00:12.500"));
   QTableWidget* table = panel->Measure1->MeasureTable1;
@@ -124,15 +145,28 @@ TEST_F(ChartKeysTest, KeysAAndBPlaceTheCursorsAndTheTableShowsThem) {
   const auto lineAt = [&](int64_t sample) {
     const QImage image = panel->Chart1->grab().toImage();
     const ChartGeometry g = ChartGeometry::For(panel->Chart1->rect(), chart);
-    const int x = qRound(g.xToPixel(double(sample)));
     const QColor cursor = ChartColoursFor(panel->Chart1->palette()).cursor;
-    int rows = 0;
-    for (int y = g.plot.top(); y <= g.plot.bottom(); ++y) rows += image.pixelColor(x, y) == cursor;
-    return rows > g.plot.height() * 9 / 10;
+    // A line between pixel columns is drawn in one of the two.
+    const double at = g.xToPixel(double(sample));
+    int most = 0;
+    for (const int x : {int(std::floor(at)), int(std::ceil(at))}) {
+      int rows = 0;
+      for (int y = g.plot.top(); y <= g.plot.bottom(); ++y)
+        rows += image.pixelColor(x, y) == cursor;
+      most = std::max(most, rows);
+    }
+    return most > g.plot.height() * 9 / 10;
   };
   EXPECT_TRUE(lineAt(100));
   EXPECT_TRUE(lineAt(300));
   EXPECT_FALSE(lineAt(200));
+
+  // By key or menu a cursor goes where the pointer is, though the window moved under it since.
+  MovePointerTo(200.4);
+  chart.view().setBottom({100, 580});
+  panel->Chart1->PlaceB1->trigger();
+  EXPECT_EQ(chart.view().measureCursor(MeasureCursor::B), 300);
+  chart.view().setBottom({0, 480});
 
   // A hidden series leaves the table; moved cursors and new data show at the next refresh.
   chart.view().setVisible(0, false);

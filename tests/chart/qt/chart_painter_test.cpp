@@ -8,9 +8,13 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
+#include "chart/qt/chart_colours.h"
+#include "signal/settling.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
@@ -116,6 +120,49 @@ TEST(ChartPainter, ALineFarOffATightlyZoomedAxisCrossesItWhole) {
     EXPECT_EQ(x, 30);
   }
   EXPECT_EQ(crossing, 1);
+}
+
+// The samples after a start lie on the settling band, the rest on the background; the series are
+// drawn over both. A reconnection's gap starts a band of its own.
+TEST(ChartPainter, SettlingSamplesLieOnALightBand) {
+  testing::TestApplication();
+  SampleCount count;
+  Chart chart(count);
+  constexpr int64_t kBack = 2000;
+  for (int64_t k = 0; k < 3000; ++k) {
+    if (k == kBack) chart.store().addGap({k, "Gap", 8000});
+    SampleValues sample{};
+    sample[PosSeries2] = 50.0;
+    chart.store().AppendSample(sample, 0);
+  }
+  chart.view().setBottom({0, 3000});
+  chart.view().setLeft({0, 100});
+  for (int p = 0; p < kSeriesCount; ++p) chart.view().setVisible(p, p == PosSeries2);
+  QImage image(ChartGeometry::kLeftAxisWidth + 600,
+               ChartGeometry::kTopMargin + kPlotHeight + ChartGeometry::kBottomAxisHeight,
+               QImage::Format_RGB32);
+  const ChartColours& colours = LightChartColours();
+  PaintChart(image, chart, {}, colours);
+  const ChartGeometry g = ChartGeometry::For(image.rect(), chart);
+  // The commonest colour of a short run of pixels, so a grid line across it does not count.
+  const int y = int(std::lround(g.yToPixel(73.0)));
+  const auto at = [&](double sample) {
+    std::map<QRgb, int> counts;
+    const int x = int(std::lround(g.xToPixel(sample)));
+    for (int dx = -4; dx <= 4; ++dx) ++counts[image.pixel(x + dx, y)];
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return QColor(most->first);
+  };
+  for (double sample :
+       {10.0, kSettlingSamples - 10.0, kBack + 10.0, kBack + kSettlingSamples - 10.0})
+    EXPECT_EQ(at(sample), colours.settling) << sample;
+  for (double sample : {kSettlingSamples + 10.0, kBack - 10.0, kBack + kSettlingSamples + 10.0})
+    EXPECT_EQ(at(sample), colours.background) << sample;
+  EXPECT_NE(
+      image.pixelColor(int(std::lround(g.xToPixel(100.0))), int(std::lround(g.yToPixel(50.0)))),
+      colours.settling);
 }
 
 }  // namespace

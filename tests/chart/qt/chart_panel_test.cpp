@@ -84,7 +84,8 @@ TEST_F(ChartPanelTest, MouseMoveShowsTheReadoutAndNothingBeyondTheData) {
   EXPECT_TRUE(panel->Label20->text().startsWith(QStringLiteral("Х=100 Y=")));
   EXPECT_EQ(panel->Label21->text(), QStringLiteral("VCNL=1100"));
   EXPECT_EQ(panel->Label22->text(), QStringLiteral("ACC X=30100"));
-  EXPECT_EQ(panel->Label25->text(), QStringLiteral("00:00:06.200"));
+  // The sample's time from the store's one mapping (the live clock dates the filled samples).
+  EXPECT_EQ(panel->Label25->text(), QString::fromStdString(chart().store().clockText(100)));
 
   chart()
       .store()
@@ -413,9 +414,9 @@ TEST_F(ChartPanelTest, SeriesListShowsEachSeriesColourAndKind) {
     EXPECT_TRUE(near(drawn, def.kind == SeriesKind::Line ? solid : overWhite))
         << drawn.name().toStdString();
     const QString description = item->data(Qt::AccessibleDescriptionRole).toString();
-    EXPECT_TRUE(description.startsWith(def.kind == SeriesKind::Line   ? "line"
-                                       : def.kind == SeriesKind::Area ? "area"
-                                                                      : "stairs"))
+    EXPECT_TRUE(description.startsWith(def.kind == SeriesKind::Line   ? "линия"
+                                       : def.kind == SeriesKind::Area ? "область"
+                                                                      : "ступенчатая область"))
         << description.toStdString();
     EXPECT_TRUE(description.contains(solid.name())) << description.toStdString();
   }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -20,6 +22,7 @@
 #include "chart/qt/chart_painter.h"
 #include "chart/qt/chart_print.h"
 #include "chartfile/chart_file.h"
+#include "chartfile/qt/night_report_dialog.h"
 
 namespace kalven6 {
 namespace {
@@ -51,6 +54,18 @@ class ChartDialogsTest : public ::testing::Test {
   Chart chart{state};
 };
 
+// The path the report dialog offers is selected, so a name typed replaces it.
+TEST_F(ChartDialogsTest, ANameTypedInTheReportDialogReplacesThePathOffered) {
+  NightReportDialog dialog({QStringLiteral("/nights/night-2026-12-16_22-30.pdf"), std::nullopt});
+  dialog.show();
+  EXPECT_EQ(dialog.PathEdit->selectedText(), QStringLiteral("/nights/night-2026-12-16_22-30.pdf"));
+  for (const QChar c : QStringLiteral("n1")) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(dialog.PathEdit, &key);
+  }
+  EXPECT_EQ(dialog.request().path, QStringLiteral("n1.pdf"));
+}
+
 TEST_F(ChartDialogsTest, PrintRendersAPdfPage) {
   const fs::path pdf = Temp("chart.pdf");
   QPrinter printer(QPrinter::HighResolution);
@@ -67,7 +82,7 @@ TEST_F(ChartDialogsTest, PrintRendersAPdfPage) {
   EXPECT_LT(bytes.size(), 5000000);
   fs::remove(pdf);
 
-  QPrintPreviewDialog* preview = NewChartPrintPreview(chart, nullptr);
+  QPrintPreviewDialog* preview = NewChartPrintPreview(chart, false, nullptr);
   int painted = 0;
   QObject::connect(preview, &QPrintPreviewDialog::paintRequested, [&] { ++painted; });
   preview->show();
@@ -85,19 +100,44 @@ TEST_F(ChartDialogsTest, PrintRendersAPdfPage) {
   for (const auto& c : sizes) EXPECT_EQ(ChartPrintPreviewSize(c.available), c.size);
 }
 
+// In the stacked view the page holds its panes, each as the window draws it, the lowest with the
+// times.
+TEST_F(ChartDialogsTest, PrintingTheStackedViewPrintsItsPanes) {
+  const QSize size(1400, 900);
+  QImage page(size, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    PaintChartPage(p, size, chart, true);
+  }
+  const std::vector<PrintedPane> panes = StackedPrintPanes(chart, ChartPrintPlot(size, chart));
+  ASSERT_EQ(panes.size(), size_t(kPaneCount));
+  EXPECT_TRUE(panes.back().view.timeTexts);
+  EXPECT_FALSE(panes.front().view.timeTexts);
+  constexpr int kBelowTitle = 30;
+  for (const PrintedPane& pane : panes) {
+    SCOPED_TRACE(pane.index);
+    EXPECT_EQ(pane.view.left, StackedPane(chart, pane.index)->left);
+    QImage drawn(pane.rect.size(), QImage::Format_RGB32);
+    PaintChart(drawn, chart, pane.view);
+    const QRect below(0, kBelowTitle, pane.rect.width(), pane.rect.height() - kBelowTitle);
+    EXPECT_EQ(page.copy(below.translated(pane.rect.topLeft())), drawn.copy(below));
+  }
+}
+
 // The heading names the station and gives the window's ends as samples and as the times the
 // axis shows there, past the newest point too, whichever series are shown; without times on the
 // axis only the samples.
 TEST_F(ChartDialogsTest, PrintHeadingNamesTheStationAndBothEndsAsTimes) {
   chart.view().setBottom({100, 2100});
   const std::string withTimes =
-      "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100 (01:00:06.200 .. 01:02:10.313)";
+      "KALVEN6 v.2019.01.10 (16Hz) — отсчёты 100 .. 2100 (01:00:06.200 .. 01:02:10.313)";
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(), withTimes);
   chart.view().setVisible(PosSeries16, false);
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(), withTimes);
   chart.store().editSeries(PosSeries16).clear();
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
-            "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100");
+            "KALVEN6 v.2019.01.10 (16Hz) — отсчёты 100 .. 2100");
 }
 
 // Each printed legend entry is drawn as its series is: a line as a stroke of its width, an area as

@@ -2,14 +2,18 @@
 // (the file dialogs answered by a stand-in, the commands behind them the real ones), a damaged
 // file refused with the window unchanged, files dropped onto the window, the CSV and BDF+
 // exports, the night report, the editor and the print preview.
+#include <edflib.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintPreviewDialog>
@@ -27,11 +31,14 @@
 
 #include "chart/qt/chart_controls.h"
 #include "chart/qt/chart_editor.h"
+#include "chart/qt/chart_print.h"
+#include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/chart_import.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "shell/qt/main_form.h"
 #include "shell/qt/replay_loader.h"
+#include "signal/sample_frame.h"
 #include "signal/signal_test_support.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
@@ -52,6 +59,37 @@ std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// Live frames reaching the chart while a command works: each turn of the event loop hands the
+// sample pipeline one, as the module port does (every third after lost frames). Only the
+// command's own progress turns the loop, so they come in the middle of its work.
+class LiveFrames {
+ public:
+  explicit LiveFrames(SamplePipeline& pipeline) : sequence_(uint8_t(pipeline.lastFrameSeq())) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this, &pipeline] {
+      SampleFrame frame;
+      sequence_ = uint8_t(sequence_ + (fed_ % 3 == 2 ? 2 : 1));
+      frame.FrameSeq = sequence_;
+      pipeline.ProcessSampleFrame(testing::FrameParameters(EncodeSampleFrame(frame)),
+                                  7'200'000 + fed_ * 125);
+      ++fed_;
+      if (onFrame) onFrame(fed_);
+    });
+    timer_.start();
+  }
+  // Stops them; the frames handed over.
+  int Stop() {
+    timer_.stop();
+    return fed_;
+  }
+  std::function<void(int fed)> onFrame;
+
+ private:
+  QTimer timer_;
+  uint8_t sequence_;
+  int fed_ = 0;
+};
 
 class ChartFilesWindowTest : public ::testing::Test {
  protected:
@@ -201,12 +239,38 @@ TEST_F(ChartFilesWindowTest, AReplayOpenedOverLiveDataAsksReplacesAndSwitchesRec
 
   heldAnswer = ChartFileMenu::HeldChart::Replace;
   ASSERT_TRUE(form->openReplay(path));
+  EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("capture.bin — ")))
+      << form->windowTitle().toStdString();
   EXPECT_EQ(heldAsks, (std::vector<bool>{true, true}));
   EXPECT_FALSE(Named<QCheckBox>(*form, "CheckBox1")->isChecked());
   ASSERT_TRUE(testing::SpinUntil([&] { return !form->replay().running(); }));
   EXPECT_EQ(chart().store().series(PosSeries16).count(), 6u);
   EXPECT_EQ(length(), 6);
   EXPECT_TRUE(chart().store().gaps().empty());  // its first frame is no gap
+}
+
+// A file named on the command line is opened as "Импорт" opens it, and the title names it; a
+// file that cannot be read is the start's failure, in its own words.
+TEST_F(ChartFilesWindowTest, AFileNamedAtStartIsOpenedAndTheTitleNamesIt) {
+  const QString stationTitle = form->windowTitle();
+  Fill(100);
+  ASSERT_TRUE(form->chartFiles()->exportChart(QString::fromStdString((dir / "night").string())));
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("night.tee — ") + stationTitle);
+
+  LaunchOptions opening = options;
+  opening.open = (dir / "night.tee").string();
+  form = std::make_unique<TForm1>(opening);
+  EXPECT_EQ(form->startError(), QString());
+  ExpectKnownPoints(100);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("night.tee — ") + stationTitle);
+
+  std::ofstream(dir / "broken.tee", std::ios::binary) << "not a chart";
+  opening.open = (dir / "broken.tee").string();
+  form = std::make_unique<TForm1>(opening);
+  EXPECT_TRUE(form->startError().contains(QStringLiteral("broken.tee")))
+      << form->startError().toStdString();
+  EXPECT_EQ(form->windowTitle(), stationTitle);
+  EXPECT_EQ(chart().store().series(PosSeries16).count(), 0u);
 }
 
 // An import clears the series selection in the list too, so no row stays highlighted that "Move"
@@ -252,6 +316,7 @@ TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
   } cases[] = {{"flipped.tee", "файл повреждён"},
                {"cut.tee", "файл обрезан"},
                {"missing.tee", "не открывается"}};
+  // The epochs and BDF+ first, while the chart has no gap that would lengthen its time.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     Trigger("Import1", dir / c.file);
@@ -293,6 +358,8 @@ TEST_F(ChartFilesWindowTest, ALoadCanBeCancelledAndLeavesTheChart) {
 
 TEST_F(ChartFilesWindowTest, AChartFileOrCsvDroppedOntoTheWindowIsLoaded) {
   Fill(30);
+  // The CSV's time column, and so the imported label, is each sample's time from the store.
+  const std::string thirdSampleTime = chart().store().clockText(2);
   ChartFileMenu& files = *form->chartFiles();
   ASSERT_TRUE(files.exportChart(QString::fromStdString((dir / "night.tee").string())));
   ASSERT_TRUE(files.exportCsv(QString::fromStdString((dir / "night.csv").string())));
@@ -310,7 +377,7 @@ TEST_F(ChartFilesWindowTest, AChartFileOrCsvDroppedOntoTheWindowIsLoaded) {
   length() = 0;
   Drop(dir / "night.csv", true);
   ExpectKnownPoints(30);
-  EXPECT_EQ(chart().store().series(PosSeries16).labelText(2), "01:00:00.124");
+  EXPECT_EQ(chart().store().series(PosSeries16).labelText(2), thirdSampleTime);
   EXPECT_EQ(length(), 30);
 }
 
@@ -334,6 +401,63 @@ TEST_F(ChartFilesWindowTest, ExportAsksBeforeReplacingTheFileTheNameBecomes) {
   EXPECT_EQ(asked.size(), 2);
   EXPECT_TRUE(ReadChartFile((dir / "run1.dat").string()).chart.has_value());
   EXPECT_FALSE(fs::exists(dir / "run1.dat.tee"));
+}
+
+// Each save offers a name of the night's start and completes a name typed without an extension
+// with its type's, asking before that replaces a file.
+TEST_F(ChartFilesWindowTest, SavesOfferTheNightsNameAndAddTheirExtension) {
+  Fill(10);
+  chart().store().setSegments({{0, std::nullopt}});
+  EXPECT_EQ(form->chartFiles()->suggestedName(Ask::ExportCsv), QStringLiteral("night.csv"));
+  chart().store().setSegments({{0, ParseLocalInstant("2026-12-16T22:30:05+01:00")}});
+  struct Save {
+    const char* action;
+    Ask ask;
+    const char* offered;
+    const char* written;
+  };
+  for (const Save& save :
+       {Save{"Export1", Ask::Export, "night-2026-12-16_22-30.tee", "a.tee"},
+        Save{"ExportCsv1", Ask::ExportCsv, "night-2026-12-16_22-30.csv", "a.csv"},
+        Save{"ExportBdf1", Ask::ExportBdf, "night-2026-12-16_22-30.bdf", "a.bdf"},
+        Save{"ExportEpochs1", Ask::ExportEpochs, "night-2026-12-16_22-30-epochs.csv", "b.csv"}}) {
+    EXPECT_EQ(form->chartFiles()->suggestedName(save.ask), QString::fromUtf8(save.offered));
+    const fs::path typed = dir / fs::path(save.written).stem();
+    Trigger(save.action, typed);
+    EXPECT_TRUE(fs::exists(dir / save.written)) << save.action;
+    EXPECT_FALSE(fs::exists(typed)) << save.action;
+  }
+  QStringList asked;
+  form->chartFiles()->setReplaceAsker([&](const QString& path) {
+    asked << path;
+    return false;
+  });
+  std::ofstream(dir / "a.csv") << "old";
+  Trigger("ExportCsv1", dir / "a");
+  EXPECT_EQ(asked, QStringList{QString::fromStdString((dir / "a.csv").string())});
+  EXPECT_EQ(ReadAll(dir / "a.csv"), "old");
+}
+
+// The dialog itself shows the files of its type and offers the night's name.
+TEST_F(ChartFilesWindowTest, TheSaveDialogFiltersByTypeAndOffersTheName) {
+  auto* menu = new QMenu(form.get());
+  new ChartFileMenu(
+      chart(), form->station().logs(), menu,
+      {new QAction(menu), new QAction(menu), new QAction(menu), new QAction(menu)},
+      [](const QString&) {}, {}, form.get());
+  QStringList filters;
+  QString offered;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      filters = dialog->nameFilters();
+      offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+    }
+    if (modal) modal->close();
+  });
+  Named<QAction>(*menu, "ExportBdf1")->trigger();
+  EXPECT_EQ(filters.value(0), QStringLiteral("BDF+ (*.bdf)"));
+  EXPECT_EQ(offered, QStringLiteral("night.bdf"));
 }
 
 TEST_F(ChartFilesWindowTest, NightReportFromTheMenuAsksBeforeReplacingAndSaysWhyItFailed) {
@@ -402,6 +526,112 @@ TEST_F(ChartFilesWindowTest, TheEditorChangesTheChartAtOnceAndPrintPreviewOpens)
   });
   Named<QAction>(*form, "PrintCharts1")->trigger();
   EXPECT_TRUE(previewed);
+}
+
+// A save, an export and a print take the chart as it stood when they began, while live frames
+// keep arriving from inside their progress: each file reads back whole with exactly the points
+// there were, and the frames that came meanwhile follow them in the chart, none lost.
+TEST_F(ChartFilesWindowTest, ACommandTakesTheChartAsItBeganWhileLiveFramesArrive) {
+  Fill(2000);
+  ChartFileMenu& files = *form->chartFiles();
+  const auto expectPoints = [&](const LoadedChart& back, size_t points) {
+    for (int p = 0; p < kSeriesCount; ++p) {
+      ASSERT_EQ(back.series[p].y.size(), points) << kSeriesTable[p].name;
+      for (size_t i = 0; i < points; ++i)
+        ASSERT_EQ(back.series[p].y[i], chart().store().series(p).y(i)) << p << " " << i;
+    }
+  };
+  const struct {
+    const char* file;
+    std::function<bool(const QString&)> command;
+    std::function<void(const fs::path&, size_t points)> readBack;
+  } cases[] = {
+      {"epochs.csv", [&](const QString& f) { return files.exportEpochs(f); },
+       [&](const fs::path& f, size_t points) {
+         const std::string text = ReadAll(f);
+         EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\n')), 1 + (points + 479) / 480);
+       }},
+      {"night.bdf", [&](const QString& f) { return files.exportBdf(f); },
+       [&](const fs::path& f, size_t points) {
+         edf_hdr_struct hdr{};
+         ASSERT_EQ(edfopen_file_readonly(f.c_str(), &hdr, EDFLIB_READ_ALL_ANNOTATIONS), 0);
+         EXPECT_EQ(hdr.datarecords_in_file, (long long)(points + 15) / 16);
+         edfclose_file(hdr.handle);
+       }},
+      {"night.tee", [&](const QString& f) { return files.exportChart(f); },
+       [&](const fs::path& f, size_t points) {
+         const ChartFileRead back = ReadChartFile(f.string());
+         ASSERT_TRUE(back.chart) << back.error;
+         expectPoints(*back.chart, points);
+       }},
+      {"night.csv", [&](const QString& f) { return files.exportCsv(f); },
+       [&](const fs::path& f, size_t points) {
+         const ChartCsvRead back = ReadChartCsv(f.string());
+         ASSERT_TRUE(back.chart) << back.error;
+         expectPoints(*back.chart, points);
+       }},
+      {"night.pdf",
+       [&](const QString& f) {
+         return files.exportNightReport({f, std::nullopt});
+       },
+       [&](const fs::path& f, size_t) {
+         const std::string pdf = ReadAll(f);
+         EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+         EXPECT_NE(pdf.find("%%EOF", pdf.size() - 8), std::string::npos);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const size_t points = chart().store().series(PosSeries1).count();
+    const size_t gaps = chart().store().gaps().size();
+    LiveFrames live(form->station().pipeline());
+    ASSERT_TRUE(c.command(QString::fromStdString((dir / c.file).string())));
+    const int fed = live.Stop();
+    c.readBack(dir / c.file, points);
+    for (int p = 0; p < kSeriesCount; ++p)
+      EXPECT_EQ(chart().store().series(p).count(), points + 2 * size_t(fed)) << p;
+    EXPECT_EQ(size_t(length()), points + 2 * size_t(fed));
+    EXPECT_EQ(chart().store().gaps().size(), gaps + size_t(fed) / 3);
+  }
+
+  // The print preview and the page printed from it show the chart as it was when it opened.
+  const std::string heading = ChartPrintHeading(chart()).toStdString();
+  const size_t points = chart().store().series(PosSeries1).count();
+  LiveFrames live(form->station().pipeline());
+  std::string headingLater;
+  size_t pointsLater = 0;
+  live.onFrame = [&](int fed) {
+    if (fed != 10) return;
+    headingLater = ChartPrintHeading(chart()).toStdString();
+    pointsLater = chart().store().series(PosSeries1).count();
+    form->findChild<QPrintPreviewDialog*>()->reject();
+  };
+  Named<QAction>(*form, "PrintCharts1")->trigger();
+  const int fed = live.Stop();
+  EXPECT_EQ(headingLater, heading);
+  EXPECT_EQ(pointsLater, points);
+  EXPECT_EQ(chart().store().series(PosSeries1).count(), points + 2 * size_t(fed));
+}
+
+// A load puts the file in the chart's place; the live frames that arrive while it is read follow
+// the loaded points, as live data after a load does, and are not lost with the chart replaced.
+TEST_F(ChartFilesWindowTest, LiveFramesArrivingDuringALoadFollowTheLoadedChart) {
+  Fill(60);
+  const QString file = QString::fromStdString((dir / "night.tee").string());
+  ASSERT_TRUE(form->chartFiles()->exportChart(file));
+  Fill(10);
+  LiveFrames live(form->station().pipeline());
+  ASSERT_TRUE(form->chartFiles()->importChart(file));
+  const int fed = live.Stop();
+  ASSERT_GT(fed, 0);
+  for (int p = 0; p < kSeriesCount; ++p) {
+    ASSERT_EQ(chart().store().series(p).count(), 60 + 2 * size_t(fed)) << p;
+    for (int k = 0; k < 60; ++k) ASSERT_EQ(chart().store().series(p).y(k), Known(p, k)) << p;
+  }
+  EXPECT_EQ(length(), 60 + 2 * fed);
+  ASSERT_EQ(chart().store().gaps().size(), size_t(fed) / 3);
+  EXPECT_EQ(chart().store().gaps()[0].sample, 60 + 2 * 2);
+  EXPECT_EQ(chart().store().segments().back().firstSample, 60);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace {
 
 using testing::SpinUntil;
 
-constexpr int kAcceleration = 2;
-constexpr int kMovement = 3;
+constexpr int kAcceleration = PaneOf(PosSeries2);
+constexpr int kMovement = PaneOf(PosSeries15);
 
 class StackedChartTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include "chart/qt/chart_widget.h"
 #include "chart/qt/legend_icon.h"
 #include "shell/qt/main_form.h"
+#include "signal/settling.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/test_application.h"
@@ -61,18 +62,20 @@ TEST_F(ThemeTest, DarkChartReadsAgainstItsBackground) {
   form.setClosePauseMs(0);
   form.resize(1366, 768);
   form.show();
-  // Flat lines, one per series, at heights of their own; the translucent areas hidden.
+  // Flat lines, one per series, at heights of their own; the translucent areas hidden. The window
+  // shows 40 samples after the filters settled (the settling band has a test of its own).
   Chart& chart = form.station().chart();
-  for (int k = 0; k < 40; ++k) {
+  constexpr int64_t kFirst = kSettlingSamples;
+  for (int64_t k = 0; k < kFirst + 40; ++k) {
     SampleValues sample{};
     for (int p = 0; p < kSeriesCount; ++p) sample[p] = 2000.0 + 3500.0 * p;
     chart.store().AppendSample(sample, 0);
   }
   for (int p = 0; p < kSeriesCount; ++p)
     chart.view().setVisible(p, kSeriesTable[p].kind == SeriesKind::Line);
-  chart.view().setBottom({0, 39});
+  chart.view().setBottom({double(kFirst), double(kFirst + 39)});
   chart.view().setLeft({0, 60000});
-  chart.view().moveCursor(20, 1000);
+  chart.view().moveCursor(kFirst + 20, 1000);
   Named<QAction>(form, "DarkTheme1")->trigger();
   ASSERT_EQ(CurrentTheme(), Theme::Dark);
   // The windows take the application's palette from the event loop.
@@ -132,7 +135,7 @@ TEST_F(ThemeTest, DarkChartReadsAgainstItsBackground) {
     ++lines;
   }
   EXPECT_EQ(lines, 14);
-  const int cursorX = int(std::lround(g.xToPixel(20)));
+  const int cursorX = int(std::lround(g.xToPixel(double(kFirst + 20))));
   EXPECT_GE(
       BestContrast(image, QRect(cursorX, g.plot.top() + 1, 1, g.plot.height() / 2), background),
       7.0)

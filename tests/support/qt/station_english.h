@@ -3,7 +3,8 @@
 // after the control or the filter they run, the cursor modes, "Connect yes/no"), listed here, and
 // the texts the core's tables define in English (series names and titles, module messages, device
 // command captions, the cursor read-outs "VCNL=..."), which the window tests take from those
-// tables. "OK" is what Qt's Russian catalogue calls its button too.
+// tables. "OK" is what Qt's Russian catalogue calls its button too, and a file type named by its
+// format ("CSV (*.csv)") reads the same in both languages.
 #pragma once
 
 #include <QString>
@@ -54,7 +55,9 @@ inline const QStringList& StationEnglishCaptions() {
                                        QStringLiteral("Form2"),
                                        QStringLiteral("Reset"),
                                        QStringLiteral("GLOBAL_DATA_LEN"),
-                                       QStringLiteral("OK")};
+                                       QStringLiteral("OK"),
+                                       QStringLiteral("CSV (*.csv)"),
+                                       QStringLiteral("BDF+ (*.bdf)")};
   return captions;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QTranslator>
 #include <filesystem>
 
 #include "chart/store_epochs.h"
@@ -11,13 +12,20 @@ namespace kalven6 {
 
 ChartFileResult WriteNightReportPdf(const SeriesStore& store, const InactivitySettings& rest,
                                     const NightReportOptions& options, const std::string& source,
-                                    const std::string& path) {
+                                    const std::string& path, const std::string& language) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   static int argc = 1;
   static char name[] = "kalven6-chartfile";
   static char* argv[] = {name, nullptr};
   const QGuiApplication app(argc, argv);
+  // The station's catalogue, as the window installs it for --language en.
+  QTranslator english;
+  if (language == "en") {
+    if (!english.load(QStringLiteral(":/i18n/kalven6_en.qm")))
+      return {false, "the English texts are missing from this build", path, 0};
+    QCoreApplication::installTranslator(&english);
+  }
   const NightEpochs epochs = EpochsOf(store, rest);
   const QString shown =
       QFile::decodeName(QByteArray::fromStdString(std::filesystem::path(source).filename()));
