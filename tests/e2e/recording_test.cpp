@@ -375,7 +375,7 @@ TEST_F(Recording, TwoStationsOnOneFolderKeepEachOthersNights) {
   // Both run: there is no run to restore, and each has its own marker.
   const testing::ProcessResult restore = testing::RunProcess(kStation, {"--restore"});
   EXPECT_EQ(restore.exitCode, 1);
-  EXPECT_NE(restore.errors.find("nothing to restore"), std::string::npos) << restore.errors;
+  EXPECT_NE(restore.errors.find("восстанавливать нечего"), std::string::npos) << restore.errors;
   EXPECT_EQ(CapturesOfRuns(data.string()).size(), 2u);
   ::kill(other, SIGTERM);
   EXPECT_EQ(testing::detail::Reap(other, 5000 * testing::kSlowdown), 0);
