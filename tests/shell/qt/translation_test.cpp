@@ -23,6 +23,8 @@
 #include <QSerialPortInfo>
 #include <QTextEdit>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,10 +37,13 @@
 #include "chart/qt/overview_painter.h"
 #include "chart/store_epochs.h"
 #include "chartfile/night_report.h"
+#include "chartfile/qt/chart_file_menu.h"
 #include "chartfile/qt/night_report_dialog.h"
 #include "device/device_commands.h"
 #include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/replay_loader.h"
+#include "support/fresh_directory.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
 #include "support/qt/station_english.h"
@@ -241,6 +246,43 @@ TEST_F(TranslationTest, RussianLeavesNoEnglishButTheStationsOwnNames) {
   EXPECT_EQ(question.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
   const std::vector<std::string> asked = EnglishTexts(question);
   EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
+}
+
+// The core's refusals of a replay and of a chart's time line reach the window in its language,
+// the values the core put in them (a path, a date) in their places.
+TEST_F(TranslationTest, ARefusedReplayOrTimeLineReadsInTheWindowsLanguage) {
+  const std::filesystem::path dir = testing::FreshDirectory("kalven6");
+  const std::string csv = (dir / "ancient.csv").string();
+  std::ofstream(csv) << "sample,time,Series5,datetime\n0,,1,0001-01-01T00:00:00.000Z\n";
+  const LocalInstant start{1'797'456'600'000, 3600};
+  const struct {
+    const char* language;
+    QString noCapture, startOfSeveral, ancient;
+  } cases[] = {
+      {"ru", QStringLiteral("нет записи модуля для воспроизведения"),
+       QStringLiteral("начало, заданное вручную, относится к одной записи модуля; каждая запись "
+                      "ночи из нескольких сообщает своё"),
+       QStringLiteral("строка 2: дата и время \"0001-01-01T00:00:00.000Z\": его начало — не дата "
+                      "между 1970 и 9999 годами")},
+      {"en", QStringLiteral("no capture to replay"),
+       QStringLiteral("a start given by hand belongs to a single capture; each capture of a night "
+                      "of several tells its own"),
+       QStringLiteral("row 2: datetime \"0001-01-01T00:00:00.000Z\": its start is not a date "
+                      "between 1970 and 9999")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(InstallLanguage(QString::fromLatin1(c.language)));
+    TForm1 form(options);
+    form.setClosePauseMs(0);
+    EXPECT_FALSE(form.replay().start(QStringList()));
+    EXPECT_EQ(form.replay().error(), c.noCapture);
+    EXPECT_FALSE(
+        form.replay().start(QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin")}, start));
+    EXPECT_EQ(form.replay().error(), c.startOfSeveral);
+    EXPECT_FALSE(form.chartFiles()->importChart(QString::fromStdString(csv)));
+    EXPECT_EQ(form.chartFiles()->lastMessage(), QString::fromStdString(csv + ": ") + c.ancient);
+  }
 }
 
 TEST_F(TranslationTest, WithoutALanguageTheStationsOwnTextsStay) {
