@@ -57,7 +57,7 @@ void BM_SaveDay(benchmark::State& st) {
   for (auto _ : st) {
     const ChartFileResult r =
         ExportChartFile(day.chart.store(), day.chart.view().snapshot(), day.dir + "/day.tee");
-    if (!r.ok) st.SkipWithError(r.message.c_str());
+    if (!r.ok) st.SkipWithError(r.message.text().c_str());
   }
   st.counters["file_MB"] = double(std::filesystem::file_size(day.dir + "/day.tee")) / 1e6;
   st.counters["raw_MB"] = double(kDaySamples) * kSeriesCount * 8 / 1e6;
@@ -71,7 +71,7 @@ void BM_LoadDay(benchmark::State& st) {
   Chart chart(state);
   for (auto _ : st) {
     const ChartFileResult r = ImportChartFile(chart, day.dir + "/day.tee");
-    if (!r.ok) st.SkipWithError(r.message.c_str());
+    if (!r.ok) st.SkipWithError(r.message.text().c_str());
   }
 }
 BENCHMARK(BM_LoadDay)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -91,7 +91,7 @@ void BM_ImportCsvDay(benchmark::State& st) {
   Chart chart(state);
   for (auto _ : st) {
     const ChartFileResult r = ImportChartCsv(chart, day.dir + "/day.csv");
-    if (!r.ok) st.SkipWithError(r.message.c_str());
+    if (!r.ok) st.SkipWithError(r.message.text().c_str());
   }
   st.counters["marks"] = double(chart.store().marks().size());
 }

@@ -28,8 +28,8 @@ std::string MetadataWith(int64_t marks, int64_t gaps) {
 void Parse(benchmark::State& st, const std::string& text) {
   for (auto _ : st) {
     LoadedChart loaded;
-    std::string error;
-    if (!ParseChartMetadata(text, loaded, error)) st.SkipWithError(error.c_str());
+    CaptionMessage error;
+    if (!ParseChartMetadata(text, loaded, error)) st.SkipWithError(error.text().c_str());
     benchmark::DoNotOptimize(loaded);
   }
   st.SetBytesProcessed(int64_t(st.iterations()) * int64_t(text.size()));

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the station needs, only those missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-qpa-plugins
-  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libzstd-dev libedf-dev
   zlib1g-dev nlohmann-json3-dev libhowardhinnant-date-dev tzdata poppler-utils fonts-dejavu-core
   clang-14 libclang-rt-14-dev clang-format)

@@ -32,28 +32,8 @@
         <translation>Average: %1 packets/s %2</translation>
     </message>
     <message>
-        <source>LED current, mA</source>
-        <translation>LED current, mA</translation>
-    </message>
-    <message>
-        <source>Proximity rate code (me/s)</source>
-        <translation>Proximity rate code (me/s)</translation>
-    </message>
-    <message>
-        <source>Frequency code (Frq)</source>
-        <translation>Frequency code (Frq)</translation>
-    </message>
-    <message>
         <source>TIMER Tune</source>
         <translation>TIMER Tune</translation>
-    </message>
-    <message>
-        <source>Timer tune</source>
-        <translation>Timer tune</translation>
-    </message>
-    <message>
-        <source>Raw byte to the device</source>
-        <translation>Raw byte to the device</translation>
     </message>
     <message>
         <source>Вспышка0</source>
@@ -66,14 +46,6 @@
     <message>
         <source>Вспышка3</source>
         <translation>Flash3</translation>
-    </message>
-    <message>
-        <source>original</source>
-        <translation>original</translation>
-    </message>
-    <message>
-        <source>distinct</source>
-        <translation>distinct</translation>
     </message>
     <message>
         <source>ZoomX</source>
@@ -316,8 +288,384 @@
         <translation>Text</translation>
     </message>
     <message>
+        <source>это папка, а не </source>
+        <translation>is a directory, not a </translation>
+    </message>
+    <message>
+        <source>не открывается: %1</source>
+        <translation>cannot open: %1</translation>
+    </message>
+    <message>
+        <source>%1: нечего экспортировать, график пуст</source>
+        <translation>%1: nothing to export, the chart is empty</translation>
+    </message>
+    <message>
+        <source>%1: в %2 в точке %3 значение — не конечное число; BDF+ не может его хранить, ничего не записано</source>
+        <translation>%1: %2 holds a value that is not a finite number at point %3; BDF+ cannot hold it, nothing was written</translation>
+    </message>
+    <message>
+        <source>; значения за пределами ±9999999 обрезаны</source>
+        <translation>; values beyond ±9999999 were clipped</translation>
+    </message>
+    <message>
+        <source>файл CSV</source>
+        <translation>CSV file</translation>
+    </message>
+    <message>
+        <source>файл пуст</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>не CSV графика: первые столбцы не &quot;sample&quot; и &quot;time&quot;</source>
+        <translation>not a chart CSV: the first columns are not &quot;sample&quot; and &quot;time&quot;</translation>
+    </message>
+    <message>
+        <source>у серии &quot;%1&quot; два столбца</source>
+        <translation>the series &quot;%1&quot; has two columns</translation>
+    </message>
+    <message>
+        <source>ни один столбец не называет серию графика</source>
+        <translation>no column names a series of the chart</translation>
+    </message>
+    <message>
+        <source>строка %1: </source>
+        <translation>row %1: </translation>
+    </message>
+    <message>
+        <source>кавычки ячейки не закрыты до конца файла</source>
+        <translation>a quoted cell is not closed before the end of the file</translation>
+    </message>
+    <message>
+        <source>ячеек %1 вместо %2</source>
+        <translation>%1 cells instead of %2</translation>
+    </message>
+    <message>
+        <source>номер отсчёта не %1</source>
+        <translation>the sample index is not %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; — не метка</source>
+        <translation>&quot;%1&quot; is not a label</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; — не дата и время</source>
+        <translation>&quot;%1&quot; is not a date and time</translation>
+    </message>
+    <message>
+        <source>текст отметки: %1</source>
+        <translation>a mark&apos;s text %1</translation>
+    </message>
+    <message>
+        <source>значение после конца %1</source>
+        <translation>a value after the end of %1</translation>
+    </message>
+    <message>
+        <source>не число в %1</source>
+        <translation>not a number in %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; в %2 — не конечное число</source>
+        <translation>&quot;%1&quot; in %2 is not a finite number</translation>
+    </message>
+    <message>
+        <source>чтение не удалось: %1</source>
+        <translation>reading failed: %1</translation>
+    </message>
+    <message>
+        <source>Запись %1 не удалась: %2</source>
+        <translation>writing %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>Сохранён %1: строк %2</source>
+        <translation>Saved %1: %2 rows</translation>
+    </message>
+    <message>
+        <source>Загружен %1: серий %2, строк %3</source>
+        <translation>Loaded %1: %2 series, %3 rows</translation>
+    </message>
+    <message>
+        <source>; пропущены столбцы, не называющие серий:%1</source>
+        <translation>; columns naming no series were ignored:%1</translation>
+    </message>
+    <message>
+        <source>файл повреждён: </source>
+        <translation>the file is damaged: </translation>
+    </message>
+    <message>
+        <source>файл обрезан: нет блока %1</source>
+        <translation>the file is truncated: %1 is missing</translation>
+    </message>
+    <message>
+        <source>файл обрезан внутри заголовка блока %1</source>
+        <translation>the file is truncated inside the header of %1</translation>
+    </message>
+    <message>
+        <source>файл повреждён: контрольная сумма заголовка блока %1 не совпадает</source>
+        <translation>the file is damaged: the checksum of the header of %1 does not match</translation>
+    </message>
+    <message>
+        <source>файл повреждён: блок %1 не на своём месте</source>
+        <translation>the file is damaged: %1 is not where it belongs</translation>
+    </message>
+    <message>
+        <source>файл обрезан в блоке %1 (%2 байт, осталось только %3)</source>
+        <translation>the file is truncated in %1 (%2 bytes, only %3 left)</translation>
+    </message>
+    <message>
+        <source>файл повреждён: контрольная сумма блока %1 не совпадает</source>
+        <translation>the file is damaged: the checksum of %1 does not match</translation>
+    </message>
+    <message>
+        <source>файл графика</source>
+        <translation>chart file</translation>
+    </message>
+    <message>
+        <source>не файл графика KALVEN6</source>
+        <translation>not a KALVEN6 chart file</translation>
+    </message>
+    <message>
+        <source>файл обрезан внутри своего заголовка</source>
+        <translation>the file is truncated inside its header</translation>
+    </message>
+    <message>
+        <source>файл повреждён: контрольная сумма его заголовка не совпадает</source>
+        <translation>the file is damaged: the checksum of its header does not match</translation>
+    </message>
+    <message>
+        <source>записан более новой станцией (формат файла графика %1; эта станция читает формат %2)</source>
+        <translation>written by a newer station (chart file format %1; this station reads format %2)</translation>
+    </message>
+    <message>
+        <source>файл повреждён: версии формата 0 не бывает</source>
+        <translation>the file is damaged: format version 0 does not exist</translation>
+    </message>
+    <message>
+        <source>файл повреждён: его метаданные объявляют точек %1, больше, чем вмещает файл в %2 байт</source>
+        <translation>the file is damaged: its metadata declares %1 points, more than a file of %2 bytes can hold</translation>
+    </message>
+    <message>
+        <source>файл повреждён: за последним блоком лишние байты (%1)</source>
+        <translation>the file is damaged: %1 unexpected bytes follow the last block</translation>
+    </message>
+    <message>
+        <source>не хватает памяти, чтобы загрузить его</source>
+        <translation>not enough memory to load it</translation>
+    </message>
+    <message>
+        <source>Загружен %1: серий %2, точек %3</source>
+        <translation>Loaded %1: %2 series, %3 points</translation>
+    </message>
+    <message>
+        <source>%1: в %2 больше %3 точек, слишком много для файла графика</source>
+        <translation>%1: %2 holds more than %3 points, too many for a chart file</translation>
+    </message>
+    <message>
+        <source>Сохранён %1: серий %2, точек %3</source>
+        <translation>Saved %1: %2 series, %3 points</translation>
+    </message>
+    <message>
+        <source>Сохранён %1: эпох по 30 с: %2</source>
+        <translation>Saved %1: %2 epochs of 30 s</translation>
+    </message>
+    <message>
+        <source>Запись %1 не удалась: PDF не удалось начать</source>
+        <translation>writing %1 failed: the PDF could not be begun</translation>
+    </message>
+    <message>
+        <source>Сохранён %1: отчёт за ночь, страниц: %2</source>
+        <translation>Saved %1: night report, %2 pages</translation>
+    </message>
+    <message>
+        <source>Ток светодиода, мА</source>
+        <translation>LED current, mA</translation>
+    </message>
+    <message>
+        <source>Код частоты измерения близости (me/s)</source>
+        <translation>Proximity rate code (me/s)</translation>
+    </message>
+    <message>
+        <source>Код частоты (Frq)</source>
+        <translation>Frequency code (Frq)</translation>
+    </message>
+    <message>
+        <source>Подстройка таймера</source>
+        <translation>Timer tune</translation>
+    </message>
+    <message>
+        <source>Байт для устройства</source>
+        <translation>Raw byte to the device</translation>
+    </message>
+    <message>
+        <source>%1 — папка, а не запись модуля</source>
+        <translation>%1 is a directory, not a capture</translation>
+    </message>
+    <message>
+        <source>%1: не открывается</source>
+        <translation>%1: cannot be opened</translation>
+    </message>
+    <message>
+        <source>заголовок записи модуля </source>
+        <translation>the capture&apos;s header is </translation>
+    </message>
+    <message>
+        <source>обрезан (файл кончается в нём)</source>
+        <translation>cut short (the file ends in it)</translation>
+    </message>
+    <message>
+        <source>повреждён: его подпись неверна</source>
+        <translation>damaged: its signature is wrong</translation>
+    </message>
+    <message>
+        <source>версии %1, новее, чем читает эта станция (%2)</source>
+        <translation>of version %1, newer than this station reads (%2)</translation>
+    </message>
+    <message>
+        <source>повреждён: версии 0 не бывает</source>
+        <translation>damaged: version 0 does not exist</translation>
+    </message>
+    <message>
+        <source>обрезан (%1 из его %2 байт)</source>
+        <translation>cut short (%1 of its %2 bytes)</translation>
+    </message>
+    <message>
+        <source>повреждён: его тексты не умещаются в его длину</source>
+        <translation>damaged: its texts do not fit its length</translation>
+    </message>
+    <message>
+        <source>повреждён: его тексты не заполняют его длину</source>
+        <translation>damaged: its texts do not fill its length</translation>
+    </message>
+    <message>
+        <source>запись модуля не читается</source>
+        <translation>the capture could not be read</translation>
+    </message>
+    <message>
+        <source>исходная</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>различимая</source>
+        <translation>distinct</translation>
+    </message>
+    <message>
+        <source>Запись %1: %2, %3</source>
+        <translation>Recording %1: %2, %3</translation>
+    </message>
+    <message>
+        <source>Запись не ведётся</source>
+        <translation>Not recording</translation>
+    </message>
+    <message>
+        <source>Запись в %1, когда порт откроется</source>
+        <translation>Recording into %1 when the port opens</translation>
+    </message>
+    <message>
+        <source>его начало — не дата между 1970 и 9999 годами</source>
+        <translation>its start is not a date between 1970 and 9999</translation>
+    </message>
+    <message>
+        <source>его смещение от UTC больше 18 часов</source>
+        <translation>its UTC offset is beyond 18 hours</translation>
+    </message>
+    <message>
+        <source>его смещение от UTC — не целое число минут</source>
+        <translation>its UTC offset is not a whole number of minutes</translation>
+    </message>
+    <message>
+        <source>его начало — не дата между 1970 и 9999 годами по его местному времени</source>
+        <translation>its start is not a date between 1970 and 9999 in its local time</translation>
+    </message>
+    <message>
+        <source>пропуск %1: </source>
+        <translation>gap %1: </translation>
+    </message>
+    <message>
+        <source>не по порядку отсчётов</source>
+        <translation>out of sample order</translation>
+    </message>
+    <message>
+        <source>его потерянное время отрицательно</source>
+        <translation>its lost time is negative</translation>
+    </message>
+    <message>
+        <source>пропуски: их потерянное время в сумме больше %1 дн.</source>
+        <translation>gaps: their lost time adds up to more than %1 days</translation>
+    </message>
+    <message>
+        <source>сегмент %1: </source>
+        <translation>segment %1: </translation>
+    </message>
+    <message>
+        <source>он начинается раньше сегмента перед ним</source>
+        <translation>it starts before the segment before it</translation>
+    </message>
+    <message>
+        <source>сегменты: запись длилась бы больше %1 дн. от её первого отсчёта до последнего</source>
+        <translation>segments: the recording would last more than %1 days from its first sample to its last</translation>
+    </message>
+    <message>
+        <source>сегменты: последний отсчёт записи пришёлся бы на время после 9999 года</source>
+        <translation>segments: the recording&apos;s last sample would fall after the year 9999</translation>
+    </message>
+    <message>
+        <source>%1: запись начинается %2, а BDF+ хранит даты только с %3 по %4 год; ничего не записано (дайте экспорту день в этих пределах)</source>
+        <translation>%1: the recording starts on %2, and BDF+ holds dates from %3 to %4 only; nothing was written (give the export a day within them)</translation>
+    </message>
+    <message>
+        <source>Сохранён %1: сигналов %2, записей %3 по %4 с</source>
+        <translation>Saved %1: %2 signals, %3 records of %4 s</translation>
+    </message>
+    <message>
+        <source> в их времена</source>
+        <translation> at their times</translation>
+    </message>
+    <message>
+        <source>, аннотаций %1</source>
+        <translation>, %1 annotations</translation>
+    </message>
+    <message>
+        <source>дата и время &quot;%1&quot;: </source>
+        <translation>datetime &quot;%1&quot;: </translation>
+    </message>
+    <message>
+        <source>%1: не сохранён, файл графика не может хранить время этой записи: </source>
+        <translation>%1: not saved, a chart file cannot hold this recording&apos;s time: </translation>
+    </message>
+    <message>
         <source>фильтры устанавливаются</source>
         <translation>filters settling</translation>
+    </message>
+    <message>
+        <source>повреждён: </source>
+        <translation>damaged: </translation>
+    </message>
+    <message>
+        <source>заголовок записи модуля: </source>
+        <translation>the capture&apos;s header: </translation>
+    </message>
+    <message>
+        <source>Запись модуля уже воспроизводится</source>
+        <translation>A capture is already being replayed</translation>
+    </message>
+    <message>
+        <source>Нет записи модуля для воспроизведения</source>
+        <translation>No capture to replay</translation>
+    </message>
+    <message>
+        <source>нет записи модуля для воспроизведения</source>
+        <translation>no capture to replay</translation>
+    </message>
+    <message>
+        <source>начало, заданное вручную, относится к одной записи модуля; каждая запись ночи из нескольких сообщает своё</source>
+        <translation>a start given by hand belongs to a single capture; each capture of a night of several tells its own</translation>
+    </message>
+    <message>
+        <source>%1 не сообщает, когда записана (у неё нет заголовка), и ей нет места в ночи из нескольких записей модуля; воспроизведите её отдельно</source>
+        <translation>%1 does not say when it was recorded (it has no header), so it has no place in a night of several captures; replay it alone</translation>
+    </message>
+    <message>
+        <source>его нельзя прочесть: %1</source>
+        <translation>it cannot be read: %1</translation>
     </message>
     <message>
         <source>Близость ВЧ</source>
@@ -331,26 +679,49 @@
         <source>Закройте порт модуля перед воспроизведением записи</source>
         <translation>Close the module port before replaying a capture</translation>
     </message>
+    <message>
+        <source>запись модуля не читается до конца</source>
+        <translation>the capture could not be read to its end</translation>
+    </message>
+    <message>
+        <source>запись модуля повреждена: в её теле нет читаемой записи в байте %1</source>
+        <translation>the capture is damaged: its body holds no record it can read at byte %1</translation>
+    </message>
+    <message>
+        <source>%1 — не запись модуля этой станции</source>
+        <translation>%1 is no capture of this station</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
     <message>
-        <source>%1 — samples %2 .. %3</source>
+        <source>%1 — отсчёты %2 .. %3</source>
         <translation>%1 — samples %2 .. %3</translation>
+    </message>
+</context>
+<context>
+    <name>ComLed</name>
+    <message>
+        <source>порт открыт</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>порт закрыт</source>
+        <translation>closed</translation>
     </message>
 </context>
 <context>
     <name>LegendIcon</name>
     <message>
-        <source>line, %1, %2 px</source>
+        <source>линия, %1, %2 пикс.</source>
         <translation>line, %1, %2 px</translation>
     </message>
     <message>
-        <source>area, %1</source>
+        <source>область, %1</source>
         <translation>area, %1</translation>
     </message>
     <message>
-        <source>stairs area, %1</source>
+        <source>ступенчатая область, %1</source>
         <translation>stairs area, %1</translation>
     </message>
 </context>
@@ -403,32 +774,32 @@
         <translation>Edit</translation>
     </message>
     <message>
-        <source>Series</source>
+        <source>Серия</source>
         <translation>Series</translation>
     </message>
     <message>
-        <source>Title</source>
+        <source>Название</source>
         <translation>Title</translation>
     </message>
     <message>
-        <source>Colour</source>
+        <source>Цвет</source>
         <translation>Colour</translation>
     </message>
     <message>
-        <source>Width</source>
+        <source>Толщина</source>
         <translation>Width</translation>
     </message>
     <message>
-        <source>Bottom axis (samples)</source>
+        <source>Палитра</source>
+        <translation>Palette</translation>
+    </message>
+    <message>
+        <source>Нижняя ось (отсчёты)</source>
         <translation>Bottom axis (samples)</translation>
     </message>
     <message>
-        <source>Left axis</source>
+        <source>Левая ось</source>
         <translation>Left axis</translation>
-    </message>
-    <message>
-        <source>Palette</source>
-        <translation>Palette</translation>
     </message>
 </context>
 <context>
@@ -446,12 +817,6 @@
         <translation>Export epochs CSV</translation>
     </message>
     <message>
-        <source>%1 already exists.
-Do you want to replace it?</source>
-        <translation>%1 already exists.
-Do you want to replace it?</translation>
-    </message>
-    <message>
         <source>Экспорт CSV...</source>
         <translation>Export CSV...</translation>
     </message>
@@ -466,22 +831,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Запись эпох CSV...</source>
         <translation>Writing epochs CSV...</translation>
-    </message>
-    <message>
-        <source>Saving the chart...</source>
-        <translation>Saving the chart...</translation>
-    </message>
-    <message>
-        <source>Writing CSV...</source>
-        <translation>Writing CSV...</translation>
-    </message>
-    <message>
-        <source>Writing BDF+...</source>
-        <translation>Writing BDF+...</translation>
-    </message>
-    <message>
-        <source>Loading the chart...</source>
-        <translation>Loading the chart...</translation>
     </message>
     <message>
         <source>Отчёт за ночь...</source>
@@ -520,6 +869,28 @@ Do you want to replace it?</translation>
         <translation>Loading cancelled; the chart is as it was</translation>
     </message>
     <message>
+        <source>%1 уже существует.
+Заменить его?</source>
+        <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Сохранение графика...</source>
+        <translation>Saving the chart...</translation>
+    </message>
+    <message>
+        <source>Запись CSV...</source>
+        <translation>Writing CSV...</translation>
+    </message>
+    <message>
+        <source>Запись BDF+...</source>
+        <translation>Writing BDF+...</translation>
+    </message>
+    <message>
+        <source>Загрузка графика...</source>
+        <translation>Loading the chart...</translation>
+    </message>
+    <message>
         <source>Файлы графика (*.tee)</source>
         <translation>Chart files (*.tee)</translation>
     </message>
@@ -555,14 +926,6 @@ Do you want to replace it?</translation>
         <translation>Visible zone 2</translation>
     </message>
     <message>
-        <source>Redraw: scale k, 1/10000</source>
-        <translation>Redraw: scale k, 1/10000</translation>
-    </message>
-    <message>
-        <source>Redraw: shift c</source>
-        <translation>Redraw: shift c</translation>
-    </message>
-    <message>
         <source>CLEAR</source>
         <translation>CLEAR</translation>
     </message>
@@ -583,14 +946,6 @@ Do you want to replace it?</translation>
         <translation>Play/Stop</translation>
     </message>
     <message>
-        <source>Series shown on the chart</source>
-        <translation>Series shown on the chart</translation>
-    </message>
-    <message>
-        <source>Chart position in the recording</source>
-        <translation>Chart position in the recording</translation>
-    </message>
-    <message>
         <source>Page 9999 of 9999</source>
         <translation>Page 9999 of 9999</translation>
     </message>
@@ -603,28 +958,8 @@ Do you want to replace it?</translation>
         <translation>Panes</translation>
     </message>
     <message>
-        <source>Playback speed</source>
-        <translation>Playback speed</translation>
-    </message>
-    <message>
         <source>%1×</source>
         <translation>%1×</translation>
-    </message>
-    <message>
-        <source>Undo %1</source>
-        <translation>Undo %1</translation>
-    </message>
-    <message>
-        <source>Undo</source>
-        <translation>Undo</translation>
-    </message>
-    <message>
-        <source>Redo %1</source>
-        <translation>Redo %1</translation>
-    </message>
-    <message>
-        <source>Redo</source>
-        <translation>Redo</translation>
     </message>
     <message>
         <source>Обзор ночи</source>
@@ -642,16 +977,48 @@ Do you want to replace it?</translation>
         <source>Значения у курсоров</source>
         <translation>Values at the cursors</translation>
     </message>
+    <message>
+        <source>Redraw: множитель k, 1/10000</source>
+        <translation>Redraw: scale k, 1/10000</translation>
+    </message>
+    <message>
+        <source>Redraw: сдвиг c</source>
+        <translation>Redraw: shift c</translation>
+    </message>
+    <message>
+        <source>Скорость воспроизведения</source>
+        <translation>Playback speed</translation>
+    </message>
+    <message>
+        <source>Серии на графике</source>
+        <translation>Series shown on the chart</translation>
+    </message>
+    <message>
+        <source>Положение графика в записи</source>
+        <translation>Chart position in the recording</translation>
+    </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>Undo %1</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить: %1</source>
+        <translation>Redo %1</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ChartWidget</name>
     <message>
         <source>Full Screen</source>
         <translation>Full Screen</translation>
-    </message>
-    <message>
-        <source>Fit to view</source>
-        <translation>Fit to view</translation>
     </message>
     <message>
         <source>Поставить метку…</source>
@@ -713,13 +1080,13 @@ Do you want to replace it?</translation>
         <source>Убрать курсоры A и B</source>
         <translation>Remove cursors A and B</translation>
     </message>
+    <message>
+        <source>Вписать в окно</source>
+        <translation>Fit to view</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ConnectionPanel</name>
-    <message>
-        <source>Module port</source>
-        <translation>Module port</translation>
-    </message>
     <message>
         <source>Ошибка Открытия COM порта 1</source>
         <translation>Error opening COM port 1</translation>
@@ -760,11 +1127,15 @@ Do you want to replace it?</translation>
         <source>ClearBuffer</source>
         <translation>ClearBuffer</translation>
     </message>
+    <message>
+        <source>Порт модуля</source>
+        <translation>Module port</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::DevicePanel</name>
     <message>
-        <source>Device</source>
+        <source>Устройство</source>
         <translation>Device</translation>
     </message>
 </context>
@@ -931,7 +1302,7 @@ Do you want to replace it?</translation>
         <translation>With a threshold the report gives the share of each hour&apos;s epochs above it, without one the percentiles</translation>
     </message>
     <message>
-        <source>PDF (*.pdf)</source>
+        <source>Документы PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
 </context>
@@ -976,84 +1347,76 @@ Do you want to replace it?</translation>
 <context>
     <name>kalven6::PortSettingsDialog</name>
     <message>
-        <source>Module port</source>
+        <source>Порт модуля</source>
         <translation>Module port</translation>
     </message>
     <message>
-        <source>Port</source>
-        <translation>Port</translation>
-    </message>
-    <message>
-        <source>Baud rate</source>
-        <translation>Baud rate</translation>
-    </message>
-    <message>
-        <source>Data bits</source>
-        <translation>Data bits</translation>
-    </message>
-    <message>
-        <source>Parity</source>
-        <translation>Parity</translation>
-    </message>
-    <message>
-        <source>Stop bits</source>
-        <translation>Stop bits</translation>
-    </message>
-    <message>
-        <source>Flow control</source>
-        <translation>Flow control</translation>
-    </message>
-    <message>
-        <source>The baud rate must be a positive whole number.</source>
-        <translation>The baud rate must be a positive whole number.</translation>
-    </message>
-    <message>
-        <source>Choose a port.</source>
-        <translation>Choose a port.</translation>
-    </message>
-    <message>
-        <source>An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61.</source>
-        <translation>An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61.</translation>
-    </message>
-    <message>
-        <source>ConnectAddress</source>
+        <source>Адрес подключения (ConnectAddress)</source>
         <translation>ConnectAddress</translation>
     </message>
     <message>
-        <source>ActionAddress</source>
+        <source>Адрес для Action (ActionAddress)</source>
         <translation>ActionAddress</translation>
     </message>
     <message>
-        <source>None</source>
+        <source>Порт</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Скорость, бод</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>Биты данных</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>Нет</source>
         <translation>None</translation>
     </message>
     <message>
-        <source>Even</source>
+        <source>Чёт</source>
         <translation>Even</translation>
     </message>
     <message>
-        <source>Odd</source>
+        <source>Нечёт</source>
         <translation>Odd</translation>
     </message>
     <message>
-        <source>Mark</source>
+        <source>Маркер</source>
         <translation>Mark</translation>
     </message>
     <message>
-        <source>Space</source>
+        <source>Пробел</source>
         <translation>Space</translation>
+    </message>
+    <message>
+        <source>Чётность</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>Стоповые биты</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>Управление потоком</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>Скорость должна быть целым положительным числом.</source>
+        <translation>The baud rate must be a positive whole number.</translation>
+    </message>
+    <message>
+        <source>Выберите порт.</source>
+        <translation>Choose a port.</translation>
+    </message>
+    <message>
+        <source>Адрес — шесть шестнадцатеричных байтов, например D4:6B:A1:0E:3C:61.</source>
+        <translation>An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61.</translation>
     </message>
 </context>
 <context>
     <name>kalven6::RefilterPanel</name>
-    <message>
-        <source>Clear S16</source>
-        <translation>Clear S16</translation>
-    </message>
-    <message>
-        <source>Run FILTR on change</source>
-        <translation>Run FILTR on change</translation>
-    </message>
     <message>
         <source>Init Filtr VCNL</source>
         <translation>Init Filtr VCNL</translation>
@@ -1094,19 +1457,27 @@ Do you want to replace it?</translation>
         <source>Button26</source>
         <translation>Button26</translation>
     </message>
+    <message>
+        <source>Очистить S16</source>
+        <translation>Clear S16</translation>
+    </message>
+    <message>
+        <source>FILTR при каждом изменении</source>
+        <translation>Run FILTR on change</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::ReplayLoader</name>
     <message>
-        <source>A capture is already being replayed</source>
+        <source>Запись модуля уже воспроизводится</source>
         <translation>A capture is already being replayed</translation>
     </message>
     <message>
-        <source>Replaying </source>
+        <source>Воспроизведение </source>
         <translation>Replaying </translation>
     </message>
     <message>
-        <source>Cancel</source>
+        <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
 </context>
@@ -1179,34 +1550,6 @@ Do you want to replace it?</translation>
         <translation>Movement sensitivity threshold</translation>
     </message>
     <message>
-        <source>IN: received packets</source>
-        <translation>IN: received packets</translation>
-    </message>
-    <message>
-        <source>Status log</source>
-        <translation>Status log</translation>
-    </message>
-    <message>
-        <source>OUT: sent packets</source>
-        <translation>OUT: sent packets</translation>
-    </message>
-    <message>
-        <source>: no such directory</source>
-        <translation>: no such directory</translation>
-    </message>
-    <message>
-        <source>A capture is being replayed; wait for its end</source>
-        <translation>A capture is being replayed; wait for its end</translation>
-    </message>
-    <message>
-        <source>A re-filter is running; wait for its end</source>
-        <translation>A re-filter is running; wait for its end</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message>
         <source>Справка</source>
         <translation>Help</translation>
     </message>
@@ -1215,16 +1558,44 @@ Do you want to replace it?</translation>
         <translation>Keys and shortcuts</translation>
     </message>
     <message>
-        <source>Restored %1: %2 samples</source>
+        <source>Восстановить последнюю ночь (прервана без завершения)</source>
+        <translation>Restore the last night (ended without closing)</translation>
+    </message>
+    <message>
+        <source>Восстановлено из %1, отсчётов: %2</source>
         <translation>Restored %1: %2 samples</translation>
     </message>
     <message>
-        <source>--restore: no run ended without its closing steps; nothing to restore</source>
-        <translation>--restore: no run ended without its closing steps; nothing to restore</translation>
+        <source>Правка</source>
+        <translation>Edit</translation>
     </message>
     <message>
-        <source>Восстановить последнюю ночь (прервана без завершения)</source>
-        <translation>Restore the last night (ended without closing)</translation>
+        <source>IN: принятые пакеты</source>
+        <translation>IN: received packets</translation>
+    </message>
+    <message>
+        <source>Журнал состояния</source>
+        <translation>Status log</translation>
+    </message>
+    <message>
+        <source>OUT: отправленные пакеты</source>
+        <translation>OUT: sent packets</translation>
+    </message>
+    <message>
+        <source>: нет такой папки</source>
+        <translation>: no such directory</translation>
+    </message>
+    <message>
+        <source>Воспроизводится запись модуля; дождитесь её конца</source>
+        <translation>A capture is being replayed; wait for its end</translation>
+    </message>
+    <message>
+        <source>Идёт перефильтрация; дождитесь её конца</source>
+        <translation>A re-filter is running; wait for its end</translation>
+    </message>
+    <message>
+        <source>--restore: ни один запуск не завершился без закрывающих шагов; восстанавливать нечего</source>
+        <translation>--restore: no run ended without its closing steps; nothing to restore</translation>
     </message>
     <message>
         <source>Не восстановлено из %1: %2</source>
@@ -1250,14 +1621,6 @@ Do you want to replace it?</translation>
         <translation>Close</translation>
     </message>
     <message>
-        <source>Open calibration port</source>
-        <translation>Open calibration port</translation>
-    </message>
-    <message>
-        <source>Close calibration port</source>
-        <translation>Close calibration port</translation>
-    </message>
-    <message>
         <source>Send</source>
         <translation>Send</translation>
     </message>
@@ -1270,19 +1633,27 @@ Do you want to replace it?</translation>
         <translation>Stop</translation>
     </message>
     <message>
-        <source>Calibration points</source>
-        <translation>Calibration points</translation>
-    </message>
-    <message>
         <source>Ошибка Открытия COM порта 2</source>
         <translation>Error opening COM port 2</translation>
     </message>
     <message>
-        <source>Points saved to %1</source>
+        <source>Открыть порт калибровки</source>
+        <translation>Open calibration port</translation>
+    </message>
+    <message>
+        <source>Закрыть порт калибровки</source>
+        <translation>Close calibration port</translation>
+    </message>
+    <message>
+        <source>Точки калибровки</source>
+        <translation>Calibration points</translation>
+    </message>
+    <message>
+        <source>Точки сохраняются в %1</source>
         <translation>Points saved to %1</translation>
     </message>
     <message>
-        <source>Next point in %1 s</source>
+        <source>Следующая точка через %1 с</source>
         <translation>Next point in %1 s</translation>
     </message>
 </context>

@@ -54,7 +54,7 @@ void BM_DayReportToPdf(benchmark::State& st) {
     const NightEpochs epochs = EpochsOf(store);
     const ChartFileResult r = ExportNightReportPdf(MakeNightReport(store, epochs, options), epochs,
                                                    QStringLiteral("day.tee"), path);
-    if (!r.ok) st.SkipWithError(r.message.c_str());
+    if (!r.ok) st.SkipWithError(r.message.text().c_str());
   }
   st.counters["bytes"] = double(std::filesystem::file_size(path));
   std::filesystem::remove(path);

@@ -1,7 +1,9 @@
 // Fixed captions the core hands to the window. The core keeps the station's own (Russian) text;
 // the window shows it through its translation under the context "Caption" (the translation tools
 // collect every KALVEN6_CAPTION from the sources). A caption with numbers in it is a CaptionText:
-// the caption with %1, %2... and the numbers, so the window can translate the words only.
+// the caption with %1, %2... and the numbers, so the window can translate the words only. A
+// message made in the core (a file refused, a file saved) is a CaptionMessage: captions in a row,
+// each translated where the message is shown.
 #pragma once
 
 #include <ostream>
@@ -33,6 +35,48 @@ struct CaptionText {
   }
   bool operator==(std::string_view other) const { return text() == other; }
   friend std::ostream& operator<<(std::ostream& os, const CaptionText& t) { return os << t.text(); }
+};
+
+// "%1: " with a file's name, then what is wrong with it: each part a caption of its own. Words that
+// are no caption (a system's reason, a name) travel as arguments.
+struct CaptionMessage {
+  std::vector<CaptionText> parts;
+
+  CaptionMessage() = default;
+  CaptionMessage(const char* caption, std::vector<std::string> args = {})
+      : parts{{caption, std::move(args)}} {}
+  // Text that is not the station's own caption, shown as it is.
+  static CaptionMessage Plain(std::string text) { return {"%1", {std::move(text)}}; }
+
+  CaptionMessage& operator+=(const CaptionMessage& more) {
+    parts.insert(parts.end(), more.parts.begin(), more.parts.end());
+    return *this;
+  }
+  friend CaptionMessage operator+(CaptionMessage a, const CaptionMessage& b) { return a += b; }
+
+  bool empty() const { return parts.empty(); }
+  // The station's own text, untranslated: what the command-line tools print.
+  std::string text() const {
+    std::string out;
+    for (const CaptionText& part : parts) out += part.text();
+    return out;
+  }
+  // The same captions with the same values.
+  bool operator==(const CaptionMessage& other) const {
+    if (parts.size() != other.parts.size()) return false;
+    for (size_t k = 0; k < parts.size(); ++k)
+      if (std::string_view(parts[k].caption) != other.parts[k].caption ||
+          parts[k].args != other.parts[k].args)
+        return false;
+    return true;
+  }
+  // The station's own text is `other`.
+  bool operator==(std::string_view other) const { return text() == other; }
+  bool operator==(const std::string& other) const { return text() == other; }
+  bool operator==(const char* other) const { return text() == other; }
+  friend std::ostream& operator<<(std::ostream& os, const CaptionMessage& m) {
+    return os << m.text();
+  }
 };
 
 }  // namespace kalven6

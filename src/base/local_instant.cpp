@@ -112,14 +112,17 @@ std::optional<LocalInstant> ParseLocalInstant(std::string_view text) {
   return LocalInstant{localMs - int64_t(offsetS) * 1000, offsetS};
 }
 
-std::optional<std::string> LocalInstantFault(const LocalInstant& at) {
+std::optional<CaptionMessage> LocalInstantFault(const LocalInstant& at) {
   const auto within = [](int64_t ms) { return ms >= 0 && ms <= kLatestInstantMs; };
-  if (!within(at.utcMs)) return "its start is not a date between 1970 and 9999";
+  if (!within(at.utcMs))
+    return KALVEN6_CAPTION("Caption", "его начало — не дата между 1970 и 9999 годами");
   if (at.utcOffsetS > kMaxUtcOffsetS || at.utcOffsetS < -kMaxUtcOffsetS)
-    return "its UTC offset is beyond 18 hours";
-  if (at.utcOffsetS % 60 != 0) return "its UTC offset is not a whole number of minutes";
+    return KALVEN6_CAPTION("Caption", "его смещение от UTC больше 18 часов");
+  if (at.utcOffsetS % 60 != 0)
+    return KALVEN6_CAPTION("Caption", "его смещение от UTC — не целое число минут");
   if (!within(at.utcMs + int64_t(at.utcOffsetS) * 1000))
-    return "its start is not a date between 1970 and 9999 in its local time";
+    return KALVEN6_CAPTION("Caption",
+                           "его начало — не дата между 1970 и 9999 годами по его местному времени");
   return std::nullopt;
 }
 

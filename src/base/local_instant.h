@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
 // Offsets beyond ±18 h exist nowhere; larger ones are taken for damage.
@@ -33,11 +35,11 @@ std::string FormatLocalInstant(const LocalInstant& at);
 std::optional<LocalInstant> ParseLocalInstant(std::string_view text);
 
 // Why `at` cannot date a recording read from outside (a chart file, a CSV, a capture's header),
-// in words to follow its field's name ("its start is not a date between 1970 and 9999"); none
+// in words to follow its field's name ("его начало — не дата между 1970 и 9999 годами"); none
 // when it can: its UTC instant and its local date and time lie within 1970-01-01T00:00:00.000 ..
 // 9999-12-31T23:59:59.999, and its offset is within 18 hours and a whole number of minutes (no
 // clock keeps seconds in its offset, and the text of an instant has no room for them).
-std::optional<std::string> LocalInstantFault(const LocalInstant& at);
+std::optional<CaptionMessage> LocalInstantFault(const LocalInstant& at);
 
 // The local time of day (0 .. 86'399'999 ms) at `at`.
 int32_t LocalMsOfDay(const LocalInstant& at);

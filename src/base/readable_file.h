@@ -5,14 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
-// The size of the file at `path`; nullopt with `error` set to "cannot open: <reason>" or
-// "is a directory, not a <kind>".
+// The size of the file at `path`; nullopt with `error` set to "не открывается: <reason>" or
+// "это папка, а не <kind>" (`kind` a caption: "файл CSV").
 std::optional<uint64_t> ReadableFileSize(const std::string& path, const char* kind,
-                                         std::string& error);
+                                         CaptionMessage& error);
 
-// "cannot open: <reason of errno>".
-std::string CannotOpenText();
+// "не открывается: <reason of errno>".
+CaptionMessage CannotOpenText();
 
 }  // namespace kalven6

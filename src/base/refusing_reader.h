@@ -7,19 +7,21 @@
 #include <new>
 #include <string>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
 // Runs `read` and returns what it returns; an exception of the standard family (any library's,
 // the JSON parser's too) gives an empty result instead, with its reason in `error`. Anything else
 // (a caller's own signal, such as a progress function cancelling a load) passes on to that caller.
 template <typename Read>
-auto RefusingExceptions(Read&& read, std::string& error) -> decltype(read()) {
+auto RefusingExceptions(Read&& read, CaptionMessage& error) -> decltype(read()) {
   try {
     return read();
   } catch (const std::bad_alloc&) {
-    error = "not enough memory to load it";
+    error = KALVEN6_CAPTION("Caption", "не хватает памяти, чтобы загрузить его");
   } catch (const std::exception& e) {
-    error = std::string("it cannot be read: ") + e.what();
+    error = {KALVEN6_CAPTION("Caption", "его нельзя прочесть: %1"), {e.what()}};
   }
   return {};
 }

@@ -1,5 +1,5 @@
-// The series colour palettes a chart can take. "original" is each series' own colour of the series
-// table (the default; some repeat, the series then differ by line width). "distinct" gives every
+// The series colour palettes a chart can take. "исходная" is each series' own colour of the series
+// table (the default; some repeat, the series then differ by line width). "различимая" gives every
 // series a colour of its own, all at least 3:1 in contrast against both a white and a dark
 // (#1e1e1e) background and far apart in hue and lightness; the acceleration axes keep the
 // orientation view's blue X, green Y and red Z.
@@ -21,7 +21,7 @@ struct SeriesRgb {
 enum class SeriesPalette : uint8_t { Original, Distinct };
 
 inline constexpr std::array<const char*, 2> kSeriesPaletteCaptions = {
-    KALVEN6_CAPTION("Caption", "original"), KALVEN6_CAPTION("Caption", "distinct")};
+    KALVEN6_CAPTION("Caption", "исходная"), KALVEN6_CAPTION("Caption", "различимая")};
 
 // By list position, as the series table.
 inline constexpr std::array<SeriesRgb, kSeriesCount> kDistinctSeriesColours = {{

@@ -65,7 +65,7 @@ std::optional<std::string> ApplyYRange(Chart& chart, YRangeCommand command);
 inline constexpr double kFitMargin = 0.05;
 inline constexpr double kFitFlatMargin = 1.0;
 
-// "Fit to view": left axis := the extremes of the visible series' points inside the window, with
+// "Вписать в окно": left axis := the extremes of the visible series' points inside the window, with
 // kFitMargin of room. The extremes come from the decimation, so a week costs what a minute does.
 // The axes before go to the zoom history (a right-to-left drag returns to them). Without a visible
 // point in the window the axis stays and the reason comes back in words.

@@ -10,26 +10,31 @@ namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
 
+// The days of `ms`, whole: "31".
 std::string Days(int64_t ms) {
-  return std::to_string(ms / kDayMs) + (ms / kDayMs == 1 ? " day" : " days");
+  return std::to_string(ms / kDayMs);
 }
 
 }  // namespace
 
-std::optional<std::string> RecordingTimeFault(const std::vector<ChartGap>& gaps,
-                                              const std::vector<RecordingSegment>& segments,
-                                              int64_t samples) {
+std::optional<CaptionMessage> RecordingTimeFault(const std::vector<ChartGap>& gaps,
+                                                 const std::vector<RecordingSegment>& segments,
+                                                 int64_t samples) {
   // Lost time before each gap, summed; a sum past the bound ends the walk before it can grow
   // further (every gap's own time is bounded by its reader, far below overflowing).
   std::vector<int64_t> lostBefore{0};
   for (size_t k = 0; k < gaps.size(); ++k) {
     const ChartGap& gap = gaps[k];
-    const std::string where = "gap " + std::to_string(k + 1) + ": ";
-    if (k > 0 && gap.sample < gaps[k - 1].sample) return where + "out of sample order";
-    if (gap.lostMs < 0) return where + "its lost time is negative";
+    const CaptionMessage where{KALVEN6_CAPTION("Caption", "пропуск %1: "), {std::to_string(k + 1)}};
+    if (k > 0 && gap.sample < gaps[k - 1].sample)
+      return where + KALVEN6_CAPTION("Caption", "не по порядку отсчётов");
+    if (gap.lostMs < 0)
+      return where + KALVEN6_CAPTION("Caption", "его потерянное время отрицательно");
     lostBefore.push_back(lostBefore.back() + std::min(gap.lostMs, kMaxRecordingSpanMs + 1));
     if (lostBefore.back() > kMaxRecordingSpanMs)
-      return "gaps: their lost time adds up to more than " + Days(kMaxRecordingSpanMs);
+      return CaptionMessage{
+          KALVEN6_CAPTION("Caption", "пропуски: их потерянное время в сумме больше %1 дн."),
+          {Days(kMaxRecordingSpanMs)}};
   }
   // Lost time of the gaps at samples first+1 .. last (a gap at a segment's first sample is the
   // silence before it, which its start tells).
@@ -52,12 +57,12 @@ std::optional<std::string> RecordingTimeFault(const std::vector<ChartGap>& gaps,
   for (size_t k = 0; k < segments.size(); ++k) {
     const RecordingSegment& segment = segments[k];
     if (!segment.start) continue;
-    const std::string where = "segment " + std::to_string(k + 1) + ": ";
-    if (const std::optional<std::string> fault = LocalInstantFault(*segment.start))
+    const CaptionMessage where{KALVEN6_CAPTION("Caption", "сегмент %1: "), {std::to_string(k + 1)}};
+    if (const std::optional<CaptionMessage> fault = LocalInstantFault(*segment.start))
       return where + *fault;
     if (lastDated) {
       if (segment.start->utcMs < lastDated->start->utcMs)
-        return where + "it starts before the segment before it";
+        return where + KALVEN6_CAPTION("Caption", "он начинается раньше сегмента перед ним");
       const int64_t expected = lastDated->start->utcMs +
                                streamMs(segment.firstSample - lastDated->firstSample) +
                                lostBetween(lastDated->firstSample, segment.firstSample - 1);
@@ -68,12 +73,15 @@ std::optional<std::string> RecordingTimeFault(const std::vector<ChartGap>& gaps,
     lastDated = &segment;
   }
   if (spanMs > kMaxRecordingSpanMs)
-    return "segments: the recording would last more than " + Days(kMaxRecordingSpanMs) +
-           " from its first sample to its last";
+    return CaptionMessage{KALVEN6_CAPTION("Caption",
+                                          "сегменты: запись длилась бы больше %1 дн. от её "
+                                          "первого отсчёта до последнего"),
+                          {Days(kMaxRecordingSpanMs)}};
   if (firstDated) {
     const LocalInstant last{firstDated->start->utcMs + spanMs, firstDated->start->utcOffsetS};
     if (LocalInstantFault(last))
-      return "segments: the recording's last sample would fall after the year 9999";
+      return CaptionMessage{KALVEN6_CAPTION(
+          "Caption", "сегменты: последний отсчёт записи пришёлся бы на время после 9999 года")};
   }
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/caption.h"
 #include "chart/series_store.h"
 
 namespace kalven6 {
@@ -20,15 +21,15 @@ namespace kalven6 {
 inline constexpr int64_t kMaxRecordingSpanMs = 31LL * 24 * 3600 * 1000;
 
 // The first fault of the time line of a recording of `samples` samples with these gaps and
-// segments, naming the field ("gaps", "segment 3"); none when its samples' dates are sound:
+// segments, naming the field ("пропуски", "сегмент 3"); none when its samples' dates are sound:
 // - gaps in sample order, their lost time not negative;
 // - every segment's start a date LocalInstantFault accepts, each dated segment starting no
 //   earlier than the dated one before it;
 // - from its first sample to its last, at most kMaxRecordingSpanMs, and its last sample's date
 //   within the year 9999.
 // The segments' first samples are taken to increase (their readers check that first).
-std::optional<std::string> RecordingTimeFault(const std::vector<ChartGap>& gaps,
-                                              const std::vector<RecordingSegment>& segments,
-                                              int64_t samples);
+std::optional<CaptionMessage> RecordingTimeFault(const std::vector<ChartGap>& gaps,
+                                                 const std::vector<RecordingSegment>& segments,
+                                                 int64_t samples);
 
 }  // namespace kalven6

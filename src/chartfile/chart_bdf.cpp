@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/caption.h"
 #include "base/replacing_file.h"
 #include "base/station_name.h"
 #include "base/stream_rate.h"
@@ -177,14 +178,15 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   int64_t rows = 0;
   for (int p = 0; p < kSeriesCount; ++p) rows = std::max(rows, int64_t(store.series(p).count()));
   if (rows == 0) {
-    result.message = path + ": nothing to export, the chart is empty";
+    result.message = {KALVEN6_CAPTION("Caption", "%1: нечего экспортировать, график пуст"), {path}};
     return result;
   }
   for (int p = 0; p < kSeriesCount; ++p) {
     if (const std::optional<size_t> at = FirstNonFinite(store.series(p))) {
-      result.message = path + ": " + store.style(p).title + " holds a value that is not a " +
-                       "finite number at point " + std::to_string(*at) +
-                       "; BDF+ cannot hold it, nothing was written";
+      result.message = {KALVEN6_CAPTION("Caption",
+                                        "%1: в %2 в точке %3 значение — не конечное число; BDF+ "
+                                        "не может его хранить, ничего не записано"),
+                        {path, store.style(p).title, std::to_string(*at)}};
       return result;
     }
   }
@@ -192,10 +194,12 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
   for (int64_t i = 0; i < rows; ++i) us[size_t(i)] = store.sampleTime(i).utcUs;
   const StartDateTime start = StartOf(store.sampleTime(0), options);
   if (start.date.year < kBdfFirstYear || start.date.year > kBdfLastYear) {
-    result.message = path + ": the recording starts on " + DateText(start.date) +
-                     ", and BDF+ holds dates from " + std::to_string(kBdfFirstYear) + " to " +
-                     std::to_string(kBdfLastYear) +
-                     " only; nothing was written (give the export a day within them)";
+    result.message = {
+        KALVEN6_CAPTION("Caption",
+                        "%1: запись начинается %2, а BDF+ хранит даты только с %3 "
+                        "по %4 год; ничего не записано (дайте экспорту день в "
+                        "этих пределах)"),
+        {path, DateText(start.date), std::to_string(kBdfFirstYear), std::to_string(kBdfLastYear)}};
     return result;
   }
   // Onsets count from the start's whole second; the first record's onset holds the fraction.
@@ -281,7 +285,7 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
 
   ReplacingFile file(path);
   if (!file.open()) {
-    result.message = file.error();
+    result.message = CaptionMessage::Plain(file.error());
     return result;
   }
   Output out(file.file());
@@ -314,19 +318,22 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
     if (progress && r % 4096 == 0) progress(double(r) / double(records));
   }
   if (!out.ok()) {
-    result.message = "writing " + path + " failed: " + std::strerror(out.error());
+    result.message = {KALVEN6_CAPTION("Caption", "Запись %1 не удалась: %2"),
+                      {path, std::strerror(out.error())}};
     return result;
   }
   if (!file.commit()) {
-    result.message = file.error();
+    result.message = CaptionMessage::Plain(file.error());
     return result;
   }
   result.ok = true;
-  result.message = "Saved " + path + ": " + std::to_string(kSeriesCount) + " signals, " +
-                   std::to_string(records) + " records of " + BdfOnsetText(recordUnits).substr(1) +
-                   " s" + (layout.continuous ? "" : " at their times") + ", " +
-                   std::to_string(notes.size()) + " annotations";
-  if (clipped) result.message += "; values beyond ±9999999 were clipped";
+  result.message = {KALVEN6_CAPTION("Caption", "Сохранён %1: сигналов %2, записей %3 по %4 с"),
+                    {path, std::to_string(kSeriesCount), std::to_string(records),
+                     BdfOnsetText(recordUnits).substr(1)}};
+  if (!layout.continuous) result.message += KALVEN6_CAPTION("Caption", " в их времена");
+  result.message += {KALVEN6_CAPTION("Caption", ", аннотаций %1"), {std::to_string(notes.size())}};
+  if (clipped)
+    result.message += KALVEN6_CAPTION("Caption", "; значения за пределами ±9999999 обрезаны");
   return result;
 }
 

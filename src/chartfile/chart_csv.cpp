@@ -130,8 +130,9 @@ int SeriesOfColumn(std::string_view header) {
 }
 
 std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& read,
-                                       const ProgressFn& progress, std::string& error) {
-  const std::optional<uint64_t> size = ReadableFileSize(path, "CSV file", error);
+                                       const ProgressFn& progress, CaptionMessage& error) {
+  const std::optional<uint64_t> size =
+      ReadableFileSize(path, KALVEN6_CAPTION("Caption", "файл CSV"), error);
   if (!size) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -140,7 +141,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   }
   std::string line;
   if (ReadRecord(in, line) == Record::None) {
-    error = "the file is empty";
+    error = KALVEN6_CAPTION("Caption", "файл пуст");
     return std::nullopt;
   }
   // Spreadsheets save UTF-8 with a byte-order mark in front of the header.
@@ -149,7 +150,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   const std::string headerLine = std::move(line);
   const std::vector<std::string_view> header = SplitCells(headerLine);
   if (header.size() < 2 || Unquoted(header[0]) != "sample" || Unquoted(header[1]) != "time") {
-    error = "not a chart CSV: the first columns are not \"sample\" and \"time\"";
+    error = KALVEN6_CAPTION("Caption", "не CSV графика: первые столбцы не \"sample\" и \"time\"");
     return std::nullopt;
   }
   std::vector<int> columnSeries;  // series of each column from the third on (-1: ignored)
@@ -166,7 +167,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
       continue;
     }
     if (p >= 0 && taken[p]) {
-      error = "the series \"" + std::string(name) + "\" has two columns";
+      error = {KALVEN6_CAPTION("Caption", "у серии \"%1\" два столбца"), {std::string(name)}};
       return std::nullopt;
     }
     if (p >= 0) taken[p] = true;
@@ -176,7 +177,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   LoadedChart loaded;
   loaded.seriesLoaded = int(std::count(taken.begin(), taken.end(), true));
   if (loaded.seriesLoaded == 0) {
-    error = "no column names a series of the chart";
+    error = KALVEN6_CAPTION("Caption", "ни один столбец не называет серию графика");
     return std::nullopt;
   }
 
@@ -186,25 +187,28 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
   uint64_t row = 0;
   for (Record record; (record = ReadRecord(in, line)) != Record::None;) {
     if (line.empty()) continue;
-    const std::string where = "row " + std::to_string(row + 2) + ": ";
+    const CaptionMessage where{KALVEN6_CAPTION("Caption", "строка %1: "),
+                               {std::to_string(row + 2)}};
     if (record == Record::Unclosed) {
-      error = where + "a quoted cell is not closed before the end of the file";
+      error = where + KALVEN6_CAPTION("Caption", "кавычки ячейки не закрыты до конца файла");
       return std::nullopt;
     }
     const std::vector<std::string_view> cells = SplitCells(line);
     uint64_t sample = 0;
     if (cells.size() != header.size()) {
-      error = where + std::to_string(cells.size()) + " cells instead of " +
-              std::to_string(header.size());
+      error = where + CaptionMessage(KALVEN6_CAPTION("Caption", "ячеек %1 вместо %2"),
+                                     {std::to_string(cells.size()), std::to_string(header.size())});
       return std::nullopt;
     }
     if (!ParseWhole(cells[0], sample) || sample != row) {
-      error = where + "the sample index is not " + std::to_string(row);
+      error = where + CaptionMessage(KALVEN6_CAPTION("Caption", "номер отсчёта не %1"),
+                                     {std::to_string(row)});
       return std::nullopt;
     }
     int32_t label = 0;
     if (!ParseLabel(cells[1], labelKind, label)) {
-      error = where + "\"" + std::string(cells[1]) + "\" is not a label";
+      error = where + CaptionMessage(KALVEN6_CAPTION("Caption", "\"%1\" — не метка"),
+                                     {std::string(cells[1])});
       return std::nullopt;
     }
     labels.push_back(label);
@@ -214,11 +218,15 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
       if (!text.empty()) {
         const std::optional<LocalInstant> start = ParseLocalInstant(text);
         if (!start) {
-          error = where + "\"" + std::string(text) + "\" is not a date and time";
+          error = where + CaptionMessage(KALVEN6_CAPTION("Caption", "\"%1\" — не дата и время"),
+                                         {std::string(text)});
           return std::nullopt;
         }
-        if (const std::optional<std::string> fault = LocalInstantFault(*start)) {
-          error = where + "datetime \"" + std::string(text) + "\": " + *fault;
+        if (const std::optional<CaptionMessage> fault = LocalInstantFault(*start)) {
+          error = where +
+                  CaptionMessage(KALVEN6_CAPTION("Caption", "дата и время \"%1\": "),
+                                 {std::string(text)}) +
+                  *fault;
           return std::nullopt;
         }
         loaded.segments.push_back({0, start});
@@ -227,7 +235,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     if (markColumn) {
       for (std::string& text : MarkTexts(cells[*markColumn])) {
         if (const std::optional<std::string> fault = MarkTextFault(text)) {
-          error = where + "a mark's text " + *fault;
+          error = where + CaptionMessage(KALVEN6_CAPTION("Caption", "текст отметки: %1"), {*fault});
           return std::nullopt;
         }
         loaded.marks.push_back({int64_t(row), std::move(text)});
@@ -243,15 +251,18 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
       }
       double v = 0.0;
       if (ended[p] || !ParseWhole(cells[c], v)) {
-        error = where + (ended[p] ? "a value after the end of " : "not a number in ") +
-                std::string(Unquoted(header[c]));
+        error =
+            where + CaptionMessage(ended[p] ? KALVEN6_CAPTION("Caption", "значение после конца %1")
+                                            : KALVEN6_CAPTION("Caption", "не число в %1"),
+                                   {std::string(Unquoted(header[c]))});
         return std::nullopt;
       }
       // A chart holds finite numbers only: a NaN or an infinity has no place on an axis or in
       // BDF+.
       if (!std::isfinite(v)) {
-        error = where + "\"" + std::string(cells[c]) + "\" in " + std::string(Unquoted(header[c])) +
-                " is not a finite number";
+        error =
+            where + CaptionMessage(KALVEN6_CAPTION("Caption", "\"%1\" в %2 — не конечное число"),
+                                   {std::string(cells[c]), std::string(Unquoted(header[c]))});
         return std::nullopt;
       }
       s.y.push_back(v);
@@ -259,10 +270,10 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     if (++row % kProgressRows == 0 && progress) progress(double(in.tellg()) / double(*size));
   }
   if (in.bad()) {
-    error = std::string("reading failed: ") + std::strerror(errno);
+    error = {KALVEN6_CAPTION("Caption", "чтение не удалось: %1"), {std::strerror(errno)}};
     return std::nullopt;
   }
-  if (const std::optional<std::string> fault =
+  if (const std::optional<CaptionMessage> fault =
           RecordingTimeFault(loaded.gaps, loaded.segments, int64_t(row))) {
     error = *fault;
     return std::nullopt;
@@ -284,7 +295,7 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
   result.path = path;
   ReplacingFile out(path);
   if (!out.open()) {
-    result.message = out.error();
+    result.message = CaptionMessage::Plain(out.error());
     return result;
   }
   size_t rows = 0;
@@ -323,23 +334,25 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
     written = writer.Flush();
   }
   if (!written) {
-    result.message = "writing " + path + " failed: " + std::strerror(errno);
+    result.message = {KALVEN6_CAPTION("Caption", "Запись %1 не удалась: %2"),
+                      {path, std::strerror(errno)}};
     return result;
   }
   if (!out.commit()) {
-    result.message = out.error();
+    result.message = CaptionMessage::Plain(out.error());
     return result;
   }
   result.ok = true;
-  result.message = "Saved " + path + ": " + std::to_string(rows) + " rows";
+  result.message = {KALVEN6_CAPTION("Caption", "Сохранён %1: строк %2"),
+                    {path, std::to_string(rows)}};
   return result;
 }
 
 ChartCsvRead ReadChartCsv(const std::string& path, const ProgressFn& progress) {
   ChartCsvRead read;
-  std::string error;
+  CaptionMessage error;
   read.chart = RefusingExceptions([&] { return ReadChecked(path, read, progress, error); }, error);
-  if (!read.chart) read.error = path + ": " + error;
+  if (!read.chart) read.error = CaptionMessage::Plain(path + ": ") + error;
   return read;
 }
 
@@ -356,11 +369,13 @@ ChartFileResult ImportChartCsv(Chart& chart, const std::string& path, const Prog
   for (const LoadedSeries& s : read.chart->series) rows = std::max(rows, s.y.size());
   ImportIntoChart(chart, std::move(*read.chart));
   result.ok = true;
-  result.message = "Loaded " + path + ": " + std::to_string(result.seriesCount) + " series, " +
-                   std::to_string(rows) + " rows";
+  result.message = {KALVEN6_CAPTION("Caption", "Загружен %1: серий %2, строк %3"),
+                    {path, std::to_string(result.seriesCount), std::to_string(rows)}};
   if (!read.ignored.empty()) {
-    result.message += "; columns naming no series were ignored:";
-    for (const std::string& name : read.ignored) result.message += " \"" + name + "\"";
+    std::string names;
+    for (const std::string& name : read.ignored) names += " \"" + name + "\"";
+    result.message +=
+        {KALVEN6_CAPTION("Caption", "; пропущены столбцы, не называющие серий:%1"), {names}};
   }
   return result;
 }

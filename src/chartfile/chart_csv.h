@@ -21,7 +21,7 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
 
 struct ChartCsvRead {
   std::optional<LoadedChart> chart;  // view settings at their defaults
-  std::string error;                 // "<path>: what is wrong"
+  CaptionMessage error;              // "<path>: what is wrong"
   std::vector<std::string> ignored;  // column headers that name no series
 };
 

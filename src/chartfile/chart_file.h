@@ -28,7 +28,7 @@ ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& vi
 struct ChartFileRead {
   std::optional<LoadedChart> chart;           // empty when the file is bad
   std::string path;                           // the file read
-  std::string error;                          // "<path>: what is wrong"
+  CaptionMessage error;                       // "<path>: what is wrong"
   uint32_t version = 0;                       // format version of the file
   std::string station;                        // the station that wrote it
   uint64_t bytes = 0;                         // file size

@@ -341,8 +341,11 @@ std::string ChartMetadataText(const SeriesStore& store, const ViewSnapshot& view
   return metadata.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
-                                                 std::string& error) {
+namespace {
+
+// The metadata's fields, each checked on its own; the time line as a whole is left to the caller.
+std::optional<ParsedMetadata> ParseFields(std::string_view text, LoadedChart& loaded,
+                                          std::string& error) {
   Reader read(error);
   const std::optional<Document> json = ParseText(text, error);
   if (!json) return std::nullopt;
@@ -462,13 +465,28 @@ std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedCh
       loaded.marks.push_back({int64_t(*sample), *text});
     }
   }
-  if (const std::optional<std::string> fault =
-          RecordingTimeFault(loaded.gaps, loaded.segments, int64_t(Longest(parsed.series))))
-    return read.fail("metadata: " + *fault);
   loaded.bottom = *bottom;
   loaded.left = *left;
   loaded.cursorX = *x;
   loaded.cursorY = *y;
+  return parsed;
+}
+
+}  // namespace
+
+std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
+                                                 CaptionMessage& error) {
+  std::string fault;
+  std::optional<ParsedMetadata> parsed = ParseFields(text, loaded, fault);
+  if (!parsed) {
+    error = CaptionMessage::Plain(fault);
+    return std::nullopt;
+  }
+  if (std::optional<CaptionMessage> timeFault =
+          RecordingTimeFault(loaded.gaps, loaded.segments, int64_t(Longest(parsed->series)))) {
+    error = CaptionMessage::Plain("metadata: ") + *timeFault;
+    return std::nullopt;
+  }
   return parsed;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/caption.h"
 #include "chart/chart.h"
 #include "chartfile/chart_import.h"
 
@@ -35,8 +36,9 @@ struct ParsedMetadata {
 // encodings this station reads; the series set must be the sixteen series, each once; no text may
 // hold a NUL; every mark lies within the recording (below the longest series' point count) and
 // has a text MarkTextFault passes. Fills the series styles and view settings of `loaded`; nullopt
-// with `error` naming the first fault (and the field it is in).
+// with `error` naming the first fault (and the field it is in; the names of fields and the faults
+// of their JSON stay as the file spells them, a fault of the recording's time line is a caption).
 std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
-                                                 std::string& error);
+                                                 CaptionMessage& error);
 
 }  // namespace kalven6

@@ -29,6 +29,18 @@ uint64_t Get64(const uint8_t* at) {
   return v;
 }
 
+CaptionMessage ReadingFailedText() {
+  return {KALVEN6_CAPTION("Caption", "чтение не удалось: %1"), {std::strerror(errno)}};
+}
+
+// "файл повреждён: " and what is wrong, in words the chart file's parts give.
+CaptionMessage DamagedText(const CaptionMessage& why) {
+  return CaptionMessage(KALVEN6_CAPTION("Caption", "файл повреждён: ")) + why;
+}
+CaptionMessage DamagedText(std::string why) {
+  return DamagedText(CaptionMessage::Plain(std::move(why)));
+}
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -55,7 +67,7 @@ class BlockReader {
 
   // The payload of the next block, which must be `kind` for `series`; nullopt with `error`.
   std::optional<std::vector<uint8_t>> block(ChartBlockKind kind, uint32_t series,
-                                            const std::string& name, std::string& error) {
+                                            const std::string& name, CaptionMessage& error) {
     const std::optional<BlockSpan> span = check(kind, series, name, error);
     return span ? payload(*span, error) : std::nullopt;
   }
@@ -64,30 +76,32 @@ class BlockReader {
   // checksums, reading the payload through a small buffer (nothing the size of the block is
   // reserved before the block is known good); nullopt with `error`.
   std::optional<BlockSpan> check(ChartBlockKind kind, uint32_t series, const std::string& name,
-                                 std::string& error) {
+                                 CaptionMessage& error) {
     const uint64_t left = size_ - offset_;
     if (left == 0) {
-      error = "the file is truncated: " + name + " is missing";
+      error = {KALVEN6_CAPTION("Caption", "файл обрезан: нет блока %1"), {name}};
       return std::nullopt;
     }
     uint8_t header[kChartBlockHeaderSize];
     if (left < kChartBlockHeaderSize) {
-      error = "the file is truncated inside the header of " + name;
+      error = {KALVEN6_CAPTION("Caption", "файл обрезан внутри заголовка блока %1"), {name}};
       return std::nullopt;
     }
     if (!read(sizeof header, header)) return readFailed(error);
     if (Get32(header + 20) != Crc32({header, 20})) {
-      error = "the file is damaged: the checksum of the header of " + name + " does not match";
+      error = {KALVEN6_CAPTION("Caption",
+                               "файл повреждён: контрольная сумма заголовка блока %1 не совпадает"),
+               {name}};
       return std::nullopt;
     }
     if (Get32(header) != uint32_t(kind) || Get32(header + 4) != series) {
-      error = "the file is damaged: " + name + " is not where it belongs";
+      error = {KALVEN6_CAPTION("Caption", "файл повреждён: блок %1 не на своём месте"), {name}};
       return std::nullopt;
     }
     const BlockSpan span{offset_, Get64(header + 8)};
     if (span.length > size_ - offset_) {
-      error = "the file is truncated in " + name + " (" + std::to_string(span.length) +
-              " bytes, only " + std::to_string(size_ - offset_) + " left)";
+      error = {KALVEN6_CAPTION("Caption", "файл обрезан в блоке %1 (%2 байт, осталось только %3)"),
+               {name, std::to_string(span.length), std::to_string(size_ - offset_)}};
       return std::nullopt;
     }
     constexpr uint64_t kChunk = 1 << 20;
@@ -101,7 +115,9 @@ class BlockReader {
       if (progress_) progress_(kCheckShare * double(offset_) / double(size_));
     }
     if (crc != Get32(header + 16)) {
-      error = "the file is damaged: the checksum of " + name + " does not match";
+      error = {
+          KALVEN6_CAPTION("Caption", "файл повреждён: контрольная сумма блока %1 не совпадает"),
+          {name}};
       return std::nullopt;
     }
     return span;
@@ -109,7 +125,7 @@ class BlockReader {
 
   // The payload of a block check() passed, read again. The file stays open between the two
   // readings, and a save replaces a file by renaming over it, so the bytes are the ones checked.
-  std::optional<std::vector<uint8_t>> payload(const BlockSpan& span, std::string& error) {
+  std::optional<std::vector<uint8_t>> payload(const BlockSpan& span, CaptionMessage& error) {
     if (::fseeko(f_, off_t(span.offset), SEEK_SET) != 0) return readFailed(error);
     std::vector<uint8_t> bytes(span.length);
     if (std::fread(bytes.data(), 1, bytes.size(), f_) != bytes.size()) return readFailed(error);
@@ -121,8 +137,8 @@ class BlockReader {
   static constexpr double kCheckShare = 0.5;
 
  private:
-  std::nullopt_t readFailed(std::string& error) {
-    error = std::string("reading failed: ") + std::strerror(errno);
+  std::nullopt_t readFailed(CaptionMessage& error) {
+    error = ReadingFailedText();
     return std::nullopt;
   }
 
@@ -137,8 +153,9 @@ class BlockReader {
 std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& info,
                                        std::unique_ptr<std::FILE, FileCloser>& f,
                                        std::optional<BlockReader>& blocks, LoadedChart& loaded,
-                                       const ProgressFn& progress, std::string& error) {
-  const std::optional<uint64_t> size = ReadableFileSize(path, "chart file", error);
+                                       const ProgressFn& progress, CaptionMessage& error) {
+  const std::optional<uint64_t> size =
+      ReadableFileSize(path, KALVEN6_CAPTION("Caption", "файл графика"), error);
   if (!size) return std::nullopt;
   f.reset(std::fopen(path.c_str(), "rb"));
   if (!f) {
@@ -147,47 +164,50 @@ std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& i
   }
   info.bytes = *size;
   if (info.bytes == 0) {
-    error = "the file is empty";
+    error = KALVEN6_CAPTION("Caption", "файл пуст");
     return std::nullopt;
   }
   blocks.emplace(f.get(), info.bytes, progress);
   uint8_t header[kChartFileHeaderSize];
   const size_t head = size_t(std::min<uint64_t>(info.bytes, sizeof header));
   if (!blocks->read(head, header)) {
-    error = std::string("reading failed: ") + std::strerror(errno);
+    error = ReadingFailedText();
     return std::nullopt;
   }
   if (std::memcmp(header, kChartFileSignature.data(), std::min(head, kChartFileSignature.size()))) {
-    error = "not a KALVEN6 chart file";
+    error = KALVEN6_CAPTION("Caption", "не файл графика KALVEN6");
     return std::nullopt;
   }
   if (head < sizeof header) {
-    error = "the file is truncated inside its header";
+    error = KALVEN6_CAPTION("Caption", "файл обрезан внутри своего заголовка");
     return std::nullopt;
   }
   if (Get32(header + 12) != Crc32({header, 12})) {
-    error = "the file is damaged: the checksum of its header does not match";
+    error =
+        KALVEN6_CAPTION("Caption", "файл повреждён: контрольная сумма его заголовка не совпадает");
     return std::nullopt;
   }
   info.version = Get32(header + 8);
   if (info.version > kChartFileVersion) {
-    error = "written by a newer station (chart file format " + std::to_string(info.version) +
-            "; this station reads format " + std::to_string(kChartFileVersion) + ")";
+    error = {KALVEN6_CAPTION("Caption",
+                             "записан более новой станцией (формат файла графика %1; эта "
+                             "станция читает формат %2)"),
+             {std::to_string(info.version), std::to_string(kChartFileVersion)}};
     return std::nullopt;
   }
   if (info.version == 0) {
-    error = "the file is damaged: format version 0 does not exist";
+    error = KALVEN6_CAPTION("Caption", "файл повреждён: версии формата 0 не бывает");
     return std::nullopt;
   }
 
   std::optional<std::vector<uint8_t>> meta =
       blocks->block(ChartBlockKind::Metadata, kMetadataSeries, "the metadata", error);
   if (!meta) return std::nullopt;
-  std::string why;
+  CaptionMessage why;
   std::optional<ParsedMetadata> parsed =
       ParseChartMetadata({reinterpret_cast<const char*>(meta->data()), meta->size()}, loaded, why);
   if (!parsed) {
-    error = "the file is damaged: " + why;
+    error = DamagedText(why);
     return std::nullopt;
   }
   info.station = parsed->station;
@@ -201,8 +221,10 @@ std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& i
         stored.points * (sizeof(double) + (stored.labels == LabelKind::None ? 0 : sizeof(int32_t)));
   }
   if (decodedBytes > kChartFileDecodedFloorBytes + info.bytes * kChartFileMaxExpansion) {
-    error = "the file is damaged: its metadata declares " + std::to_string(points) +
-            " points, more than a file of " + std::to_string(info.bytes) + " bytes can hold";
+    error = {KALVEN6_CAPTION("Caption",
+                             "файл повреждён: его метаданные объявляют точек %1, больше, "
+                             "чем вмещает файл в %2 байт"),
+             {std::to_string(points), std::to_string(info.bytes)}};
     return std::nullopt;
   }
   return parsed;
@@ -218,7 +240,7 @@ std::optional<size_t> FirstOutsideADay(const std::vector<int32_t>& labels) {
 
 // The whole reading, with the reason of the first fault in `error`.
 std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& info,
-                                       const ProgressFn& progress, std::string& error) {
+                                       const ProgressFn& progress, CaptionMessage& error) {
   std::unique_ptr<std::FILE, FileCloser> f;
   std::optional<BlockReader> blocks;
   LoadedChart loaded;
@@ -245,8 +267,8 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     checked.push_back({*values, labels});
   }
   if (blocks->offset() != info.bytes) {
-    error = "the file is damaged: " + std::to_string(info.bytes - blocks->offset()) +
-            " unexpected bytes follow the last block";
+    error = {KALVEN6_CAPTION("Caption", "файл повреждён: за последним блоком лишние байты (%1)"),
+             {std::to_string(info.bytes - blocks->offset())}};
     return std::nullopt;
   }
 
@@ -259,7 +281,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     if (!payload) return std::nullopt;
     std::optional<std::vector<double>> y = DecodeValues(*payload, stored.points, why);
     if (!y) {
-      error = "the file is damaged: the values of " + name + ": " + why;
+      error = DamagedText("the values of " + name + ": " + why);
       return std::nullopt;
     }
     s.y = std::move(*y);
@@ -268,14 +290,14 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
       if (!payload) return std::nullopt;
       std::optional<std::vector<int32_t>> labels = DecodeLabels(*payload, stored.points, why);
       if (!labels) {
-        error = "the file is damaged: the labels of " + name + ": " + why;
+        error = DamagedText("the labels of " + name + ": " + why);
         return std::nullopt;
       }
       if (stored.labels == LabelKind::TimeOfDay) {
         if (const std::optional<size_t> at = FirstOutsideADay(*labels)) {
-          error = "the file is damaged: the labels of " + name + ": the time of point " +
-                  std::to_string(*at) + " (" + std::to_string((*labels)[*at]) +
-                  " ms) is not within a day";
+          error =
+              DamagedText("the labels of " + name + ": the time of point " + std::to_string(*at) +
+                          " (" + std::to_string((*labels)[*at]) + " ms) is not within a day");
           return std::nullopt;
         }
       }
@@ -294,17 +316,17 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
 ChartFileRead ReadChartFile(const std::string& path, const ProgressFn& progress) {
   ChartFileRead info;
   info.path = ChartFilePath(path);
-  std::string error;
+  CaptionMessage error;
   info.chart =
       RefusingExceptions([&] { return ReadChecked(info.path, info, progress, error); }, error);
-  if (!info.chart) info.error = info.path + ": " + error;
+  if (!info.chart) info.error = CaptionMessage::Plain(info.path + ": ") + error;
   return info;
 }
 
 ChartFileRead ReadChartFileInfo(const std::string& path) {
   ChartFileRead info;
   info.path = ChartFilePath(path);
-  std::string error;
+  CaptionMessage error;
   std::unique_ptr<std::FILE, FileCloser> f;
   std::optional<BlockReader> blocks;
   LoadedChart loaded;
@@ -313,7 +335,7 @@ ChartFileRead ReadChartFileInfo(const std::string& path) {
   if (read)
     info.chart = std::move(loaded);
   else
-    info.error = info.path + ": " + error;
+    info.error = CaptionMessage::Plain(info.path + ": ") + error;
   return info;
 }
 
@@ -330,8 +352,8 @@ ChartFileResult ImportChartFile(Chart& chart, const std::string& path, const Pro
   result.seriesCount = read.chart->seriesLoaded;
   ImportIntoChart(chart, std::move(*read.chart));
   result.ok = true;
-  result.message = "Loaded " + result.path + ": " + std::to_string(result.seriesCount) +
-                   " series, " + std::to_string(points) + " points";
+  result.message = {KALVEN6_CAPTION("Caption", "Загружен %1: серий %2, точек %3"),
+                    {result.path, std::to_string(result.seriesCount), std::to_string(points)}};
   return result;
 }
 

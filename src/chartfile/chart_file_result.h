@@ -5,13 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
 struct ChartFileResult {
   bool ok = false;
-  std::string message;  // what was done, or what is wrong (naming the file)
-  std::string path;     // the file used (".tee" added where the rule says so)
-  int seriesCount = 0;  // import: series loaded
+  CaptionMessage message;  // what was done, or what is wrong (naming the file)
+  std::string path;        // the file used (".tee" added where the rule says so)
+  int seriesCount = 0;     // import: series loaded
 };
 
 // Long work reports how far it is, 0 to 1. While a file is read (an import) the function may

@@ -48,22 +48,28 @@ ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& vi
   result.path = ChartFilePath(path);
   for (int p = 0; p < kSeriesCount; ++p) {
     if (store.series(p).count() <= kMaxChartFilePoints) continue;
-    result.message = result.path + ": " + kSeriesTable[p].name + " holds more than " +
-                     std::to_string(kMaxChartFilePoints) + " points, too many for a chart file";
+    result.message = {KALVEN6_CAPTION("Caption",
+                                      "%1: в %2 больше %3 точек, слишком много для "
+                                      "файла графика"),
+                      {result.path, kSeriesTable[p].name, std::to_string(kMaxChartFilePoints)}};
     return result;
   }
   size_t longest = 0;
   for (int p = 0; p < kSeriesCount; ++p) longest = std::max(longest, store.series(p).count());
   // A reader would refuse the file: the chart stays on screen, to be saved in another form.
-  if (const std::optional<std::string> fault =
+  if (const std::optional<CaptionMessage> fault =
           RecordingTimeFault(store.gaps(), store.segments(), int64_t(longest))) {
     result.message =
-        result.path + ": not saved, a chart file cannot hold this recording's time: " + *fault;
+        CaptionMessage{KALVEN6_CAPTION("Caption",
+                                       "%1: не сохранён, файл графика не может хранить "
+                                       "время этой записи: "),
+                       {result.path}} +
+        *fault;
     return result;
   }
   ReplacingFile out(result.path);
   if (!out.open()) {
-    result.message = out.error();
+    result.message = CaptionMessage::Plain(out.error());
     return result;
   }
   std::FILE* f = out.file();
@@ -85,17 +91,18 @@ ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& vi
     if (progress) progress(double(p + 1) / kSeriesCount);
   }
   if (!ok) {
-    result.message = "writing " + result.path + " failed: " + std::strerror(errno);
+    result.message = {KALVEN6_CAPTION("Caption", "Запись %1 не удалась: %2"),
+                      {result.path, std::strerror(errno)}};
     return result;
   }
   if (!out.commit()) {
-    result.message = out.error();
+    result.message = CaptionMessage::Plain(out.error());
     return result;
   }
   result.ok = true;
   result.seriesCount = kSeriesCount;
-  result.message = "Saved " + result.path + ": " + std::to_string(kSeriesCount) + " series, " +
-                   std::to_string(points) + " points";
+  result.message = {KALVEN6_CAPTION("Caption", "Сохранён %1: серий %2, точек %3"),
+                    {result.path, std::to_string(kSeriesCount), std::to_string(points)}};
   return result;
 }
 

@@ -63,12 +63,12 @@ ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epoc
   ChartFileResult result;
   result.path = path;
   if (const std::optional<std::string> error = WriteFileReplacing(path, text)) {
-    result.message = *error;
+    result.message = CaptionMessage::Plain(*error);
     return result;
   }
   result.ok = true;
-  result.message =
-      "Saved " + path + ": " + std::to_string(epochs.epochs().size()) + " epochs of 30 s";
+  result.message = {KALVEN6_CAPTION("Caption", "Сохранён %1: эпох по 30 с: %2"),
+                    {path, std::to_string(epochs.epochs().size())}};
   return result;
 }
 

@@ -8,13 +8,14 @@
 namespace kalven6 {
 
 const std::array<DeviceSpinDef, 5> kDeviceSpins = {{
-    {"SpinEdit13", "", KALVEN6_CAPTION("Caption", "LED current, mA"), 0, 200, 10,
+    {"SpinEdit13", "", KALVEN6_CAPTION("Caption", "Ток светодиода, мА"), 0, 200, 10,
      200},  // sent in tens
-    {"SpinEdit14", "", KALVEN6_CAPTION("Caption", "Proximity rate code (me/s)"), 0, 7, 1, 3},
-    {"SpinEdit15", "", KALVEN6_CAPTION("Caption", "Frequency code (Frq)"), 0, 3, 1, 0},
+    {"SpinEdit14", "", KALVEN6_CAPTION("Caption", "Код частоты измерения близости (me/s)"), 0, 7, 1,
+     3},
+    {"SpinEdit15", "", KALVEN6_CAPTION("Caption", "Код частоты (Frq)"), 0, 3, 1, 0},
     {"SpinEdit5", KALVEN6_CAPTION("Caption", "TIMER Tune"),
-     KALVEN6_CAPTION("Caption", "Timer tune"), 0, 255, 1, 96},
-    {"SpinEdit1", "", KALVEN6_CAPTION("Caption", "Raw byte to the device"), 0, 255, 1,
+     KALVEN6_CAPTION("Caption", "Подстройка таймера"), 0, 255, 1, 96},
+    {"SpinEdit1", "", KALVEN6_CAPTION("Caption", "Байт для устройства"), 0, 255, 1,
      100},  // beside "LED ON"
 }};
 

@@ -61,7 +61,7 @@ size_t CaptureBodyReader::ReadRaw(uint8_t* to, size_t n) {
   if (got < n && in_) {
     in_.read(reinterpret_cast<char*>(to + got), std::streamsize(n - got));
     got += size_t(in_.gcount());
-    if (in_.bad()) fault_ = "the capture could not be read to its end";
+    if (in_.bad()) fault_ = KALVEN6_CAPTION("Caption", "запись модуля не читается до конца");
   }
   bytesRead_ += got;
   return got;
@@ -90,8 +90,9 @@ bool CaptureBodyReader::NextRecord() {
   }
   ended_ = true;
   if (!fault_)
-    fault_ = "the capture is damaged: its body holds no record it can read at byte " +
-             std::to_string(bytesRead_ - 1);
+    fault_ = {KALVEN6_CAPTION("Caption",
+                              "запись модуля повреждена: в её теле нет читаемой записи в байте %1"),
+              {std::to_string(bytesRead_ - 1)}};
   return false;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
 // A line quiet for longer than this gets a new time mark when bytes come again.
@@ -46,7 +48,7 @@ class CaptureBodyReader {
   // Why the body could not be read to its end (an I/O error, a damaged record); none when it
   // could. A record cut short by the end of the file is no fault: a capture ends so when the
   // station stopped in the middle of a write.
-  const std::optional<std::string>& fault() const { return fault_; }
+  const std::optional<CaptionMessage>& fault() const { return fault_; }
 
  private:
   // Up to `n` raw body bytes into `to`; how many.
@@ -63,7 +65,7 @@ class CaptureBodyReader {
   uint64_t bytesRead_ = 0;
   bool ended_ = false;
   std::deque<TimeMark> marks_;
-  std::optional<std::string> fault_;
+  std::optional<CaptionMessage> fault_;
 };
 
 }  // namespace kalven6

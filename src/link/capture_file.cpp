@@ -8,24 +8,28 @@
 
 namespace kalven6 {
 
-std::optional<std::string> OpenCapture(const std::string& path, CaptureInput& capture) {
+std::optional<CaptionMessage> OpenCapture(const std::string& path, CaptureInput& capture) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  if (ec) return path + ": " + ec.message();
-  if (std::filesystem::is_directory(status)) return path + " is a directory, not a capture";
+  if (ec) return CaptionMessage::Plain(path + ": " + ec.message());
+  if (std::filesystem::is_directory(status))
+    return CaptionMessage{KALVEN6_CAPTION("Caption", "%1 — папка, а не запись модуля"), {path}};
   errno = 0;
   auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!*file) return path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
+  if (!*file) {
+    if (errno != 0) return CaptionMessage::Plain(path + ": " + std::strerror(errno));
+    return CaptionMessage{KALVEN6_CAPTION("Caption", "%1: не открывается"), {path}};
+  }
   capture = CaptureInput();
   capture.path = path;
   if (std::filesystem::is_regular_file(status)) capture.size = CaptureSize(path);
-  if (std::optional<std::string> refused = ReadCaptureInput(*file, capture))
-    return path + ": " + *refused;
+  if (std::optional<CaptionMessage> refused = ReadCaptureInput(*file, capture))
+    return CaptionMessage::Plain(path + ": ") + *refused;
   capture.file = std::move(file);
   return std::nullopt;
 }
 
-std::optional<std::string> ReadCaptureInput(std::istream& stream, CaptureInput& capture) {
+std::optional<CaptionMessage> ReadCaptureInput(std::istream& stream, CaptureInput& capture) {
   CaptureHead head = ReadCaptureHead(stream);
   if (head.error) return std::move(head.error);
   capture.header = std::move(head.header);

@@ -33,11 +33,11 @@ struct CaptureInput {
 
 // Opens the capture at `path` and reads its header; the reason when it is no capture that can be
 // read.
-std::optional<std::string> OpenCapture(const std::string& path, CaptureInput& capture);
+std::optional<CaptionMessage> OpenCapture(const std::string& path, CaptureInput& capture);
 
 // Reads the header of a capture in `stream` (which must outlive `capture`); the reason when it is
 // damaged.
-std::optional<std::string> ReadCaptureInput(std::istream& stream, CaptureInput& capture);
+std::optional<CaptionMessage> ReadCaptureInput(std::istream& stream, CaptureInput& capture);
 
 // The capture's size in bytes (0 when unknown), for progress.
 uint64_t CaptureSize(const std::string& path);

@@ -44,9 +44,9 @@ size_t Likeness(std::span<const uint8_t> lead) {
   return alike;
 }
 
-CaptureHead Refused(std::string why) {
+CaptureHead Refused(CaptionMessage why) {
   CaptureHead head;
-  head.error = "the capture's header is " + std::move(why);
+  head.error = CaptionMessage(KALVEN6_CAPTION("Caption", "заголовок записи модуля ")) + why;
   return head;
 }
 
@@ -74,39 +74,45 @@ CaptureHead ParseCaptureHead(std::span<const uint8_t> lead) {
   if (compared < kSignature.size()) {
     // A file shorter than the signature is a cut header only when all it holds is the
     // signature's beginning (and enough of it not to be chance).
-    if (compared >= 4 && alike == compared) return Refused("cut short (the file ends in it)");
+    if (compared >= 4 && alike == compared)
+      return Refused(KALVEN6_CAPTION("Caption", "обрезан (файл кончается в нём)"));
     return {};
   }
   if (alike < kSignatureLikeness) return {};
-  if (alike < kSignature.size()) return Refused("damaged: its signature is wrong");
-  if (lead.size() < kFixedBytes) return Refused("cut short (the file ends in it)");
+  if (alike < kSignature.size())
+    return Refused(KALVEN6_CAPTION("Caption", "повреждён: его подпись неверна"));
+  if (lead.size() < kFixedBytes)
+    return Refused(KALVEN6_CAPTION("Caption", "обрезан (файл кончается в нём)"));
 
   const uint16_t version = uint16_t(Get(lead, 8, 2));
   if (version > kCaptureHeaderVersion)
-    return Refused("of version " + std::to_string(version) + ", newer than this station reads (" +
-                   std::to_string(kCaptureHeaderVersion) + ")");
-  if (version == 0) return Refused("damaged: version 0 does not exist");
+    return Refused({KALVEN6_CAPTION("Caption", "версии %1, новее, чем читает эта станция (%2)"),
+                    {std::to_string(version), std::to_string(kCaptureHeaderVersion)}});
+  if (version == 0) return Refused(KALVEN6_CAPTION("Caption", "повреждён: версии 0 не бывает"));
   const size_t length = size_t(Get(lead, 10, 2));
   if (length > lead.size())
-    return Refused("cut short (" + std::to_string(lead.size()) + " of its " +
-                   std::to_string(length) + " bytes)");
+    return Refused({KALVEN6_CAPTION("Caption", "обрезан (%1 из его %2 байт)"),
+                    {std::to_string(lead.size()), std::to_string(length)}});
 
   CaptureHeader header;
   header.start.utcMs = int64_t(Get(lead, 12, 8));
   header.start.utcOffsetS = int32_t(uint32_t(Get(lead, 20, 4)));
-  if (const std::optional<std::string> fault = LocalInstantFault(header.start))
-    return Refused("damaged: " + *fault);
+  if (const std::optional<CaptionMessage> fault = LocalInstantFault(header.start))
+    return Refused(CaptionMessage(KALVEN6_CAPTION("Caption", "повреждён: ")) + *fault);
   size_t at = kFixedBytes;
   std::vector<std::string*> texts = {&header.writer, &header.port};
   if (version >= 2) texts.push_back(&header.zone);
   for (std::string* text : texts) {
-    if (at >= length) return Refused("damaged: its texts do not fit its length");
+    if (at >= length)
+      return Refused(KALVEN6_CAPTION("Caption", "повреждён: его тексты не умещаются в его длину"));
     const size_t n = lead[at++];
-    if (at + n > length) return Refused("damaged: its texts do not fit its length");
+    if (at + n > length)
+      return Refused(KALVEN6_CAPTION("Caption", "повреждён: его тексты не умещаются в его длину"));
     text->assign(reinterpret_cast<const char*>(lead.data() + at), n);
     at += n;
   }
-  if (at != length) return Refused("damaged: its texts do not fill its length");
+  if (at != length)
+    return Refused(KALVEN6_CAPTION("Caption", "повреждён: его тексты не заполняют его длину"));
   CaptureHead head;
   head.header = std::move(header);
   head.bodyOffset = length;
@@ -135,7 +141,7 @@ CaptureHead ReadHead(std::istream& capture) {
   }
   if (capture.bad()) {
     CaptureHead head;
-    head.error = "the capture could not be read";
+    head.error = KALVEN6_CAPTION("Caption", "запись модуля не читается");
     return head;
   }
   CaptureHead head = ParseCaptureHead(std::span(lead.data(), got));
@@ -148,9 +154,10 @@ CaptureHead ReadHead(std::istream& capture) {
 }  // namespace
 
 CaptureHead ReadCaptureHead(std::istream& capture) {
-  std::string error;
+  CaptionMessage error;
   CaptureHead head = RefusingExceptions([&] { return ReadHead(capture); }, error);
-  if (!error.empty()) head.error = "the capture's header: " + error;
+  if (!error.empty())
+    head.error = CaptionMessage(KALVEN6_CAPTION("Caption", "заголовок записи модуля: ")) + error;
   return head;
 }
 

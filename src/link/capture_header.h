@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/caption.h"
 #include "base/local_instant.h"
 
 namespace kalven6 {
@@ -41,7 +42,7 @@ struct CaptureHead {
   std::optional<CaptureHeader> header;  // none: a capture written without one
   size_t bodyOffset = 0;                // where the module's bytes begin
   bool timeMarks = false;               // the body holds time marks (version 2)
-  std::optional<std::string> error;     // the header is damaged: refuse the capture
+  std::optional<CaptionMessage> error;  // the header is damaged: refuse the capture
   // ReadCaptureHead: the body's first bytes, read in telling a header from module bytes.
   std::vector<uint8_t> lead;
 };

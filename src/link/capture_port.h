@@ -43,7 +43,7 @@ class CapturePort : public SerialPort {
   // The capture could not be read to its end (a directory, an I/O error, a damaged body): what
   // came before was handed over, nothing after it. fault() says why.
   bool readFailed() const { return body_.fault().has_value(); }
-  const std::optional<std::string>& fault() const { return body_.fault(); }
+  const std::optional<CaptionMessage>& fault() const { return body_.fault(); }
   // Bytes of the body read from the capture so far.
   uint64_t bytesRead() const { return body_.bytesRead(); }
 

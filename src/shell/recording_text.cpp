@@ -39,20 +39,20 @@ std::string ByteSizeText(uint64_t bytes) {
   return text;
 }
 
-std::string RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs) {
-  std::string text = "Recording " + path + ": " + ByteSizeText(bytes);
-  text += ", ";
+CaptionText RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs) {
+  std::string text;
   const int64_t s = elapsedMs < 0 ? 0 : elapsedMs / 1000;
   AppendDecimal(text, uint64_t(s / 3600), 2);
   text.push_back(':');
   AppendDecimal(text, uint64_t(s / 60 % 60), 2);
   text.push_back(':');
   AppendDecimal(text, uint64_t(s % 60), 2);
-  return text;
+  return {KALVEN6_CAPTION("Caption", "Запись %1: %2, %3"), {path, ByteSizeText(bytes), text}};
 }
 
-std::string IdleRecordingText(const std::string& folder) {
-  return folder.empty() ? "Not recording" : "Recording into " + folder + " when the port opens";
+CaptionText IdleRecordingText(const std::string& folder) {
+  if (folder.empty()) return {KALVEN6_CAPTION("Caption", "Запись не ведётся"), {}};
+  return {KALVEN6_CAPTION("Caption", "Запись в %1, когда порт откроется"), {folder}};
 }
 
 std::string JoinedPaths(const std::vector<std::string>& paths, std::string_view separator) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
 // Local date and time, as the window's clock gives it.
@@ -20,15 +22,15 @@ std::string DatedCaptureName(const DateTime& at, int attempt = 1);
 // "930 B", "10.4 kB", "1.4 MB", "2.0 GB": one decimal, a point whatever the locale.
 std::string ByteSizeText(uint64_t bytes);
 
-// "Recording /home/u/.local/share/kalven6/captures/capture-2024-05-01_22-15-03.bin: 1.4 MB,
+// "Запись /home/u/.local/share/kalven6/captures/capture-2024-05-01_22-15-03.bin: 1.4 MB,
 // 00:12:34" (where the night goes, its size, the time recorded).
-std::string RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs);
+CaptionText RecordingStatusText(const std::string& path, uint64_t bytes, int64_t elapsedMs);
 
 // The paths of a run's captures in one line (or one a line): "a.bin, b.bin".
 std::string JoinedPaths(const std::vector<std::string>& paths, std::string_view separator);
 
-// Where the night goes while nothing is recorded: "Recording into DIR when the port opens" with
-// a capture folder, "Not recording" without one.
-std::string IdleRecordingText(const std::string& folder);
+// Where the night goes while nothing is recorded: "Запись в DIR, когда порт откроется" with a
+// capture folder, "Запись не ведётся" without one.
+CaptionText IdleRecordingText(const std::string& folder);
 
 }  // namespace kalven6

@@ -75,9 +75,9 @@ bool Station::ResetModuleOnClose() {
   return Send(RowSystemReset, {0});
 }
 
-std::optional<std::string> Station::BeginReplay(std::istream& capture, const std::string& path,
-                                                std::optional<LocalInstant> start,
-                                                bool replaceChart) {
+std::optional<CaptionMessage> Station::BeginReplay(std::istream& capture, const std::string& path,
+                                                   std::optional<LocalInstant> start,
+                                                   bool replaceChart) {
   std::vector<CaptureInput> one(1);
   one[0].path = path;
   one[0].start = start;
@@ -85,11 +85,11 @@ std::optional<std::string> Station::BeginReplay(std::istream& capture, const std
   return BeginReplay(std::move(one), replaceChart);
 }
 
-std::optional<std::string> Station::BeginReplay(std::vector<CaptureInput> captures,
-                                                bool replaceChart) {
-  if (replay_) return std::string("A capture is already being replayed");
-  if (port().isOpen()) return std::string(kClosePortToReplay);
-  if (captures.empty()) return std::string("No capture to replay");
+std::optional<CaptionMessage> Station::BeginReplay(std::vector<CaptureInput> captures,
+                                                   bool replaceChart) {
+  if (replay_) return KALVEN6_CAPTION("Caption", "Запись модуля уже воспроизводится");
+  if (port().isOpen()) return kClosePortToReplay;
+  if (captures.empty()) return KALVEN6_CAPTION("Caption", "Нет записи модуля для воспроизведения");
   if (replaceChart) {
     chart_.store().ClearAllSeries();
     count_.GlobalDataLen = 0;
@@ -124,9 +124,9 @@ bool Station::ReplayNextPacket() {
   return replay_->feed.FeedPacket();
 }
 
-std::optional<std::string> Station::EndReplay() {
+std::optional<CaptionMessage> Station::EndReplay() {
   if (!replay_) return std::nullopt;
-  std::optional<std::string> failure = replay_->feed.failure();
+  std::optional<CaptionMessage> failure = replay_->feed.failure();
   replay_.reset();
   road_.EndRecording();
   chart_.store().EndSegment();

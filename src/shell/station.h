@@ -106,19 +106,19 @@ class Station {
   // at the module's first byte), recorded from `start` when that is known; the reason when it
   // cannot begin. The capture is a segment of the chart of its own; with `replaceChart` it takes
   // the chart's place (emptied only once the replay can begin), else it follows what is there.
-  std::optional<std::string> BeginReplay(std::istream& capture, const std::string& path,
-                                         std::optional<LocalInstant> start = std::nullopt,
-                                         bool replaceChart = false);
+  std::optional<CaptionMessage> BeginReplay(std::istream& capture, const std::string& path,
+                                            std::optional<LocalInstant> start = std::nullopt,
+                                            bool replaceChart = false);
   // Begins a replay of a night's captures as one recording (in the order OpenCaptureList puts
   // them; each read from its file or stream, which must outlive the replay).
-  std::optional<std::string> BeginReplay(std::vector<CaptureInput> captures,
-                                         bool replaceChart = false);
+  std::optional<CaptionMessage> BeginReplay(std::vector<CaptureInput> captures,
+                                            bool replaceChart = false);
   // Hands the next whole packet over; false once the capture is used up (or unreadable). While
   // samples are held it hands nothing over and returns true: the capture is not used up.
   bool ReplayNextPacket();
   // Ends the replay: the port may be opened again and the chart shows the whole recording. The
   // reason when the capture could not be read to its end.
-  std::optional<std::string> EndReplay();
+  std::optional<CaptionMessage> EndReplay();
   bool replaying() const { return replay_ != nullptr; }
   // Bytes of the captures read so far, and their size together (0 when unknown); 0 when no
   // replay runs.

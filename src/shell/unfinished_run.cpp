@@ -68,21 +68,24 @@ std::optional<std::vector<std::string>> ReadMarker(const fs::path& marker, bool 
   return lines;
 }
 
+CaptionMessage NotOurs(const std::string& path) {
+  return {KALVEN6_CAPTION("Caption", "%1 — не запись модуля этой станции"), {path}};
+}
+
 // Why `path` is no capture of this station; none when it is one.
-std::optional<std::string> NotOurCapture(const std::string& path) {
-  if (!fs::path(path).is_absolute()) return path + " is no capture of this station";
+std::optional<CaptionMessage> NotOurCapture(const std::string& path) {
+  if (!fs::path(path).is_absolute()) return NotOurs(path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return path + ": " + std::strerror(errno);
+  if (fd < 0) return CaptionMessage::Plain(path + ": " + std::strerror(errno));
   struct stat st {};
   std::vector<uint8_t> lead(kCaptureHeaderMaxBytes);
   ssize_t n = -1;
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) n = ::pread(fd, lead.data(), lead.size(), 0);
   ::close(fd);
-  if (n < 0) return path + " is no capture of this station";
+  if (n < 0) return NotOurs(path);
   lead.resize(size_t(n));
   const CaptureHead head = ParseCaptureHead(lead);
-  if (head.error || !head.header || head.header->writer != kStationName)
-    return path + " is no capture of this station";
+  if (head.error || !head.header || head.header->writer != kStationName) return NotOurs(path);
   return std::nullopt;
 }
 
@@ -156,7 +159,7 @@ std::vector<UnfinishedRun> UnfinishedRuns(const std::string& folder) {
     if (!lines) continue;
     UnfinishedRun run{marker.string(), {}, {}};
     for (const std::string& line : *lines) {
-      if (const std::optional<std::string> refused = NotOurCapture(line)) {
+      if (const std::optional<CaptionMessage> refused = NotOurCapture(line)) {
         run.refused.push_back(*refused);
       } else {
         run.captures.push_back(line);

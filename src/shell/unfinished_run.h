@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
 // "$XDG_DATA_HOME/kalven6" (the parent of DefaultCaptureFolder's "captures"); empty when there is
@@ -46,8 +48,8 @@ class RunMarker {
 // A run that ended without its closing steps.
 struct UnfinishedRun {
   std::string marker;
-  std::vector<std::string> captures;  // this station's captures, in recording order
-  std::vector<std::string> refused;   // what else the marker names, in words
+  std::vector<std::string> captures;    // this station's captures, in recording order
+  std::vector<CaptionMessage> refused;  // what else the marker names, in words
 };
 
 // The runs in `folder` whose station is gone, oldest first (by their markers' last change). A

@@ -5,26 +5,28 @@
 
 namespace kalven6 {
 
-std::optional<std::string> OpenCaptureList(const std::vector<std::string>& paths,
-                                           std::optional<LocalInstant> givenStart,
-                                           std::vector<CaptureInput>& captures) {
-  if (paths.empty()) return std::string("no capture to replay");
+std::optional<CaptionMessage> OpenCaptureList(const std::vector<std::string>& paths,
+                                              std::optional<LocalInstant> givenStart,
+                                              std::vector<CaptureInput>& captures) {
+  if (paths.empty()) return KALVEN6_CAPTION("Caption", "нет записи модуля для воспроизведения");
   if (givenStart && paths.size() > 1)
-    return std::string(
-        "a start given by hand belongs to a single capture; each capture of a "
-        "night of several tells its own");
+    return KALVEN6_CAPTION("Caption",
+                           "начало, заданное вручную, относится к одной записи модуля; каждая "
+                           "запись ночи из нескольких сообщает своё");
   std::vector<CaptureInput> opened(paths.size());
   for (size_t i = 0; i < paths.size(); ++i) {
-    if (std::optional<std::string> refused = OpenCapture(paths[i], opened[i])) return refused;
+    if (std::optional<CaptionMessage> refused = OpenCapture(paths[i], opened[i])) return refused;
     if (givenStart) {
       // A start given by hand is a fixed offset: the header's zone went with the header's start.
       opened[i].start = givenStart;
       opened[i].zone.clear();
     }
     if (paths.size() > 1 && !opened[i].start)
-      return paths[i] +
-             " does not say when it was recorded (it has no header), so it has no place in a "
-             "night of several captures; replay it alone";
+      return CaptionMessage{KALVEN6_CAPTION("Caption",
+                                            "%1 не сообщает, когда записана (у неё нет "
+                                            "заголовка), и ей нет места в ночи из нескольких "
+                                            "записей модуля; воспроизведите её отдельно"),
+                            {paths[i]}};
   }
   std::stable_sort(opened.begin(), opened.end(), [](const CaptureInput& a, const CaptureInput& b) {
     return a.start && b.start && a.start->utcMs < b.start->utcMs;
@@ -61,7 +63,8 @@ bool CaptureListFeed::FeedPacket() {
     if (port_->FeedPacket(road_.receiver())) return true;
     if (port_->fault()) {
       const std::string& path = captures_[next_ - 1].path;
-      failure_ = path.empty() ? *port_->fault() : path + ": " + *port_->fault();
+      failure_ =
+          path.empty() ? *port_->fault() : CaptionMessage::Plain(path + ": ") + *port_->fault();
       return false;
     }
     OpenNext();

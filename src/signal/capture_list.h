@@ -22,9 +22,9 @@ namespace kalven6 {
 // capture without a header, or one whose clock was wrong). The reason when one cannot be read,
 // when a night of several holds one whose start is unknown (it has no place in time), or when
 // `givenStart` is given for several.
-std::optional<std::string> OpenCaptureList(const std::vector<std::string>& paths,
-                                           std::optional<LocalInstant> givenStart,
-                                           std::vector<CaptureInput>& captures);
+std::optional<CaptionMessage> OpenCaptureList(const std::vector<std::string>& paths,
+                                              std::optional<LocalInstant> givenStart,
+                                              std::vector<CaptureInput>& captures);
 
 // Feeds a night's captures, one after the other, into a receive road as one recording, one whole
 // packet per call (CapturePort::FeedPacket), telling the road each capture's start and time marks.
@@ -45,7 +45,7 @@ class CaptureListFeed {
   // The paths of the captures, in the order they are replayed.
   std::vector<std::string> paths() const;
   // Why a capture could not be read to its end, naming it when it has a path.
-  const std::optional<std::string>& failure() const { return failure_; }
+  const std::optional<CaptionMessage>& failure() const { return failure_; }
 
  private:
   // Opens the port on capture `next_` and moves on.
@@ -57,7 +57,7 @@ class CaptureListFeed {
   size_t next_ = 0;
   uint64_t bytesBefore_ = 0;
   uint64_t size_ = 0;
-  std::optional<std::string> failure_;
+  std::optional<CaptionMessage> failure_;
 };
 
 }  // namespace kalven6

@@ -16,14 +16,14 @@ CaptureReplay::CaptureReplay(SeriesSink& sink, std::function<void(const std::str
                         });
 }
 
-std::optional<std::string> CaptureReplay::Run(std::istream& capture) {
+std::optional<CaptionMessage> CaptureReplay::Run(std::istream& capture) {
   std::vector<CaptureInput> one(1);
   one[0].body = &capture;
   one[0].start = start_;
   return Run(std::move(one));
 }
 
-std::optional<std::string> CaptureReplay::Run(std::vector<CaptureInput> captures) {
+std::optional<CaptionMessage> CaptureReplay::Run(std::vector<CaptureInput> captures) {
   CaptureListFeed feed(std::move(captures), road_);
   const uint64_t bytesBefore = counts_.bytes;
   int32_t seen = count_.GlobalDataLen;

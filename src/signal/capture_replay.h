@@ -41,9 +41,9 @@ class CaptureReplay {
 
   // Runs the whole capture, its body in `capture` (module bytes from the first); the counts go on
   // from where they stand. An error reading the capture ends the run with its text.
-  std::optional<std::string> Run(std::istream& capture);
+  std::optional<CaptionMessage> Run(std::istream& capture);
   // Runs a night's captures (in the order OpenCaptureList puts them) as one recording.
-  std::optional<std::string> Run(std::vector<CaptureInput> captures);
+  std::optional<CaptionMessage> Run(std::vector<CaptureInput> captures);
 
   ReplayCounts& counts() { return counts_; }
   // GlobalDataLen of the replay's pipeline.

@@ -11,20 +11,20 @@ namespace kalven6 {
 namespace {
 
 TEST(RefusingReader, TurnsALibrarysExceptionIntoARefusal) {
-  std::string error;
+  CaptionMessage error;
   EXPECT_EQ(RefusingExceptions([] { return std::optional<int>(7); }, error), 7);
   EXPECT_EQ(error, "");
   const std::optional<int> thrown = RefusingExceptions(
       []() -> std::optional<int> { throw std::out_of_range("number overflow"); }, error);
   EXPECT_EQ(thrown, std::nullopt);
-  EXPECT_EQ(error, "it cannot be read: number overflow");
+  EXPECT_EQ(error, "его нельзя прочесть: number overflow");
   RefusingExceptions([]() -> std::optional<int> { throw std::bad_alloc(); }, error);
-  EXPECT_EQ(error, "not enough memory to load it");
+  EXPECT_EQ(error, "не хватает памяти, чтобы загрузить его");
 }
 
 TEST(RefusingReader, LetsTheCallersOwnSignalPass) {
   struct Cancelled {};
-  std::string error;
+  CaptionMessage error;
   EXPECT_THROW(RefusingExceptions([]() -> std::optional<int> { throw Cancelled{}; }, error),
                Cancelled);
 }

@@ -167,7 +167,8 @@ TEST_F(BdfTimesTest, ADateOutsideTheFormatIsRefusedInWordsAndADayGivenOverridesI
   const std::string path = (dir / "night.bdf").string();
   const ChartFileResult refused = ExportChartBdf(chart.store(), path);
   EXPECT_FALSE(refused.ok);
-  EXPECT_NE(refused.message.find("starts on 2100-01-01, and BDF+ holds dates from 1985 to 2084"),
+  EXPECT_NE(refused.message.text().find(
+                "запись начинается 2100-01-01, а BDF+ хранит даты только с 1985 по 2084 год"),
             std::string::npos)
       << refused.message;
   EXPECT_FALSE(std::filesystem::exists(path));

@@ -95,7 +95,7 @@ TEST(ChartBdfTest, EmptyChartIsRefused) {
   Chart chart(state);
   const ChartFileResult r = ExportChartBdf(chart.store(), "/nonexistent/x.bdf");
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("the chart is empty"), std::string::npos);
+  EXPECT_NE(r.message.text().find("график пуст"), std::string::npos);
 }
 
 // BDF+ has no NaN or infinity: the export names the series and writes nothing (no header field
@@ -112,8 +112,8 @@ TEST(ChartBdfTest, ANonFiniteValueIsRefusedNamingTheSeries) {
     }
     const ChartFileResult r = ExportChartBdf(chart.store(), path.string());
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find(DefaultSeriesStyle(PosSeries7).title + " holds a value that is not a "
-                                                                    "finite number at point 17"),
+    EXPECT_NE(r.message.text().find("в " + DefaultSeriesStyle(PosSeries7).title +
+                                    " в точке 17 значение — не конечное число"),
               std::string::npos)
         << r.message;
     EXPECT_FALSE(fs::exists(path));

@@ -87,7 +87,7 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
   const ChartFileResult r = ImportChartCsv(chart, some);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.seriesCount, 2);
-  EXPECT_NE(r.message.find("ignored: \"Pulse\""), std::string::npos) << r.message;
+  EXPECT_NE(r.message.text().find("серий: \"Pulse\""), std::string::npos) << r.message;
   EXPECT_EQ(chart.store().series(PosSeries5).y(1), 2.5);
   EXPECT_EQ(chart.store().series(PosSeries2).y(0), 7.0);
   EXPECT_EQ(chart.store().series(PosSeries16).count(), 0u);  // no column: emptied
@@ -98,40 +98,40 @@ TEST_F(ChartCsvTest, ImportLoadsTheColumnsThatNameSeriesAndRefusesWhenNoneDo) {
     const char* message;
   };
   const Bad bad[] = {
-      {"sample,time,Pulse,Temp\n0,,1,2\n", "no column names a series"},
-      {"a,b,c\n", "not a chart CSV"},
-      {"", "the file is empty"},
-      {"sample,time,Series5\n0,,1\n2,,2\n", "row 3: the sample index is not 1"},
-      {"sample,time,Series5\n0,,x\n", "row 2: not a number in Series5"},
+      {"sample,time,Pulse,Temp\n0,,1,2\n", "ни один столбец не называет серию"},
+      {"a,b,c\n", "не CSV графика"},
+      {"", "файл пуст"},
+      {"sample,time,Series5\n0,,1\n2,,2\n", "строка 3: номер отсчёта не 1"},
+      {"sample,time,Series5\n0,,x\n", "строка 2: не число в Series5"},
       // A row longer than the header: the message still names the column.
-      {"sample,time,Series5\n0,,x" + std::string(300, 'y') + "\n", "not a number in Series5"},
-      {"sample,time,Series5\n0,,1,2\n", "row 2: 4 cells instead of 3"},
-      {"sample,time,Series5\n0,,\n1,,4\n", "row 3: a value after the end of Series5"},
-      {"sample,time,Series5\n0,noon,1\n", "row 2: \"noon\" is not a label"},
-      {"sample,time,Series5\n0,,nan\n", "row 2: \"nan\" in Series5 is not a finite number"},
+      {"sample,time,Series5\n0,,x" + std::string(300, 'y') + "\n", "не число в Series5"},
+      {"sample,time,Series5\n0,,1,2\n", "строка 2: ячеек 4 вместо 3"},
+      {"sample,time,Series5\n0,,\n1,,4\n", "строка 3: значение после конца Series5"},
+      {"sample,time,Series5\n0,noon,1\n", "строка 2: \"noon\" — не метка"},
+      {"sample,time,Series5\n0,,nan\n", "строка 2: \"nan\" в Series5 — не конечное число"},
       {"sample,time,S2 - ACC X,Series5\n0,,1,2\n1,,-inf,3\n",
-       "row 3: \"-inf\" in S2 - ACC X is not a finite number"},
-      {"sample,time,Series5\n0,,INF\n", "row 2: \"INF\" in Series5 is not a finite number"},
-      {"sample,time,Series5,S5-VCNL-LowPass\n", "has two columns"},
+       "строка 3: \"-inf\" в S2 - ACC X — не конечное число"},
+      {"sample,time,Series5\n0,,INF\n", "строка 2: \"INF\" в Series5 — не конечное число"},
+      {"sample,time,Series5,S5-VCNL-LowPass\n", "два столбца"},
       {"sample,time,Series5,mark\n0,,1,\"a\tb\"\n",
-       "row 2: a mark's text holds a line break or another control character"},
+       "строка 2: текст отметки: holds a line break or another control character"},
       {"sample,time,Series5,mark\n0,,1,\"\xC3\x28\"\n", "is not valid UTF-8"},
       {"sample,time,Series5,mark\n0,,1,\"a\n1,,2,\n",
-       "row 2: a quoted cell is not closed before the end of the file"},
+       "строка 2: кавычки ячейки не закрыты до конца файла"},
       {"sample,time,Series5,datetime\n0,,1,0001-01-01T00:00:00.000Z\n",
-       "row 2: datetime \"0001-01-01T00:00:00.000Z\": its start is not a date between 1970 and "
-       "9999"},
+       "строка 2: дата и время \"0001-01-01T00:00:00.000Z\": его начало — не дата между 1970 и "
+       "9999 годами"},
       {"sample,time,Series5,datetime\n0,,1,9999-12-31T23:30:00.000-01:00\n",
-       "row 2: datetime \"9999-12-31T23:30:00.000-01:00\": its start is not a date between 1970 "
-       "and 9999"},
+       "строка 2: дата и время \"9999-12-31T23:30:00.000-01:00\": его начало — не дата между 1970 "
+       "и 9999 годами"},
       {"sample,time,Series5,datetime\n0,,1,9999-12-31T23:59:59.950Z\n1,,2,\n",
-       "the recording's last sample would fall after the year 9999"},
+       "последний отсчёт записи пришёлся бы на время после 9999 года"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.text);
     const ChartFileResult refused = ImportChartCsv(chart, Write("bad.csv", b.text));
     EXPECT_FALSE(refused.ok);
-    EXPECT_NE(refused.message.find(b.message), std::string::npos) << refused.message;
+    EXPECT_NE(refused.message.text().find(b.message), std::string::npos) << refused.message;
     EXPECT_EQ(chart.store().series(PosSeries5).y(1), 2.5);
     EXPECT_EQ(state.GlobalDataLen, 2);
   }

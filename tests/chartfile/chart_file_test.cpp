@@ -288,36 +288,38 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
     return [at](Bytes& b, const std::vector<BlockAt>&) { b[at] ^= 0x20; };
   };
   const std::vector<DamageCase> cases = {
-      {"truncated in header", truncateAt(10), "truncated inside its header"},
-      {"truncated after header", truncateAt(kChartFileHeaderSize), "the metadata is missing"},
+      {"truncated in header", truncateAt(10), "обрезан внутри своего заголовка"},
+      {"truncated after header", truncateAt(kChartFileHeaderSize), "нет блока the metadata"},
       {"truncated in block header", truncateAt(meta.header + 5),
-       "inside the header of the metadata"},
-      {"truncated in metadata", truncateAt(meta.payload + 40), "truncated in the metadata ("},
+       "внутри заголовка блока the metadata"},
+      {"truncated in metadata", truncateAt(meta.payload + 40), "обрезан в блоке the metadata ("},
       {"truncated in values", truncateAt(values.payload + values.length / 2),
-       "truncated in the values of Series16"},
-      {"truncated at a block edge", truncateAt(blocks.back().header), "Series14 is missing"},
-      {"one byte short", truncateAt(file.size() - 1), "truncated"},
-      {"flipped version", flipAt(9), "checksum of its header does not match"},
+       "обрезан в блоке the values of Series16"},
+      {"truncated at a block edge", truncateAt(blocks.back().header),
+       "нет блока the values of Series14"},
+      {"one byte short", truncateAt(file.size() - 1), "обрезан"},
+      {"flipped version", flipAt(9), "контрольная сумма его заголовка не совпадает"},
       {"flipped block header", flipAt(values.header + 9),
-       "checksum of the header of the values of Series16"},
-      {"flipped metadata", flipAt(meta.payload + 30), "checksum of the metadata does not match"},
+       "контрольная сумма заголовка блока the values of Series16"},
+      {"flipped metadata", flipAt(meta.payload + 30),
+       "контрольная сумма блока the metadata не совпадает"},
       {"flipped values", flipAt(values.payload + values.length / 2),
-       "checksum of the values of Series16 does not match"},
+       "контрольная сумма блока the values of Series16 не совпадает"},
       {"flipped labels", flipAt(labels.payload + labels.length - 1),
-       "checksum of the labels of Series16 does not match"},
-      {"wrong magic", flipAt(1), "not a KALVEN6 chart file"},
+       "контрольная сумма блока the labels of Series16 не совпадает"},
+      {"wrong magic", flipAt(1), "не файл графика KALVEN6"},
       {"foreign text",
        [](Bytes& b, auto&) {
          b.assign({'h', 'e', 'l', 'l', 'o', '\n'});
        },
-       "not a KALVEN6 chart file"},
+       "не файл графика KALVEN6"},
       {"newer version",
        [](Bytes& b, auto&) {
          b[8] = 2;
          const uint32_t crc = Crc32({b.data(), 12});
          for (int k = 0; k < 4; ++k) b[12 + k] = uint8_t(crc >> (8 * k));
        },
-       "written by a newer station (chart file format 2"},
+       "записан более новой станцией (формат файла графика 2"},
       {"more points than a series may hold",
        rewriteMetadata("\"points\":300", "\"points\":33554433"), "\"points\" is out of range"},
       {"unknown format", rewriteMetadata("\"KALVEN6 chart\"", "\"KALVEN7 chart\""),
@@ -333,7 +335,7 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
       {"NUL in a title", rewriteMetadata("Проксимити", "Про\\u0000ксимити"),
        "metadata: Series5: \"title\" holds a NUL character"},
       {"metadata no JSON", rewriteMetadata("\"series\":[", "\"series\":[["),
-       "the file is damaged: metadata is no JSON"},
+       "файл повреждён: metadata is no JSON"},
       {"mark past the recording", rewriteMetadata("{\"sample\":299,", "{\"sample\":300,"),
        "metadata: mark 3: \"sample\" 300 is past the recording's 300 samples"},
       {"mark without a sample", rewriteMetadata("\"marks\":[", "\"marks\":[{\"text\":\"\"},"),
@@ -346,8 +348,8 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
        "metadata: mark 3: \"text\" holds a line break"},
       {"marks no list", rewriteMetadata("\"marks\":[", "\"marks\":\"none\",\"x\":["),
        "metadata: \"marks\" is not a list"},
-      {"trailing bytes", [](Bytes& b, auto&) { b.push_back(0); }, "1 unexpected bytes"},
-      {"empty", truncateAt(0), "the file is empty"},
+      {"trailing bytes", [](Bytes& b, auto&) { b.push_back(0); }, "лишние байты (1)"},
+      {"empty", truncateAt(0), "файл пуст"},
   };
 
   Fill(50);
@@ -362,8 +364,8 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
     WriteBytes(path, spoilt);
     const ChartFileResult r = ImportChartFile(chart, path.string());
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
-    EXPECT_EQ(r.message.rfind(path.string() + ": ", 0), 0u) << r.message;
+    EXPECT_NE(r.message.text().find(c.message), std::string::npos) << r.message;
+    EXPECT_EQ(r.message.text().rfind(path.string() + ": ", 0), 0u) << r.message;
     EXPECT_EQ(chart.store().series(PosSeries16).count(), 50u);
     EXPECT_EQ(chart.store().series(PosSeries14).y(49), KnownValue(PosSeries14, 49));
     EXPECT_EQ(state.GlobalDataLen, lengthBefore);
@@ -373,10 +375,12 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
   }
 
   const ChartFileResult missing = ImportChartFile(chart, (dir / "nothing.tee").string());
-  EXPECT_NE(missing.message.find("cannot open: No such file or directory"), std::string::npos);
+  EXPECT_NE(missing.message.text().find("не открывается: No such file or directory"),
+            std::string::npos);
   fs::create_directory(dir / "folder.tee");
   const ChartFileResult directory = ImportChartFile(chart, (dir / "folder").string());
-  EXPECT_NE(directory.message.find("is a directory"), std::string::npos) << directory.message;
+  EXPECT_NE(directory.message.text().find("это папка, а не файл графика"), std::string::npos)
+      << directory.message;
   EXPECT_EQ(state.GlobalDataLen, 50);
   EXPECT_EQ(chart.store().series(PosSeries16).count(), 50u);
 }
@@ -414,7 +418,8 @@ TEST_F(ChartFileTest, InfoReadsTheHeaderAndMetadataOnly) {
   WriteBytes(path, file);
   const ChartFileRead bad = ReadChartFileInfo(path.string());
   EXPECT_FALSE(bad.chart);
-  EXPECT_NE(bad.error.find("checksum of the metadata does not match"), std::string::npos)
+  EXPECT_NE(bad.error.text().find("контрольная сумма блока the metadata не совпадает"),
+            std::string::npos)
       << bad.error;
 }
 
@@ -429,8 +434,8 @@ TEST_F(ChartFileTest, ATimeLabelOutsideADayIsRefused) {
     ASSERT_TRUE(ExportChartFile(bad.store(), bad.view().snapshot(), path.string()).ok);
     const ChartFileResult r = ImportChartFile(chart, path.string());
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("the labels of Series16: the time of point 2 (" +
-                             std::to_string(label) + " ms) is not within a day"),
+    EXPECT_NE(r.message.text().find("the labels of Series16: the time of point 2 (" +
+                                    std::to_string(label) + " ms) is not within a day"),
               std::string::npos)
         << r.message;
   }
@@ -447,7 +452,8 @@ TEST_F(ChartFileTest, ARecordingReadersWouldRefuseIsNotSaved) {
   const fs::path path = dir / "backwards.tee";
   const ChartFileResult r = ExportChartFile(chart.store(), chart.view().snapshot(), path.string());
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("segment 2: it starts before the segment before it"), std::string::npos)
+  EXPECT_NE(r.message.text().find("сегмент 2: он начинается раньше сегмента перед ним"),
+            std::string::npos)
       << r.message;
   EXPECT_FALSE(fs::exists(path));
 }
@@ -461,11 +467,12 @@ TEST_F(ChartFileTest, FailedSaveLeavesTheOldFile) {
   const ChartFileResult toDir =
       ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "folder").string());
   EXPECT_FALSE(toDir.ok);
-  EXPECT_NE(toDir.message.find("Is a directory"), std::string::npos) << toDir.message;
+  EXPECT_NE(toDir.message.text().find("Is a directory"), std::string::npos) << toDir.message;
   const ChartFileResult noDir =
       ExportChartFile(chart.store(), chart.view().snapshot(), (dir / "no" / "x.tee").string());
   EXPECT_FALSE(noDir.ok);
-  EXPECT_NE(noDir.message.find("No such file or directory"), std::string::npos) << noDir.message;
+  EXPECT_NE(noDir.message.text().find("No such file or directory"), std::string::npos)
+      << noDir.message;
   EXPECT_EQ(ReadBytes(path), before);
 }
 

@@ -200,12 +200,12 @@ TEST_F(HostileChartFileTest, AreRefusedOrLoadedWithinAMemoryCeiling) {
   } cases[] = {
       // 137 KB declaring 16 x 2^25 points (4.3 GB decoded), its last checksum wrong.
       {"too much declared, last checksum bad", HostileFile(size_t(1) << 25, true),
-       "more than a file of"},
+       "больше, чем вмещает файл в"},
       {"too much declared, checksums right", HostileFile(size_t(1) << 25, false),
-       "more than a file of"},
+       "больше, чем вмещает файл в"},
       // Within what any file may declare (415 MB decoded); the last block spoilt.
       {"last checksum bad", HostileFile(size_t(3) << 20, true),
-       "the checksum of the values of Series14 does not match"},
+       "контрольная сумма блока the values of Series14 не совпадает"},
       {"a 20 MB title", HostileFile(4, false, std::string(20 << 20, 'x')),
        "metadata: Series5: \"title\" is longer than 256 characters"},
       {"a title of 257 characters", HostileFile(4, false, std::string(257, 'x')),
@@ -219,30 +219,31 @@ TEST_F(HostileChartFileTest, AreRefusedOrLoadedWithinAMemoryCeiling) {
       {"100 gaps of 10^15 ms", HostileFile(4, false, "S5", WithGaps(Repeated(Gap(1, "1e15"), 100))),
        "metadata: gap: \"lostMs\" is out of range"},
       {"900 gaps of 31 days", HostileFile(4, false, "S5", WithGaps(Repeated(Gap(1, month), 900))),
-       "metadata: gaps: their lost time adds up to more than 31 days"},
+       "metadata: пропуски: их потерянное время в сумме больше 31 дн."},
       {"gaps out of order", HostileFile(4, false, "S5", WithGaps(Gap(3, "0") + "," + Gap(1, "0"))),
-       "metadata: gap 2: out of sample order"},
+       "metadata: пропуск 2: не по порядку отсчётов"},
       {"segments a month apart",
        HostileFile(4, false, "S5",
                    WithSegments(Segment(0, kNightUtcMs, 0) + "," +
                                 Segment(2, kNightUtcMs + 32 * kDayMs, 0))),
-       "metadata: segments: the recording would last more than 31 days"},
+       "metadata: сегменты: запись длилась бы больше 31 дн."},
       {"segments dated backwards",
        HostileFile(
            4, false, "S5",
            WithSegments(Segment(0, kNightUtcMs, 0) + "," + Segment(2, kNightUtcMs - 3'600'000, 0))),
-       "metadata: segment 2: it starts before the segment before it"},
+       "metadata: сегмент 2: он начинается раньше сегмента перед ним"},
       {"a start in the year 10000 in its local time",
        HostileFile(4, false, "S5", WithSegments(Segment(0, kLatestInstantMs, 3600))),
-       "metadata: segment 1: its start is not a date between 1970 and 9999 in its local time"},
+       "metadata: сегмент 1: его начало — не дата между 1970 и 9999 годами по его местному "
+       "времени"},
       {"a start before 1970", HostileFile(4, false, "S5", WithSegments(Segment(0, -6'000'000, 0))),
-       "metadata: segment 1: its start is not a date between 1970 and 9999"},
+       "metadata: сегмент 1: его начало — не дата между 1970 и 9999 годами"},
       {"an offset of +01:00:37",
        HostileFile(4, false, "S5", WithSegments(Segment(0, kNightUtcMs, 3637))),
-       "metadata: segment 1: its UTC offset is not a whole number of minutes"},
+       "metadata: сегмент 1: его смещение от UTC — не целое число минут"},
       {"samples past the year 9999",
        HostileFile(4, false, "S5", WithSegments(Segment(0, kLatestInstantMs - 100, 0))),
-       "metadata: segments: the recording's last sample would fall after the year 9999"},
+       "metadata: сегменты: последний отсчёт записи пришёлся бы на время после 9999 года"},
       {"a bottom axis at -1e308",
        HostileFile(4, false, "S5", Replacing("\"min\":0.0", "\"min\":-1e308")),
        "metadata: bottomAxis: beyond the samples a chart can hold"},
@@ -282,12 +283,12 @@ TEST_F(HostileChartFileTest, AreRefusedOrLoadedWithinAMemoryCeiling) {
       const ChartFileRead read = ReadChartFile(path.string());
       if (!c.message)
         return read.chart ? LoadAndReckon(path, dir)
-                          : (std::fprintf(stderr, "%s\n", read.error.c_str()), 3);
+                          : (std::fprintf(stderr, "%s\n", read.error.text().c_str()), 3);
       if (read.chart) return 2;
       // The description reads the metadata alone: it refuses the metadata's faults alike.
-      std::vector<std::string> errors = {read.error};
+      std::vector<std::string> errors = {read.error.text()};
       if (std::string_view(c.message).starts_with("metadata"))
-        errors.push_back(ReadChartFileInfo(path.string()).error);
+        errors.push_back(ReadChartFileInfo(path.string()).error.text());
       for (const std::string& error : errors) {
         if (error.find(c.message) == std::string::npos) {
           std::fprintf(stderr, "%s\n", error.c_str());

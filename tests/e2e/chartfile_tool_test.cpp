@@ -80,7 +80,7 @@ TEST(ChartfileToolTest, ReplayWritesAChartFileThatConvertsAndADamagedOneIsRefuse
   const auto bdf = RunProcess(kChartfile, {(dir / "night.tee").string(), "--bdf",
                                            (dir / "night.bdf").string(), "--date", "2024-03-09"});
   ASSERT_EQ(bdf.exitCode, 0) << bdf.errors;
-  EXPECT_NE(bdf.output.find(std::to_string(syncErrors) + " annotations"), std::string::npos)
+  EXPECT_NE(bdf.output.find("аннотаций " + std::to_string(syncErrors)), std::string::npos)
       << bdf.output;
   EXPECT_GT(fs::file_size(dir / "night.bdf"), 40u * 16 * 16 * 3);
   for (const char* notADay : {"2024-02-30", "2023-02-29", "2024-13-01", "1984-12-31", "2024-3-9"}) {
@@ -147,7 +147,7 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
   const std::string tee = (dir / "night.tee").string();
   const auto epochs = RunProcess(kChartfile, {tee, "--epochs", (dir / "epochs.csv").string()});
   ASSERT_EQ(epochs.exitCode, 0) << epochs.errors;
-  EXPECT_NE(epochs.output.find("4 epochs"), std::string::npos) << epochs.output;
+  EXPECT_NE(epochs.output.find("эпох по 30 с: 4"), std::string::npos) << epochs.output;
   const auto csv = RunProcess(kChartfile, {tee, "--csv", "-"});
   ASSERT_EQ(csv.exitCode, 0) << csv.errors;
 

@@ -57,7 +57,7 @@ TEST(NightReportToolTest, ThePdfCarriesTheHeadlineFiguresAndTheMarks) {
 
   const auto report = RunProcess(kChartfile, {chart, "--report", pdf, "--rem-threshold", "150"});
   ASSERT_EQ(report.exitCode, 0) << report.errors;
-  EXPECT_NE(report.output.find("night report, 1 page"), std::string::npos) << report.output;
+  EXPECT_NE(report.output.find("отчёт за ночь, страниц: 1"), std::string::npos) << report.output;
   const auto text = RunProcess(pdftotext, {"-layout", pdf, "-"});
   ASSERT_EQ(text.exitCode, 0) << text.errors;
 

@@ -132,14 +132,14 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   EXPECT_EQ(form.station().recorder().bytesWritten(), bytes);
   EXPECT_TRUE(Named<QLabel>(form, "RecordingLabel")
                   ->text()
-                  .startsWith(QString::fromStdString("Recording " + night.string() + ": " +
+                  .startsWith(QString::fromStdString("Запись " + night.string() + ": " +
                                                      ByteSizeText(bytes) + ", 00:00:")))
       << Named<QLabel>(form, "RecordingLabel")->text().toStdString();
   record->trigger();  // stop
   EXPECT_FALSE(form.station().recording());
   EXPECT_EQ(record->text(), QStringLiteral("Записать поток модуля..."));
   form.RefreshView();
-  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Запись не ведётся"));
 
   // The header says when, by what and from which port; the module's bytes follow, unchanged.
   EXPECT_GE(header->start.utcMs, before);
@@ -196,7 +196,7 @@ TEST_F(Recording, ByMouseAndReplayedToTheSameSeriesAsTheLiveChart) {
   std::ofstream(dir / "damaged.bin", std::ios::binary) << damaged;
   EXPECT_FALSE(form.replay().start(QString::fromStdString((dir / "damaged.bin").string())));
   EXPECT_TRUE(form.replay().error().endsWith(
-      QStringLiteral("damaged.bin: the capture's header is damaged: its signature is wrong")))
+      QStringLiteral("damaged.bin: заголовок записи модуля повреждён: его подпись неверна")))
       << form.replay().error().toStdString();
   EXPECT_FALSE(form.station().replaying());
   EXPECT_EQ(ChartValues(form.station().chart()), live);
@@ -214,7 +214,7 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
   auto* connect = Named<QPushButton>(form, "Button1");
   form.RefreshView();
   EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text().toStdString(),
-            "Recording into " + dir.string() + " when the port opens");
+            "Запись в " + dir.string() + ", когда порт откроется");
   for (int opening = 0; opening < 2; ++opening) {
     connect->click();  // open
     ASSERT_TRUE(form.station().recording());
@@ -253,7 +253,7 @@ TEST_F(Recording, AFolderThatCannotBeMadeLeavesTheStationRunningUnrecorded) {
   EXPECT_TRUE(form.ComPort1().isOpen());
   EXPECT_FALSE(form.station().recording());
   form.RefreshView();
-  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Not recording"));
+  EXPECT_EQ(Named<QLabel>(form, "RecordingLabel")->text(), QStringLiteral("Запись не ведётся"));
 }
 
 // Waits until the capture at `path` holds at least `bytes` bytes after its header; false after
@@ -375,7 +375,7 @@ TEST_F(Recording, TwoStationsOnOneFolderKeepEachOthersNights) {
   // Both run: there is no run to restore, and each has its own marker.
   const testing::ProcessResult restore = testing::RunProcess(kStation, {"--restore"});
   EXPECT_EQ(restore.exitCode, 1);
-  EXPECT_NE(restore.errors.find("nothing to restore"), std::string::npos) << restore.errors;
+  EXPECT_NE(restore.errors.find("восстанавливать нечего"), std::string::npos) << restore.errors;
   EXPECT_EQ(CapturesOfRuns(data.string()).size(), 2u);
   ::kill(other, SIGTERM);
   EXPECT_EQ(testing::detail::Reap(other, 5000 * testing::kSlowdown), 0);

@@ -84,11 +84,12 @@ TEST(Restore, ARunKilledMidNightIsRestoredHeadlessAndACleanStopLeavesNothing) {
   const pid_t restored = testing::detail::Spawn(kStation, {"--restore"}, -1, logFd);
   ::close(logFd);
   ASSERT_GT(restored, 0);
-  ASSERT_TRUE(SpinUntil([&] { return ReadAll(log).find("Restored ") != std::string::npos; },
+  ASSERT_TRUE(SpinUntil([&] { return ReadAll(log).find("Восстановлено из ") != std::string::npos; },
                         10000 * testing::kSlowdown))
       << ReadAll(log);
-  EXPECT_NE(ReadAll(log).find("Restored " + *capture + ": " + std::to_string(samples) + " samples"),
-            std::string::npos)
+  EXPECT_NE(
+      ReadAll(log).find("Восстановлено из " + *capture + ", отсчётов: " + std::to_string(samples)),
+      std::string::npos)
       << ReadAll(log);
   ::kill(restored, SIGTERM);
   EXPECT_EQ(testing::detail::Reap(restored, 5000 * testing::kSlowdown), 0);
@@ -99,7 +100,7 @@ TEST(Restore, ARunKilledMidNightIsRestoredHeadlessAndACleanStopLeavesNothing) {
   EXPECT_TRUE(CapturesOfRuns(data.string()).empty());
   const testing::ProcessResult again = RunProcess(kStation, {"--restore"});
   EXPECT_EQ(again.exitCode, 1);
-  EXPECT_NE(again.errors.find("nothing to restore"), std::string::npos) << again.errors;
+  EXPECT_NE(again.errors.find("восстанавливать нечего"), std::string::npos) << again.errors;
   fs::remove_all(dir);
 }
 
@@ -192,8 +193,8 @@ TEST(Restore, TheWindowOffersTheWholeRunAndAsksBeforeReplacingLiveData) {
   EXPECT_TRUE(offer->isHidden());
   EXPECT_FALSE(fs::exists(marker));
   EXPECT_NE(form.station().logs().status.last().find(
-                "Restored " + first + ", " + second + ": " +
-                std::to_string(SamplesIn(first) + SamplesIn(second)) + " samples"),
+                "Восстановлено из " + first + ", " + second +
+                ", отсчётов: " + std::to_string(SamplesIn(first) + SamplesIn(second))),
             std::string::npos)
       << form.station().logs().status.last();
 
@@ -215,10 +216,10 @@ TEST(Restore, AMarkerNamingAnotherFileIsRefused) {
   options.restore = true;
   TForm1 form(options);
   EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("RestoreRun")), nullptr);
-  EXPECT_TRUE(form.startError().endsWith(QStringLiteral("nothing to restore")))
+  EXPECT_TRUE(form.startError().endsWith(QStringLiteral("восстанавливать нечего")))
       << form.startError().toStdString();
   EXPECT_FALSE(form.replay().running());
-  EXPECT_NE(form.station().logs().status.last().find("/etc/passwd is no capture of this station"),
+  EXPECT_NE(form.station().logs().status.last().find("/etc/passwd — не запись модуля этой станции"),
             std::string::npos)
       << form.station().logs().status.last();
   fs::remove_all(dir);

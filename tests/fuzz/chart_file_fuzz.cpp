@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   {
     LoadedChart loaded;
-    std::string error;
+    CaptionMessage error;
     if (!ParseChartMetadata(text, loaded, error))
       Require(!error.empty(), "a refused metadata says why");
   }

@@ -42,19 +42,19 @@ TEST_F(CaptureFileTest, OpensReadableFilesAndRefusesTheRestInWords) {
     std::string path;
     const char* says;  // nullptr: opens
   };
-  for (const Case& c : {Case{P("c.bin"), nullptr}, Case{P("sub"), "is a directory, not a capture"},
+  for (const Case& c : {Case{P("c.bin"), nullptr}, Case{P("sub"), "— папка, а не запись модуля"},
                         Case{P("missing.bin"), "No such file or directory"},
-                        Case{P("cut.bin"), "the capture's header is cut short"}}) {
+                        Case{P("cut.bin"), "заголовок записи модуля обрезан"}}) {
     CaptureInput capture;
-    const std::optional<std::string> refused = OpenCapture(c.path, capture);
+    const std::optional<CaptionMessage> refused = OpenCapture(c.path, capture);
     if (!c.says) {
       EXPECT_EQ(refused, std::nullopt) << c.path;
       EXPECT_TRUE(capture.body);
       EXPECT_EQ(capture.header, std::nullopt);
     } else {
       ASSERT_TRUE(refused) << c.path;
-      EXPECT_NE(refused->find(c.path), std::string::npos) << *refused;
-      EXPECT_NE(refused->find(c.says), std::string::npos) << *refused;
+      EXPECT_NE(refused->text().find(c.path), std::string::npos) << *refused;
+      EXPECT_NE(refused->text().find(c.says), std::string::npos) << *refused;
     }
   }
   EXPECT_EQ(CaptureSize(P("c.bin")), 7u);

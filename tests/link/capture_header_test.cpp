@@ -86,30 +86,30 @@ TEST(CaptureHeader, ADamagedHeaderIsRefusedInWords) {
     return damaged;
   };
   const Case cases[] = {
-      {"signature only begun", {good.begin(), good.begin() + 5}, "cut short"},
-      {"fixed part cut", {good.begin(), good.begin() + 16}, "cut short"},
+      {"signature only begun", {good.begin(), good.begin() + 5}, "обрезан"},
+      {"fixed part cut", {good.begin(), good.begin() + 16}, "обрезан"},
       {"texts cut",
        {good.begin(), good.begin() + std::ptrdiff_t(length - 3)},
-       "cut short (76 of its 79 bytes)"},
-      {"one signature byte changed", with(1, {'k'}), "its signature is wrong"},
-      {"two signature bytes changed", with(6, {'\n', 0}), "its signature is wrong"},
-      {"newer version", with(8, {3, 0}), "of version 3, newer than this station reads (2)"},
-      {"version 0", with(8, {0, 0}), "version 0 does not exist"},
-      {"length beyond its texts", with(10, {uint8_t(length + 1), 0}), "do not fill its length"},
-      {"text beyond its length", with(24, {200}), "do not fit its length"},
-      {"offset of 25 hours", with(20, {0x90, 0x5F, 0x01, 0x00}), "UTC offset is beyond 18 hours"},
-      {"negative start", with(19, {0x80}), "its start is not a date"},
+       "обрезан (76 из его 79 байт)"},
+      {"one signature byte changed", with(1, {'k'}), "его подпись неверна"},
+      {"two signature bytes changed", with(6, {'\n', 0}), "его подпись неверна"},
+      {"newer version", with(8, {3, 0}), "версии 3, новее, чем читает эта станция (2)"},
+      {"version 0", with(8, {0, 0}), "версии 0 не бывает"},
+      {"length beyond its texts", with(10, {uint8_t(length + 1), 0}), "не заполняют его длину"},
+      {"text beyond its length", with(24, {200}), "не умещаются в его длину"},
+      {"offset of 25 hours", with(20, {0x90, 0x5F, 0x01, 0x00}), "смещение от UTC больше 18 часов"},
+      {"negative start", with(19, {0x80}), "его начало — не дата"},
       // 9999-12-31T23:59:59.999Z at +01:00 would read 10000-01-01 on the axis.
       {"start past 9999 in its local time",
        with(12, {0xFF, 0xDB, 0x1F, 0xD2, 0x77, 0xE6, 0x00, 0x00, 0x10, 0x0E, 0x00, 0x00}),
-       "its start is not a date between 1970 and 9999 in its local time"},
+       "его начало — не дата между 1970 и 9999 годами по его местному времени"},
       {"offset of +01:00:37", with(20, {0x35, 0x0E, 0x00, 0x00}),
-       "UTC offset is not a whole number of minutes"},
+       "смещение от UTC — не целое число минут"},
   };
   for (const Case& c : cases) {
     const CaptureHead head = ParseCaptureHead(c.bytes);
     ASSERT_TRUE(head.error) << c.what;
-    EXPECT_NE(head.error->find(c.says), std::string::npos) << c.what << ": " << *head.error;
+    EXPECT_NE(head.error->text().find(c.says), std::string::npos) << c.what << ": " << *head.error;
     EXPECT_EQ(head.header, std::nullopt) << c.what;
     std::istringstream in(std::string(c.bytes.begin(), c.bytes.end()));
     EXPECT_EQ(ReadCaptureHead(in).error, head.error) << c.what;

@@ -130,9 +130,9 @@ TEST(CaptureFolder, RefusesABudgetThatWouldRemoveEveryEarlierNight) {
 
 TEST(RecordingText, SaysWhereTheNightGoes) {
   EXPECT_EQ(RecordingStatusText("/data/capture-2024-05-01_22-15-03.bin", 1'400'000, 754'000),
-            "Recording /data/capture-2024-05-01_22-15-03.bin: 1.4 MB, 00:12:34");
-  EXPECT_EQ(IdleRecordingText("/data"), "Recording into /data when the port opens");
-  EXPECT_EQ(IdleRecordingText(""), "Not recording");
+            "Запись /data/capture-2024-05-01_22-15-03.bin: 1.4 MB, 00:12:34");
+  EXPECT_EQ(IdleRecordingText("/data"), "Запись в /data, когда порт откроется");
+  EXPECT_EQ(IdleRecordingText(""), "Запись не ведётся");
   for (const auto& [bytes, text] : {std::pair<uint64_t, const char*>{999, "999 B"},
                                     {10'400, "10.4 kB"},
                                     {2'000'000'000, "2.0 GB"}})

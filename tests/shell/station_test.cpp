@@ -174,8 +174,8 @@ TEST_F(StationTest, AnUnreadableCaptureEndsTheReplayWithAnError) {
   std::ifstream directory(dir, std::ios::binary);  // opens, but every read fails
   ASSERT_EQ(station.BeginReplay(directory, dir.string()), std::nullopt);
   EXPECT_FALSE(station.ReplayNextPacket());
-  EXPECT_EQ(station.EndReplay(), std::optional<std::string>(
-                                     dir.string() + ": the capture could not be read to its end"));
+  EXPECT_EQ(station.EndReplay(),
+            std::optional<std::string>(dir.string() + ": запись модуля не читается до конца"));
 }
 
 TEST_F(StationTest, NeverRecordsIntoTheCaptureBeingReplayed) {

@@ -146,9 +146,9 @@ TEST_F(UnfinishedRunTest, AMarkerNamesOnlyThisStationsCaptures) {
   ASSERT_EQ(ended.size(), 1u);
   EXPECT_EQ(ended[0].captures, std::vector<std::string>{ours});
   ASSERT_EQ(ended[0].refused.size(), named.size() - 1);
-  EXPECT_EQ(ended[0].refused[0], "/etc/passwd is no capture of this station");
+  EXPECT_EQ(ended[0].refused[0], "/etc/passwd — не запись модуля этой станции");
   for (size_t i = 0; i + 1 < named.size(); ++i)
-    EXPECT_TRUE(ended[0].refused[i].starts_with(named[i])) << ended[0].refused[i];
+    EXPECT_TRUE(ended[0].refused[i].text().starts_with(named[i])) << ended[0].refused[i];
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class CaptureListTest : public ::testing::Test {
   std::vector<Row> Replay(const std::vector<std::string>& paths,
                           std::optional<LocalInstant> givenStart = std::nullopt) {
     std::vector<CaptureInput> captures;
-    const std::optional<std::string> refused = OpenCaptureList(paths, givenStart, captures);
+    const std::optional<CaptionMessage> refused = OpenCaptureList(paths, givenStart, captures);
     EXPECT_EQ(refused, std::nullopt);
     if (refused) return {};
     std::FILE* out = std::tmpfile();
@@ -162,17 +162,17 @@ TEST_F(CaptureListTest, RefusesANightItCannotPlaceInTimeInWords) {
     std::string says;
   };
   for (const Case& c : {
-           Case{{dated, bare}, std::nullopt, bare + " does not say when it was recorded"},
-           Case{{dated, dated}, LocalInstant{kT0, 0}, "belongs to a single capture"},
+           Case{{dated, bare}, std::nullopt, bare + " не сообщает, когда записана"},
+           Case{{dated, dated}, LocalInstant{kT0, 0}, "относится к одной записи модуля"},
            Case{{dated, (dir / "missing.bin").string()},
                 std::nullopt,
                 (dir / "missing.bin").string() + ": No such file or directory"},
-           Case{{}, std::nullopt, "no capture to replay"},
+           Case{{}, std::nullopt, "нет записи модуля для воспроизведения"},
        }) {
     std::vector<CaptureInput> captures;
-    const std::optional<std::string> refused = OpenCaptureList(c.paths, c.givenStart, captures);
+    const std::optional<CaptionMessage> refused = OpenCaptureList(c.paths, c.givenStart, captures);
     ASSERT_TRUE(refused) << c.says;
-    EXPECT_NE(refused->find(c.says), std::string::npos) << *refused;
+    EXPECT_NE(refused->text().find(c.says), std::string::npos) << *refused;
     EXPECT_TRUE(captures.empty());
   }
 }
@@ -186,12 +186,10 @@ TEST_F(CaptureListTest, ADamagedBodyEndsTheNightNamingItsCapture) {
   ASSERT_EQ(OpenCaptureList({first, second}, std::nullopt, captures), std::nullopt);
   testing::RecordingSink sink;
   CaptureReplay replay(sink, [](const std::string&) {});
-  const std::optional<std::string> failed = replay.Run(std::move(captures));
+  const std::optional<CaptionMessage> failed = replay.Run(std::move(captures));
   ASSERT_TRUE(failed);
   const size_t header = EncodeCaptureHeader({{kT0, kOffsetS}, "station", "COM3"}).size();
-  EXPECT_EQ(*failed, first +
-                         ": the capture is damaged: its body holds no record it can read at "
-                         "byte " +
+  EXPECT_EQ(*failed, first + ": запись модуля повреждена: в её теле нет читаемой записи в байте " +
                          std::to_string(damaged.size() - 1 - header));
   EXPECT_EQ(sink.values.size(), 4u);  // what came before the damage
 }

@@ -16,7 +16,7 @@ struct CaptureParts {
   std::optional<CaptureHeader> header;
   std::string module;  // the module's bytes, in order
   std::vector<TimeMark> marks;
-  std::optional<std::string> error;  // a damaged header or body
+  std::optional<CaptionMessage> error;  // a damaged header or body
 };
 
 inline CaptureParts SplitCapture(const std::string& capture) {

@@ -88,7 +88,7 @@ void PrintMarks(const LoadedChart& c) {
 
 int PrintInfo(const std::string& path) {
   const ChartFileRead read = ReadChartFileInfo(path);
-  if (!read.chart) return Fail(read.error);
+  if (!read.chart) return Fail(read.error.text());
   const LoadedChart& c = *read.chart;
   std::printf("file: %s (%llu bytes), chart file format %u, written by %s\n", read.path.c_str(),
               static_cast<unsigned long long>(read.bytes), read.version, read.station.c_str());
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
   SampleCount state;
   Chart chart(state);
   const ChartFileResult loaded = ImportChartFile(chart, inPath);
-  if (!loaded.ok) return Fail(loaded.message);
+  if (!loaded.ok) return Fail(loaded.message.text());
   ChartFileResult written;
   if (mode == "--csv") {
     written = ExportChartCsv(chart.store(), out);
@@ -266,8 +266,8 @@ int main(int argc, char** argv) {
     }
     written = ExportChartBdf(chart.store(), out, options);
   }
-  if (!written.ok) return Fail(written.message);
+  if (!written.ok) return Fail(written.message.text());
   // Written to standard output, the chart's bytes keep it to themselves.
-  std::fprintf(SameOutput(out, "-") ? stderr : stdout, "%s\n", written.message.c_str());
+  std::fprintf(SameOutput(out, "-") ? stderr : stdout, "%s\n", written.message.text().c_str());
   return 0;
 }

@@ -76,14 +76,14 @@ int ReplayToChartFile(std::vector<kalven6::CaptureInput> captures, const std::st
   kalven6::Chart chart(count);
   chart.store().BeginSegment(captures.front().start, captures.front().zone);
   kalven6::CaptureReplay replay(chart.store(), PrintStatus);
-  if (const std::optional<std::string> readError = replay.Run(std::move(captures)))
-    return Fail(*readError);
+  if (const std::optional<kalven6::CaptionMessage> readError = replay.Run(std::move(captures)))
+    return Fail(readError->text());
   count.GlobalDataLen = replay.sampleCount().GlobalDataLen;
   std::vector<kalven6::ChartFileResult> results = {
       kalven6::ExportChartFile(chart.store(), chart.view().snapshot(), teePath)};
   if (!csvPath.empty()) results.push_back(kalven6::ExportChartCsv(chart.store(), csvPath));
   for (const kalven6::ChartFileResult& r : results) {
-    if (!r.ok) return Fail(r.message);
+    if (!r.ok) return Fail(r.message.text());
   }
   return 0;
 }
@@ -124,9 +124,9 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<kalven6::CaptureInput> captures;
-  if (const std::optional<std::string> refused =
+  if (const std::optional<kalven6::CaptionMessage> refused =
           kalven6::OpenCaptureList(capturePaths, start, captures))
-    return Fail(*refused);
+    return Fail(refused->text());
   if (!teePath.empty() && !csvPath.empty() &&
       kalven6::SameOutput(csvPath, kalven6::ChartFilePath(teePath)))
     return Fail("--csv " + csvPath + " and --tee " + teePath +
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   kalven6::ReplacingFile out(csvPath.empty() ? "-" : csvPath);
   if (!out.open()) return Fail(out.error());
   bool written = false;
-  std::optional<std::string> readError;
+  std::optional<kalven6::CaptionMessage> readError;
   std::string writeError;
   {
     kalven6::CsvSeriesWriter writer(out.file());
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     written = writer.Flush();
     if (!written) writeError = std::strerror(errno);
   }
-  if (readError) return Fail(*readError + "; nothing was written");
+  if (readError) return Fail(readError->text() + "; nothing was written");
   if (!written) return Fail("writing " + out.target() + " failed: " + writeError);
   if (!out.commit()) return Fail(out.error());
   return 0;

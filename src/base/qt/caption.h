@@ -1,5 +1,5 @@
 // The window side of the core's fixed captions (base/caption.h): each shown through the running
-// translation, the numbers of a CaptionText put back in place.
+// translation, the numbers of a CaptionText put back in place, a CaptionMessage part by part.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,6 +16,12 @@ inline QString Caption(const char* caption) {
 inline QString Caption(const CaptionText& text) {
   QString shown = Caption(text.caption);
   for (const std::string& arg : text.args) shown = shown.arg(QString::fromStdString(arg));
+  return shown;
+}
+
+inline QString Caption(const CaptionMessage& message) {
+  QString shown;
+  for (const CaptionText& part : message.parts) shown += Caption(part);
   return shown;
 }
 

@@ -61,8 +61,8 @@ TForm2::TForm2(CalibrationRun& run, QtSerialPort& port, const QString& portName,
   Button49 = NewNamed<QPushButton>("Button49", tr("com2 настр"), this);
   Button50 = NewNamed<QPushButton>("Button50", tr("Open"), this);
   Button51 = NewNamed<QPushButton>("Button51", tr("Close"), this);
-  Button50->setAccessibleName(tr("Open calibration port"));
-  Button51->setAccessibleName(tr("Close calibration port"));
+  Button50->setAccessibleName(tr("Открыть порт калибровки"));
+  Button51->setAccessibleName(tr("Закрыть порт калибровки"));
   Button52 = NewNamed<QPushButton>("Button52", tr("Send"), this);
   for (QPushButton* b : {Button49, Button50, Button51, Button52}) portRow->addWidget(b);
   portRow->addStretch();
@@ -80,7 +80,7 @@ TForm2::TForm2(CalibrationRun& run, QtSerialPort& port, const QString& portName,
   Memo1 = NewNamed<QPlainTextEdit>("Memo1", QString::fromStdString(run_.memoText()), this);
   shownMemo_ = run_.memoRevision();
   shownStatus_ = run_.statusRevision();
-  Memo1->setAccessibleName(tr("Calibration points"));
+  Memo1->setAccessibleName(tr("Точки калибровки"));
   column->addWidget(Memo1, 1);
   StatusLine = NewNamed<QLabel>("StatusLine", this);
   FileLine = NewNamed<QLabel>("FileLine", this);
@@ -165,7 +165,7 @@ void TForm2::ShowFile() {
   const std::filesystem::path file = run_.calibration().filePath();
   const std::filesystem::path full = std::filesystem::absolute(file, error);
   const std::filesystem::path shown = error ? file : full.lexically_normal();
-  FileLine->setText(tr("Points saved to %1").arg(QString::fromStdString(shown.string())));
+  FileLine->setText(tr("Точки сохраняются в %1").arg(QString::fromStdString(shown.string())));
   FileLine->show();
 }
 
@@ -177,7 +177,7 @@ void TForm2::ShowNextPoint() {
     return;
   }
   const int64_t seconds = (std::max<int64_t>(0, *ms) + 999) / 1000;
-  NextPointLine->setText(tr("Next point in %1 s").arg(seconds));
+  NextPointLine->setText(tr("Следующая точка через %1 с").arg(seconds));
   if (!countdown_.isActive()) countdown_.start();
 }
 

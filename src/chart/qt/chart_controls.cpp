@@ -124,10 +124,10 @@ void ChartPanel::buildTopRow() {
       NewUnlimitedSpinEdit("SpinEdit6", tr("Видимая_зона_1"), chart_.view().keepLeft(), this);
   SpinEdit7 =
       NewUnlimitedSpinEdit("SpinEdit7", tr("Видимая_зона_2"), chart_.view().freeRight(), this);
-  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", tr("Redraw: scale k, 1/10000"),
+  SpinEdit8 = NewUnlimitedSpinEdit("SpinEdit8", tr("Redraw: множитель k, 1/10000"),
                                    chart_.view().redrawFactor(), this);
   SpinEdit12 =
-      NewUnlimitedSpinEdit("SpinEdit12", tr("Redraw: shift c"), chart_.view().redrawOffset(), this);
+      NewUnlimitedSpinEdit("SpinEdit12", tr("Redraw: сдвиг c"), chart_.view().redrawOffset(), this);
   connect(SpinEdit6, &QSpinBox::valueChanged, this,
           [this](int v) { chart_.view().setKeepLeft(v); });
   connect(SpinEdit7, &QSpinBox::valueChanged, this,
@@ -170,7 +170,7 @@ void ChartPanel::buildTopRow() {
     showPlayback();
   });
   PlaybackSpeed = NewNamed<QComboBox>("PlaybackSpeed", this);
-  PlaybackSpeed->setAccessibleName(tr("Playback speed"));
+  PlaybackSpeed->setAccessibleName(tr("Скорость воспроизведения"));
   for (const int32_t speed : kPlaybackSpeeds) PlaybackSpeed->addItem(tr("%1×").arg(speed), speed);
   connect(PlaybackSpeed, &QComboBox::currentIndexChanged, this, [this](int index) {
     chart_.view().setPlaybackSpeed(PlaybackSpeed->itemData(index).toInt());
@@ -198,7 +198,7 @@ void ChartPanel::buildChartRow() {
   chartRow_->addWidget(Chart1, 1);
   ChartListBox1 = NewNamed<QListWidget>("ChartListBox1", rowWidget);
   chartRow_->addWidget(ChartListBox1);
-  ChartListBox1->setAccessibleName(tr("Series shown on the chart"));
+  ChartListBox1->setAccessibleName(tr("Серии на графике"));
   ChartListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ChartListBox1->setFixedWidth(kListBoxWidth);
   ChartListBox1->setIconSize(QSize(kLegendIconWidth, kLegendIconHeight));
@@ -247,7 +247,7 @@ void ChartPanel::buildChartRow() {
 void ChartPanel::buildBottomRows() {
   auto* v = static_cast<QVBoxLayout*>(layout());
   ChartScrollBar1 = NewNamed<QScrollBar>("ChartScrollBar1", Qt::Horizontal, this);
-  ChartScrollBar1->setAccessibleName(tr("Chart position in the recording"));
+  ChartScrollBar1->setAccessibleName(tr("Положение графика в записи"));
   ChartScrollBar1->setSingleStep(kScrollSmallChange);
   connect(ChartScrollBar1, &QScrollBar::valueChanged, this, [this](int value) {
     if (value == ScrollBarFor(chart_).value) return;
@@ -313,15 +313,17 @@ void ChartPanel::showHistory() {
     if (action->text() != text) action->setText(text);
   };
   const auto name = [](const std::string& n) { return QString::fromStdString(n); };
-  show(Undo1, h.canUndo(), h.canUndo() ? tr("Undo %1").arg(name(h.undoName())) : tr("Undo"));
-  show(Redo1, h.canRedo(), h.canRedo() ? tr("Redo %1").arg(name(h.redoName())) : tr("Redo"));
+  show(Undo1, h.canUndo(),
+       h.canUndo() ? tr("Отменить: %1").arg(name(h.undoName())) : tr("Отменить"));
+  show(Redo1, h.canRedo(),
+       h.canRedo() ? tr("Повторить: %1").arg(name(h.redoName())) : tr("Повторить"));
 }
 
 void ChartPanel::wireMenus() {
-  Undo1 = new QAction(tr("Undo"), this);
+  Undo1 = new QAction(tr("Отменить"), this);
   Undo1->setObjectName(QStringLiteral("Undo1"));
   Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  Redo1 = new QAction(tr("Redo"), this);
+  Redo1 = new QAction(tr("Повторить"), this);
   Redo1->setObjectName(QStringLiteral("Redo1"));
   Redo1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
   connect(Undo1, &QAction::triggered, this, [this] { undoOrRedo(true); });

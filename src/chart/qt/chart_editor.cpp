@@ -36,7 +36,7 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
   setWindowTitle(tr("Редактировать"));
   table_ = new QTableWidget(kSeriesCount, 4, this);
   table_->setObjectName(QStringLiteral("seriesTable"));
-  table_->setHorizontalHeaderLabels({tr("Series"), tr("Title"), tr("Colour"), tr("Width")});
+  table_->setHorizontalHeaderLabels({tr("Серия"), tr("Название"), tr("Цвет"), tr("Толщина")});
   table_->horizontalHeader()->setSectionResizeMode(TitleColumn, QHeaderView::Stretch);
   for (int p = 0; p < kSeriesCount; ++p) {
     auto* name = new QTableWidgetItem(QString::fromLatin1(kSeriesTable[p].name));
@@ -62,7 +62,7 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
   // Shows the palette the colours are in; none when a colour was chosen by hand.
   palette_ = new QComboBox(this);
   palette_->setObjectName(QStringLiteral("palette"));
-  palette_->setAccessibleName(tr("Palette"));
+  palette_->setAccessibleName(tr("Палитра"));
   for (const char* caption : kSeriesPaletteCaptions) palette_->addItem(Caption(caption));
   connect(palette_, &QComboBox::activated, this,
           [this](int index) { applyPalette(SeriesPalette(index)); });
@@ -80,9 +80,9 @@ ChartEditor::ChartEditor(Chart& chart, QWidget* parent) : QDialog(parent), chart
   auto* left = new QHBoxLayout;
   left->addWidget(leftMin_);
   left->addWidget(leftMax_);
-  axes->addRow(tr("Palette"), palette_);
-  axes->addRow(tr("Bottom axis (samples)"), bottom);
-  axes->addRow(tr("Left axis"), left);
+  axes->addRow(tr("Палитра"), palette_);
+  axes->addRow(tr("Нижняя ось (отсчёты)"), bottom);
+  axes->addRow(tr("Левая ось"), left);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

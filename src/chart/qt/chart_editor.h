@@ -1,5 +1,5 @@
 // The chart editor ("Редактировать"): per series its visibility, title, colour and line width,
-// the palette that colours all series at once ("original" or "distinct"), and both axis ranges.
+// the palette that colours all series at once ("исходная" or "различимая"), and both axis ranges.
 // Every change takes effect on the chart at once (chartChanged() tells the window to repaint and
 // refresh its list) and is saved with the chart file.
 #pragma once

@@ -94,7 +94,7 @@ std::vector<PrintedPane> StackedPrintPanes(const Chart& chart, const QRect& plot
 }
 
 QString ChartPrintHeading(const Chart& chart) {
-  const QString samples = QCoreApplication::translate("ChartPrint", "%1 — samples %2 .. %3")
+  const QString samples = QCoreApplication::translate("ChartPrint", "%1 — отсчёты %2 .. %3")
                               .arg(QString::fromLatin1(kStationName))
                               .arg(int64_t(chart.view().bottom().min))
                               .arg(int64_t(chart.view().bottom().max));

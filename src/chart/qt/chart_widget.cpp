@@ -137,7 +137,7 @@ void ChartWidget::buildPopupMenu() {
     (*items[i])->setObjectName(QString::fromLatin1(names[i]));
     connect(*items[i], &QAction::triggered, this, [this, i] { applyRange(i); });
   }
-  FitToView1 = PopupMenu1->addAction(tr("Fit to view"));
+  FitToView1 = PopupMenu1->addAction(tr("Вписать в окно"));
   FitToView1->setObjectName(QStringLiteral("FitToView1"));
   FitToView1->setShortcut(QKeySequence(Qt::Key_F));
   FitToView1->setShortcutContext(Qt::WidgetShortcut);

@@ -50,13 +50,13 @@ QString LegendDescription(const SeriesDef& def) {
   const QString colour = QColor(def.r, def.g, def.b).name();
   switch (def.kind) {
     case SeriesKind::Line:
-      return QCoreApplication::translate("LegendIcon", "line, %1, %2 px")
+      return QCoreApplication::translate("LegendIcon", "линия, %1, %2 пикс.")
           .arg(colour)
           .arg(def.lineWidth);
     case SeriesKind::Area:
-      return QCoreApplication::translate("LegendIcon", "area, %1").arg(colour);
+      return QCoreApplication::translate("LegendIcon", "область, %1").arg(colour);
     case SeriesKind::AreaStairs:
-      return QCoreApplication::translate("LegendIcon", "stairs area, %1").arg(colour);
+      return QCoreApplication::translate("LegendIcon", "ступенчатая область, %1").arg(colour);
   }
   return colour;
 }

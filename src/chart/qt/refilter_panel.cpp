@@ -29,14 +29,14 @@ RefilterPanel::RefilterPanel(Chart& chart, FilterBank& filters, StatusReporter r
   };
   Button42 = button("Button42", tr("ADD"));
   Button43 = button("Button43", tr("Clear"));
-  Button43->setAccessibleName(tr("Clear S16"));
+  Button43->setAccessibleName(tr("Очистить S16"));
   Button44 = button("Button44", tr("FILTR"));
   // A number typed beyond the range becomes the nearest limit, as in the device fields.
   SpinEdit3 = NewNamed<ClampingSpinBox>("SpinEdit3", this);
   SpinEdit3->setRange(1, 10000);
   SpinEdit3->setValue(1);
   // A change of its value runs "FILTR"; the value itself is not used.
-  SpinEdit3->setAccessibleName(tr("Run FILTR on change"));
+  SpinEdit3->setAccessibleName(tr("FILTR при каждом изменении"));
   row->addWidget(SpinEdit3);
   Button46 = button("Button46", tr("S10 (from S16)"));
   Button47 = button("Button47", tr("Filtr_lin S14"));

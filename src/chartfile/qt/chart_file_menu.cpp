@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "base/qt/caption.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
 #include "chart/qt/night_review_store.h"
@@ -88,9 +89,8 @@ QString AskWithDialog(QWidget* window, ChartFileMenu::Ask ask, const QString& su
 }
 
 bool AskReplace(QWidget* window, const QString& path) {
-  return QMessageBox::question(
-             window, QString(),
-             ChartFileMenu::tr("%1 already exists.\nDo you want to replace it?").arg(path)) ==
+  return QMessageBox::question(window, QString(),
+                               ChartFileMenu::tr("%1 уже существует.\nЗаменить его?").arg(path)) ==
          QMessageBox::Yes;
 }
 
@@ -218,7 +218,7 @@ bool ChartFileMenu::mayReplaceChart() {
 bool ChartFileMenu::exportChart(const QString& path) {
   uint64_t written = 0;  // the points the file holds; samples held meanwhile come after them
   const bool saved = run(
-      tr("Saving the chart..."),
+      tr("Сохранение графика..."),
       [&](const ProgressFn& p) {
         written = chart_.store().dataRevision();
         return ExportChartFile(chart_.store(), chart_.view().snapshot(), LocalPath(path), p);
@@ -246,7 +246,7 @@ bool ChartFileMenu::exportNightReport(const NightReportRequest& request) {
 
 bool ChartFileMenu::exportCsv(const QString& path) {
   return run(
-      tr("Writing CSV..."),
+      tr("Запись CSV..."),
       [&](const ProgressFn& p) { return ExportChartCsv(chart_.store(), LocalPath(path), p); },
       false);
 }
@@ -257,7 +257,7 @@ bool ChartFileMenu::exportBdf(const QString& path) {
   BdfOptions options;
   if (recordingDate_.isValid()) options.undatedDay = ToCivil(recordingDate_);
   return run(
-      tr("Writing BDF+..."),
+      tr("Запись BDF+..."),
       [&](const ProgressFn& p) {
         return ExportChartBdf(chart_.store(), LocalPath(path), options, p);
       },
@@ -278,7 +278,7 @@ bool ChartFileMenu::exportEpochs(const QString& path) {
 bool ChartFileMenu::importChart(const QString& path) {
   const bool csv = IsCsv(path);
   return run(
-      tr("Loading the chart..."),
+      tr("Загрузка графика..."),
       [&](const ProgressFn& p) {
         return csv ? ImportChartCsv(chart_, LocalPath(path), p)
                    : ImportChartFile(chart_, LocalPath(path), p);
@@ -314,6 +314,7 @@ bool ChartFileMenu::run(const QString& what,
       importing ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
   struct Cancelled {};
   ChartFileResult r;
+  QString shown;
   try {
     r = command([&](double fraction) {
       progress.setValue(int(fraction * kProgressSteps));
@@ -321,12 +322,13 @@ bool ChartFileMenu::run(const QString& what,
       if (progress.wasCanceled()) throw Cancelled{};
     });
   } catch (const Cancelled&) {
-    r.message = tr("Загрузка отменена; график не изменился").toStdString();
+    shown = tr("Загрузка отменена; график не изменился");
   }
   progress.close();
 
-  logs_.LogEvent(r.message);
-  lastMessage_ = QString::fromStdString(r.message);
+  if (shown.isEmpty()) shown = Caption(r.message);
+  logs_.LogEvent(shown.toStdString());
+  lastMessage_ = shown;
   report_(lastMessage_);
   if (!r.ok || !importing) return r.ok;
   savedRevision_ = chart_.store().dataRevision();

@@ -76,7 +76,7 @@ NightReportDialog::NightReportDialog(const NightReportRequest& request, QWidget*
 void NightReportDialog::browse() {
   QFileDialog dialog(this, windowTitle(), QFileInfo(PathEdit->text()).path());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter(tr("PDF (*.pdf)"));
+  dialog.setNameFilter(tr("Документы PDF (*.pdf)"));
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
   // The window asks before replacing a file, once, whichever way the name came.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -275,7 +275,8 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
     writer.setCreator(QStringLiteral("kalven6"));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      result.message = "writing " + path + " failed: the PDF could not be begun";
+      result.message = {KALVEN6_CAPTION("Caption", "Запись %1 не удалась: PDF не удалось начать"),
+                        {path}};
       return result;
     }
     PageFlow flow(writer, painter);
@@ -315,12 +316,12 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
   const QByteArray& pdf = bytes.data();
   if (const std::optional<std::string> error =
           WriteFileReplacing(path, std::string_view(pdf.constData(), size_t(pdf.size())))) {
-    result.message = *error;
+    result.message = CaptionMessage::Plain(*error);
     return result;
   }
   result.ok = true;
-  result.message = "Saved " + path + ": night report, " + std::to_string(pages) +
-                   (pages == 1 ? " page" : " pages");
+  result.message = {KALVEN6_CAPTION("Caption", "Сохранён %1: отчёт за ночь, страниц: %2"),
+                    {path, std::to_string(pages)}};
   return result;
 }
 

@@ -16,7 +16,7 @@ namespace kalven6 {
 ConnectionPanel::ConnectionPanel(ModuleLink& link, LinkStatus& status, QtSerialPort& port,
                                  Supervision& supervision, DueTimer& timer, bool connectOnLaunch,
                                  StatusReporter report, QWidget* parent)
-    : QGroupBox(tr("Module port"), parent),
+    : QGroupBox(tr("Порт модуля"), parent),
       link_(link),
       status_(status),
       port_(port),

@@ -33,15 +33,15 @@ T ValueOf(const QComboBox* box) {
 PortSettingsDialog::PortSettingsDialog(const PortSettings& settings,
                                        const DeviceAddresses& addresses, QWidget* parent)
     : QDialog(parent), addresses_(addresses) {
-  setWindowTitle(tr("Module port"));
+  setWindowTitle(tr("Порт модуля"));
   addPortRows(settings);
   auto* form = static_cast<QFormLayout*>(layout());
   connectAddress_ =
       new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ConnectAddress)), this);
   actionAddress_ =
       new QLineEdit(QString::fromStdString(FormatDeviceAddress(addresses.ActionAddress)), this);
-  form->addRow(tr("ConnectAddress"), connectAddress_);
-  form->addRow(tr("ActionAddress"), actionAddress_);
+  form->addRow(tr("Адрес подключения (ConnectAddress)"), connectAddress_);
+  form->addRow(tr("Адрес для Action (ActionAddress)"), actionAddress_);
   addButtonRows();
 }
 
@@ -71,40 +71,40 @@ void PortSettingsDialog::addPortRows(const PortSettings& settings) {
   } else {
     port_->setEditText(settings.name);
   }
-  form->addRow(tr("Port"), port_);
+  form->addRow(tr("Порт"), port_);
 
   baudRate_ = new QComboBox(this);
   baudRate_->setEditable(true);
   for (qint32 rate : {9600, 19200, 38400, 57600, 115200, 230400, 256000, 460800, 921600})
     baudRate_->addItem(QString::number(rate));
   baudRate_->setCurrentText(QString::number(settings.baudRate));
-  form->addRow(tr("Baud rate"), baudRate_);
+  form->addRow(tr("Скорость, бод"), baudRate_);
 
   dataBits_ = Choices<QSerialPort::DataBits>({{"5", QSerialPort::Data5},
                                               {"6", QSerialPort::Data6},
                                               {"7", QSerialPort::Data7},
                                               {"8", QSerialPort::Data8}},
                                              settings.dataBits, this);
-  form->addRow(tr("Data bits"), dataBits_);
+  form->addRow(tr("Биты данных"), dataBits_);
   parity_ = Choices<QSerialPort::Parity>(
-      {{QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "None"), QSerialPort::NoParity},
-       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Even"), QSerialPort::EvenParity},
-       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Odd"), QSerialPort::OddParity},
-       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Mark"), QSerialPort::MarkParity},
-       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Space"), QSerialPort::SpaceParity}},
+      {{QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Нет"), QSerialPort::NoParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Чёт"), QSerialPort::EvenParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Нечёт"), QSerialPort::OddParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Маркер"), QSerialPort::MarkParity},
+       {QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Пробел"), QSerialPort::SpaceParity}},
       settings.parity, this);
-  form->addRow(tr("Parity"), parity_);
+  form->addRow(tr("Чётность"), parity_);
   stopBits_ = Choices<QSerialPort::StopBits>({{"1", QSerialPort::OneStop},
                                               {"1.5", QSerialPort::OneAndHalfStop},
                                               {"2", QSerialPort::TwoStop}},
                                              settings.stopBits, this);
-  form->addRow(tr("Stop bits"), stopBits_);
+  form->addRow(tr("Стоповые биты"), stopBits_);
   flowControl_ = Choices<QSerialPort::FlowControl>(
-      {{QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "None"), QSerialPort::NoFlowControl},
+      {{QT_TRANSLATE_NOOP("kalven6::PortSettingsDialog", "Нет"), QSerialPort::NoFlowControl},
        {"RTS/CTS", QSerialPort::HardwareControl},
        {"XON/XOFF", QSerialPort::SoftwareControl}},
       settings.flowControl, this);
-  form->addRow(tr("Flow control"), flowControl_);
+  form->addRow(tr("Управление потоком"), flowControl_);
 }
 
 void PortSettingsDialog::addButtonRows() {
@@ -142,11 +142,11 @@ void PortSettingsDialog::accept() {
   bool rateOk = false;
   const int rate = baudRate_->currentText().toInt(&rateOk);
   if (!rateOk || rate <= 0) {
-    error_->setText(tr("The baud rate must be a positive whole number."));
+    error_->setText(tr("Скорость должна быть целым положительным числом."));
   } else if (settings().name.isEmpty()) {
-    error_->setText(tr("Choose a port."));
+    error_->setText(tr("Выберите порт."));
   } else if (!connectAddress || !actionAddress) {
-    error_->setText(tr("An address is six hexadecimal bytes, e.g. D4:6B:A1:0E:3C:61."));
+    error_->setText(tr("Адрес — шесть шестнадцатеричных байтов, например D4:6B:A1:0E:3C:61."));
   } else {
     addresses_ = {*connectAddress, *actionAddress};
     QDialog::accept();

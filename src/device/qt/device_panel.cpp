@@ -19,7 +19,7 @@ constexpr int kColumns = 4;
 }  // namespace
 
 DevicePanel::DevicePanel(ModuleLink& link, QWidget* parent)
-    : QGroupBox(tr("Device"), parent), link_(link) {
+    : QGroupBox(tr("Устройство"), parent), link_(link) {
   setObjectName(QStringLiteral("DevicePanel"));
   // Design-time values are set before any change handler is connected: start-up sends nothing.
   for (const DeviceSpinDef& def : kDeviceSpins) {

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/qt/caption.h"
 #include "base/qt/named_control.h"
 #include "base/qt/steady_label.h"
 #include "base/station_name.h"
@@ -110,7 +111,7 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
     if (restoring_) {
       restoring_ = false;
       const QString text =
-          tr("Restored %1: %2 samples")
+          tr("Восстановлено из %1, отсчётов: %2")
               .arg(QString::fromStdString(JoinedPaths(unfinishedRun_->captures, ", ")))
               .arg(station_.sampleCount().GlobalDataLen);
       std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
@@ -209,7 +210,7 @@ void TForm1::buildLayout() {
   streamAlarm_ = new StreamAlarm(station_.throughput(), chartSide);
   chartColumn_->insertWidget(0, streamAlarm_);
   if (options_.stacked) chartPanel_->StackedView->setChecked(true);
-  Edit1 = menuBar()->addMenu(tr("Edit"));
+  Edit1 = menuBar()->addMenu(tr("Правка"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->addActions({chartPanel_->Undo1, chartPanel_->Redo1});
   buildChartCommands(chartSide);
@@ -272,10 +273,10 @@ void TForm1::buildLayout() {
     return view;
   };
   ListBox1 =
-      addLog("ListBox1", QStringLiteral("IN:"), tr("IN: received packets"), station_.logs().in);
-  ListBox3 = addLog("ListBox3", QString(), tr("Status log"), station_.logs().status);
-  ListBox4 =
-      addLog("ListBox4", QStringLiteral("OUT:"), tr("OUT: sent packets"), station_.logs().out);
+      addLog("ListBox1", QStringLiteral("IN:"), tr("IN: принятые пакеты"), station_.logs().in);
+  ListBox3 = addLog("ListBox3", QString(), tr("Журнал состояния"), station_.logs().status);
+  ListBox4 = addLog("ListBox4", QStringLiteral("OUT:"), tr("OUT: отправленные пакеты"),
+                    station_.logs().out);
   // The controls take what they need when the window is tall enough; the logs the rest.
   rightSide->setStretchFactor(0, 0);
   rightSide->setStretchFactor(1, 1);
@@ -334,7 +335,7 @@ void TForm1::buildRecording() {
       return;
     }
   } else if (!std::filesystem::is_directory(dir, ec)) {
-    startError_ = QString::fromStdString(options_.recordDir) + tr(": no such directory");
+    startError_ = QString::fromStdString(options_.recordDir) + tr(": нет такой папки");
   }
   connect(&ComPort1_, &QtSerialPort::openChanged, this, &TForm1::followPortForRecordDir);
 }
@@ -352,8 +353,8 @@ void TForm1::buildChartFiles() {
       {PrintCharts1, EditCharts1, Export1, Import1, chartPanel_->StackedView},
       [this](const QString& text) { report(text); },
       [this] {
-        if (station_.replaying()) return tr("A capture is being replayed; wait for its end");
-        if (refilterPanel_->busy()) return tr("A re-filter is running; wait for its end");
+        if (station_.replaying()) return tr("Воспроизводится запись модуля; дождитесь её конца");
+        if (refilterPanel_->busy()) return tr("Идёт перефильтрация; дождитесь её конца");
         return QString();
       },
       this);
@@ -447,16 +448,16 @@ void TForm1::offerRestore() {
   // The newest run with captures of this station is offered; what a marker names besides is
   // refused in words.
   for (UnfinishedRun& run : UnfinishedRuns(options_.runFolder)) {
-    for (const std::string& refused : run.refused)
-      station_.logs().LogEvent(
-          tr("Не восстановлено из %1: %2")
-              .arg(QString::fromStdString(run.marker), QString::fromStdString(refused))
-              .toStdString());
+    for (const CaptionMessage& refused : run.refused)
+      station_.logs().LogEvent(tr("Не восстановлено из %1: %2")
+                                   .arg(QString::fromStdString(run.marker), Caption(refused))
+                                   .toStdString());
     if (!run.captures.empty()) unfinishedRun_ = std::move(run);
   }
   if (!unfinishedRun_) {
     if (options_.restore)
-      startError_ = tr("--restore: no run ended without its closing steps; nothing to restore");
+      startError_ = tr(
+          "--restore: ни один запуск не завершился без закрывающих шагов; восстанавливать нечего");
     return;
   }
   station_.logs().LogEvent(
@@ -549,11 +550,10 @@ void TForm1::RefreshView() {
   RecordCapture1->setText(tr(recorder.isOpen() ? kRecordStop : kRecordStart));
   SetSteadyText(
       RecordingLabel,
-      QString::fromStdString(
-          recorder.isOpen()
-              ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
-                                    clock_.monotonicMs() - station_.recordingStartMs())
-              : IdleRecordingText(ComPort1_.isOpen() ? "" : nights_.settings().captureFolder)));
+      Caption(recorder.isOpen()
+                  ? RecordingStatusText(recorder.path(), recorder.bytesWritten(),
+                                        clock_.monotonicMs() - station_.recordingStartMs())
+                  : IdleRecordingText(ComPort1_.isOpen() ? "" : nights_.settings().captureFolder)));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -30,21 +30,21 @@ ReplayLoader::~ReplayLoader() = default;
 bool ReplayLoader::start(const QStringList& paths, std::optional<LocalInstant> givenStart,
                          bool replaceChart) {
   if (running()) {
-    error_ = tr("A capture is already being replayed");
+    error_ = tr("Запись модуля уже воспроизводится");
     return false;
   }
   std::vector<std::string> files;
   for (const QString& path : paths) files.push_back(path.toStdString());
   std::vector<CaptureInput> captures;
-  std::optional<std::string> refused = OpenCaptureList(files, givenStart, captures);
+  std::optional<CaptionMessage> refused = OpenCaptureList(files, givenStart, captures);
   if (!refused) refused = station_.BeginReplay(std::move(captures), replaceChart);
   if (refused) {
-    error_ = Caption(refused->c_str());
+    error_ = Caption(*refused);
     return false;
   }
   error_.clear();
-  progress_ = new QProgressDialog(tr("Replaying ") + paths.join(QStringLiteral(", ")), tr("Cancel"),
-                                  0, kProgressSteps, window_);
+  progress_ = new QProgressDialog(tr("Воспроизведение ") + paths.join(QStringLiteral(", ")),
+                                  tr("Отмена"), 0, kProgressSteps, window_);
   // Not modal: a modal dialog would run the event loop inside every progress update.
   progress_->setWindowModality(Qt::NonModal);
   progress_->setMinimumDuration(300);
@@ -74,10 +74,10 @@ void ReplayLoader::step() {
 void ReplayLoader::finish() {
   if (!running()) return;
   pump_.stop();
-  const std::optional<std::string> failed = station_.EndReplay();
+  const std::optional<CaptionMessage> failed = station_.EndReplay();
   progress_->deleteLater();
   progress_ = nullptr;
-  error_ = failed ? QString::fromStdString(*failed) : QString();
+  error_ = failed ? Caption(*failed) : QString();
   emit finished(error_);
 }
 

@@ -164,16 +164,16 @@ TEST_F(CalibrationFormTest, SaysWhereThePointsGoAndWhenTheNextOneComes) {
   fs::current_path(before);
   EXPECT_FALSE(here.FileLine->isHidden());
   EXPECT_EQ(here.FileLine->text().toStdString(),
-            "Points saved to " + (working / "k_linearize.txt").string());
+            "Точки сохраняются в " + (working / "k_linearize.txt").string());
 
   EXPECT_TRUE(here.NextPointLine->isHidden());
   here.Button1->click();
   EXPECT_FALSE(here.NextPointLine->isHidden());
-  EXPECT_EQ(here.NextPointLine->text(), QStringLiteral("Next point in 7 s"));
+  EXPECT_EQ(here.NextPointLine->text(), QStringLiteral("Следующая точка через 7 с"));
   here.Button54->click();
   EXPECT_TRUE(here.NextPointLine->isHidden());
 
-  EXPECT_EQ(here.Memo1->accessibleName(), QStringLiteral("Calibration points"));
+  EXPECT_EQ(here.Memo1->accessibleName(), QStringLiteral("Точки калибровки"));
   QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&here);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->role(), QAccessible::Window);

@@ -168,7 +168,7 @@ TEST_F(ChartPanelTest, UndoAndRedoFromTheKeysAndTheEditMenu) {
   auto* edit = form->findChild<QMenu*>(QStringLiteral("Edit1"));
   ASSERT_TRUE(edit);
   EXPECT_TRUE(edit->actions().contains(panel->Undo1));
-  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Undo Симуляция"));
+  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Отменить: Симуляция"));
   EXPECT_FALSE(panel->Redo1->isEnabled());
 
   form->activateWindow();
@@ -177,11 +177,11 @@ TEST_F(ChartPanelTest, UndoAndRedoFromTheKeysAndTheEditMenu) {
   testing::PressKey(panel->Chart1, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(chart().store().series(PosSeries16).count(), 10u);
   EXPECT_EQ(chart().store().sampleCount(), 10);
-  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Undo Move"));
+  EXPECT_EQ(panel->Undo1->text(), QStringLiteral("Отменить: Move"));
   panel->Undo1->trigger();
   EXPECT_EQ(chart().store().series(PosSeries16).part(0, 10), before);
   EXPECT_FALSE(panel->Undo1->isEnabled());
-  EXPECT_EQ(panel->Redo1->text(), QStringLiteral("Redo Move"));
+  EXPECT_EQ(panel->Redo1->text(), QStringLiteral("Повторить: Move"));
 
   testing::PressKey(panel->Chart1, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(chart().store().series(PosSeries16).part(0, 10), moved);
@@ -203,7 +203,8 @@ TEST_F(ChartPanelTest, RightClickOpensThePopupAndItsItemsSetTheYRange) {
   EXPECT_EQ(chart().view().left(), (AxisRange{0, 65535}));
 }
 
-// "Fit to view" in the popup menu and the key F on the chart fit the left axis to what is in view.
+// "Вписать в окно" in the popup menu and the key F on the chart fit the left axis to what is in
+// view.
 TEST_F(ChartPanelTest, FitToViewFromTheMenuAndTheKey) {
   Fill(10);
   chart().view().setBottom({0, 480});
@@ -413,9 +414,9 @@ TEST_F(ChartPanelTest, SeriesListShowsEachSeriesColourAndKind) {
     EXPECT_TRUE(near(drawn, def.kind == SeriesKind::Line ? solid : overWhite))
         << drawn.name().toStdString();
     const QString description = item->data(Qt::AccessibleDescriptionRole).toString();
-    EXPECT_TRUE(description.startsWith(def.kind == SeriesKind::Line   ? "line"
-                                       : def.kind == SeriesKind::Area ? "area"
-                                                                      : "stairs"))
+    EXPECT_TRUE(description.startsWith(def.kind == SeriesKind::Line   ? "линия"
+                                       : def.kind == SeriesKind::Area ? "область"
+                                                                      : "ступенчатая область"))
         << description.toStdString();
     EXPECT_TRUE(description.contains(solid.name())) << description.toStdString();
   }

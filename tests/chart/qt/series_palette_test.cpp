@@ -1,5 +1,5 @@
-// The chart editor's palettes: "distinct" gives the sixteen series sixteen colours that stay apart
-// and read on white and on the dark background (checked in the drawn image, where every line
+// The chart editor's palettes: "различимая" gives the sixteen series sixteen colours that stay
+// apart and read on white and on the dark background (checked in the drawn image, where every line
 // comes out in its own colour on both); choosing a palette recolours every series, and the editor
 // shows which palette the colours are in.
 #include "base/series_palette.h"

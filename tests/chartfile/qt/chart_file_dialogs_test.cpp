@@ -131,13 +131,13 @@ TEST_F(ChartDialogsTest, PrintingTheStackedViewPrintsItsPanes) {
 TEST_F(ChartDialogsTest, PrintHeadingNamesTheStationAndBothEndsAsTimes) {
   chart.view().setBottom({100, 2100});
   const std::string withTimes =
-      "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100 (01:00:06.200 .. 01:02:10.313)";
+      "KALVEN6 v.2019.01.10 (16Hz) — отсчёты 100 .. 2100 (01:00:06.200 .. 01:02:10.313)";
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(), withTimes);
   chart.view().setVisible(PosSeries16, false);
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(), withTimes);
   chart.store().editSeries(PosSeries16).clear();
   EXPECT_EQ(ChartPrintHeading(chart).toStdString(),
-            "KALVEN6 v.2019.01.10 (16Hz) — samples 100 .. 2100");
+            "KALVEN6 v.2019.01.10 (16Hz) — отсчёты 100 .. 2100");
 }
 
 // Each printed legend entry is drawn as its series is: a line as a stroke of its width, an area as

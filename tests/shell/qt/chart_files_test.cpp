@@ -174,7 +174,7 @@ TEST_F(ChartFilesWindowTest, ExportThenImportRestoresTheChartAndRunsTheImportSte
   chart().store().setStyle(PosSeries5, {"Pulse", 10, 20, 30, 2});
   Trigger("Export1", dir / "run1");
   EXPECT_TRUE(fs::exists(dir / "run1.tee"));
-  EXPECT_TRUE(StatusBarText().startsWith(QStringLiteral("Saved ")))
+  EXPECT_TRUE(StatusBarText().startsWith(QStringLiteral("Сохранён ")))
       << StatusBarText().toStdString();
 
   // The station goes on: other points, other looks, supervision on.
@@ -313,9 +313,9 @@ TEST_F(ChartFilesWindowTest, ADamagedFileLeavesTheChartAndTheWindowAsTheyWere) {
   const struct {
     const char* file;
     const char* fault;
-  } cases[] = {{"flipped.tee", "the file is damaged"},
-               {"cut.tee", "the file is truncated"},
-               {"missing.tee", "cannot open"}};
+  } cases[] = {{"flipped.tee", "файл повреждён"},
+               {"cut.tee", "файл обрезан"},
+               {"missing.tee", "не открывается"}};
   // The epochs and BDF+ first, while the chart has no gap that would lengthen its time.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -472,7 +472,7 @@ TEST_F(ChartFilesWindowTest, NightReportFromTheMenuAsksBeforeReplacingAndSaysWhy
   Named<QAction>(*form, "NightReport1")->trigger();
   const std::string pdf = ReadAll(dir / "night.pdf");
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-  EXPECT_TRUE(StatusBarText().contains(QStringLiteral("night report")))
+  EXPECT_TRUE(StatusBarText().contains(QStringLiteral("отчёт за ночь")))
       << StatusBarText().toStdString();
   // An existing file is replaced only when the operator says so.
   Named<QAction>(*form, "NightReport1")->trigger();

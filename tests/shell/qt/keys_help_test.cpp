@@ -54,10 +54,10 @@ TEST(KeysHelp, MenusShowShortcutsAndTheHelpListsEveryKeyOnce) {
   for (const ChartWidget::Key& k : ChartWidget::keys())
     EXPECT_TRUE(keys.contains(QKeySequence(k.key).toString(QKeySequence::NativeText))) << k.key;
   const QString shortcuts[][2] = {{QStringLiteral("A"), QStringLiteral("Курсор A здесь")},
-                                  {QStringLiteral("F"), QStringLiteral("Fit to view")},
+                                  {QStringLiteral("F"), QStringLiteral("Вписать в окно")},
                                   {QStringLiteral("Ctrl+P"), QStringLiteral("Печать")},
                                   {QStringLiteral("F6"), QStringLiteral("Панели")},
-                                  {QStringLiteral("Ctrl+Z"), QStringLiteral("Undo")}};
+                                  {QStringLiteral("Ctrl+Z"), QStringLiteral("Отменить")}};
   for (const auto& [key, action] : shortcuts) {
     const qsizetype row = keys.indexOf(key);
     ASSERT_GE(row, 0) << key.toStdString();

@@ -1,7 +1,8 @@
-// The window in English: with the English translation installed, the real main window, the
-// calibration window and their dialogs (port settings, the chart editor, an open failure's
-// message) show no Cyrillic in any caption, menu, tooltip or accessible name; without it they show
-// the station's own Russian texts.
+// The window in either language. With the English translation installed, the real main window,
+// the calibration window and their dialogs (port settings, the chart editor, an open failure's
+// message) show no Cyrillic in any caption, menu, tooltip or accessible name; in Russian they show
+// no text left in English but the station's own English names; without a language they show the
+// station's own Russian texts.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,16 +10,22 @@
 #include <QAction>
 #include <QDialog>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSerialPortInfo>
 #include <QTextEdit>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,31 +37,33 @@
 #include "chart/qt/overview_painter.h"
 #include "chart/store_epochs.h"
 #include "chartfile/night_report.h"
+#include "chartfile/qt/chart_file_menu.h"
 #include "chartfile/qt/night_report_dialog.h"
+#include "device/device_commands.h"
 #include "shell/qt/language.h"
 #include "shell/qt/main_form.h"
+#include "shell/qt/replay_loader.h"
+#include "support/fresh_directory.h"
 #include "support/qt/named_child.h"
 #include "support/qt/pseudo_terminal.h"
+#include "support/qt/station_english.h"
 #include "support/qt/test_application.h"
 
 namespace kalven6 {
 namespace {
 
+using testing::HasCyrillic;
 using testing::Named;
 
-bool HasCyrillic(const QString& text) {
-  for (const QChar c : text)
-    if (c.unicode() >= 0x0400 && c.unicode() <= 0x052F) return true;
-  return false;
-}
+// Whether `text`, one of the texts of `o`, is in the wrong language.
+using TextRule = std::function<bool(const QObject& o, const QString& text)>;
 
-// "Class 'name' what: text" for each text of `o` that holds Cyrillic.
-void CheckTexts(const QObject* o, std::vector<std::string>& found) {
+// "Class 'name' what: text" for each text of `o` that is `wrong`.
+void CheckTexts(const QObject* o, const TextRule& wrong, std::vector<std::string>& found) {
   const QString who = QString::fromLatin1(o->metaObject()->className()) + QStringLiteral(" '") +
                       o->objectName() + QStringLiteral("' ");
   const auto check = [&](const QString& what, const QString& text) {
-    if (HasCyrillic(text))
-      found.push_back((who + what + QStringLiteral(": ") + text).toStdString());
+    if (wrong(*o, text)) found.push_back((who + what + QStringLiteral(": ") + text).toStdString());
   };
   // Every string property: captions, titles, tooltips, accessible names, placeholders... An edit's
   // content (and its document inside) is the operator's data (the calibration memo is the point
@@ -66,14 +75,17 @@ void CheckTexts(const QObject* o, std::vector<std::string>& found) {
   const QMetaObject* meta = o->metaObject();
   for (int i = 0; i < meta->propertyCount(); ++i) {
     const QMetaProperty p = meta->property(i);
-    if (editable && (p.isUser() || QByteArrayView(p.name()) == "html")) continue;
+    // Names and style sheets are the program's own, never shown.
+    const QByteArrayView name(p.name());
+    if (name == "objectName" || name == "styleSheet") continue;
+    if (editable && (p.isUser() || name == "html")) continue;
     const QVariant v = p.read(o);
     if (v.typeId() == QMetaType::QString) check(QString::fromLatin1(p.name()), v.toString());
     if (v.typeId() == QMetaType::QStringList)
       check(QString::fromLatin1(p.name()), v.toStringList().join(u'|'));
   }
   if (const auto* w = qobject_cast<const QWidget*>(o))
-    for (const QAction* a : w->actions()) CheckTexts(a, found);
+    for (const QAction* a : w->actions()) CheckTexts(a, wrong, found);
   // Lists, tables and combo boxes: each row's text and tooltip, and the headers.
   if (const auto* view = qobject_cast<const QAbstractItemView*>(o); view && view->model()) {
     const QAbstractItemModel* m = view->model();
@@ -88,11 +100,44 @@ void CheckTexts(const QObject* o, std::vector<std::string>& found) {
   }
 }
 
-std::vector<std::string> CyrillicTexts(const QObject& root) {
+std::vector<std::string> Texts(const QObject& root, const TextRule& wrong) {
   std::vector<std::string> found;
-  CheckTexts(&root, found);
-  for (const QObject* o : root.findChildren<QObject*>()) CheckTexts(o, found);
+  CheckTexts(&root, wrong, found);
+  for (const QObject* o : root.findChildren<QObject*>()) CheckTexts(o, wrong, found);
   return found;
+}
+
+std::vector<std::string> CyrillicTexts(const QObject& root) {
+  return Texts(root, [](const QObject&, const QString& text) { return HasCyrillic(text); });
+}
+
+// The cursor read-outs, "VCNL=00000", "ACC X=00000".
+bool IsReadout(const QString& text) {
+  return text.startsWith(QStringLiteral("VCNL=")) || text.startsWith(QStringLiteral("ACC "));
+}
+
+// The buttons that send one module command carry its name ("ble_cmd_gap_connect_direct").
+bool IsModuleCommand(const QString& text) {
+  return text.trimmed().startsWith(QStringLiteral("ble_cmd_"));
+}
+
+// English in the Russian window: neither one of the station's own English names, nor a text of the
+// core's tables (series titles, device command captions), nor the operator's data (a path, a
+// serial port's name, a key's name), nor a control's caption that is its name ("Form2", "Label1").
+std::vector<std::string> EnglishTexts(const QObject& root) {
+  QStringList own = testing::StationEnglishCaptions();
+  for (const SeriesDef& def : kSeriesTable)
+    own << QString::fromUtf8(def.title) << QString::fromUtf8(def.name);
+  for (const DeviceCommandDef& def : kDeviceCommands) own << QString::fromUtf8(def.caption);
+  for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) own << port.portName();
+  return Texts(root, [own](const QObject& o, const QString& text) {
+    const bool key = !QKeySequence::fromString(text, QKeySequence::NativeText).isEmpty() &&
+                     QKeySequence::fromString(text, QKeySequence::NativeText)
+                             .toString(QKeySequence::NativeText) == text;
+    return testing::IsEnglishOnly(text) && !own.contains(text) && text != o.objectName() &&
+           !text.startsWith(u'/') && !text.startsWith(u'#') && !IsReadout(text) &&
+           !IsModuleCommand(text) && !key;
+  });
 }
 
 // The menu bar's menus in order ("Настройка", "Графики").
@@ -116,29 +161,33 @@ class TranslationTest : public ::testing::Test {
   LaunchOptions options;
 };
 
-TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
-  ASSERT_TRUE(InstallLanguage(QStringLiteral("en")));
-  TForm1 form(options);
-  form.setClosePauseMs(0);
+// Opens what the windows show beside themselves (port settings, a calibration port that cannot be
+// opened, the chart editor, the night review and report dialogs, the list of keys) and makes the
+// texts built from the core's captions (a throughput tick, a cursor read-out).
+void ShowEverything(TForm1& form) {
   form.show();
   form.RefreshView();
-  // The dialogs the windows open: port settings, and a calibration port that cannot be opened.
   Named<QAbstractButton>(form, "Button9")->click();
   Named<QAction>(form, "N6")->trigger();
   Named<QAbstractButton>(form.Form2(), "Button49")->click();
   Named<QAbstractButton>(form.Form2(), "Button50")->click();
-  ChartEditor editor(form.station().chart(), &form);
+  new ChartEditor(form.station().chart(), &form);
   Named<QAction>(form, "NightReview1")->trigger();
-  NightReportDialog report({}, &form);
-  // The list of keys, built from the chart's key table and the menus.
+  new NightReportDialog({}, &form);
   Named<QAction>(form, "KeysHelp1")->trigger();
-  // The texts built from the core's captions: a throughput tick and a cursor read-out.
   Named<QAbstractButton>(form, "Button24")->click();
   QWidget* chart = Named<QWidget>(form, "Chart1");
   const QPointF middle = QRectF(chart->rect()).center();
   QMouseEvent move(QEvent::MouseMove, middle, chart->mapToGlobal(middle), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(chart, &move);
+}
+
+TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
+  ASSERT_TRUE(InstallLanguage(QStringLiteral("en")));
+  TForm1 form(options);
+  form.setClosePauseMs(0);
+  ShowEverything(form);
   EXPECT_TRUE(Named<QLabel>(form, "Label20")->text().startsWith(QStringLiteral("X=")));
   EXPECT_TRUE(Named<QLabel>(form, "Label4")->text().startsWith(QStringLiteral("Rate: ")));
 
@@ -179,6 +228,61 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   EXPECT_EQ(Named<QAction>(form, "N6")->text(), QStringLiteral("Linearization calibration"));
   EXPECT_EQ(Named<QAbstractButton>(form, "Button23")->text(), QStringLiteral("Simulation"));
   EXPECT_EQ(Named<QAbstractButton>(form, "Button41")->text(), QStringLiteral("Reset rate"));
+}
+
+TEST_F(TranslationTest, RussianLeavesNoEnglishButTheStationsOwnNames) {
+  ASSERT_TRUE(InstallLanguage(QStringLiteral("ru")));
+  TForm1 form(options);
+  form.setClosePauseMs(0);
+  ShowEverything(form);
+  const std::vector<std::string> main = EnglishTexts(form);
+  EXPECT_TRUE(main.empty()) << ::testing::PrintToString(main);
+  const std::vector<std::string> calibration = EnglishTexts(form.Form2());
+  EXPECT_TRUE(calibration.empty()) << ::testing::PrintToString(calibration);
+  EXPECT_FALSE(form.findChildren<QDialog*>().isEmpty());
+  // Qt's own buttons come from Qt's Russian catalogue.
+  QMessageBox question(QMessageBox::Question, QString(), QString(),
+                       QMessageBox::Yes | QMessageBox::Cancel, &form);
+  EXPECT_EQ(question.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+  const std::vector<std::string> asked = EnglishTexts(question);
+  EXPECT_TRUE(asked.empty()) << ::testing::PrintToString(asked);
+}
+
+// The core's refusals of a replay and of a chart's time line reach the window in its language,
+// the values the core put in them (a path, a date) in their places.
+TEST_F(TranslationTest, ARefusedReplayOrTimeLineReadsInTheWindowsLanguage) {
+  const std::filesystem::path dir = testing::FreshDirectory("kalven6");
+  const std::string csv = (dir / "ancient.csv").string();
+  std::ofstream(csv) << "sample,time,Series5,datetime\n0,,1,0001-01-01T00:00:00.000Z\n";
+  const LocalInstant start{1'797'456'600'000, 3600};
+  const struct {
+    const char* language;
+    QString noCapture, startOfSeveral, ancient;
+  } cases[] = {
+      {"ru", QStringLiteral("нет записи модуля для воспроизведения"),
+       QStringLiteral("начало, заданное вручную, относится к одной записи модуля; каждая запись "
+                      "ночи из нескольких сообщает своё"),
+       QStringLiteral("строка 2: дата и время \"0001-01-01T00:00:00.000Z\": его начало — не дата "
+                      "между 1970 и 9999 годами")},
+      {"en", QStringLiteral("no capture to replay"),
+       QStringLiteral("a start given by hand belongs to a single capture; each capture of a night "
+                      "of several tells its own"),
+       QStringLiteral("row 2: datetime \"0001-01-01T00:00:00.000Z\": its start is not a date "
+                      "between 1970 and 9999")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(InstallLanguage(QString::fromLatin1(c.language)));
+    TForm1 form(options);
+    form.setClosePauseMs(0);
+    EXPECT_FALSE(form.replay().start(QStringList()));
+    EXPECT_EQ(form.replay().error(), c.noCapture);
+    EXPECT_FALSE(
+        form.replay().start(QStringList{QStringLiteral("a.bin"), QStringLiteral("b.bin")}, start));
+    EXPECT_EQ(form.replay().error(), c.startOfSeveral);
+    EXPECT_FALSE(form.chartFiles()->importChart(QString::fromStdString(csv)));
+    EXPECT_EQ(form.chartFiles()->lastMessage(), QString::fromStdString(csv + ": ") + c.ancient);
+  }
 }
 
 TEST_F(TranslationTest, WithoutALanguageTheStationsOwnTextsStay) {
