@@ -24,8 +24,6 @@ constexpr qint64 kGrowPaintMs = 1000;
 // Edits come in bursts (a long re-filter rewrites the series slice by slice): the table, which an
 // edit builds anew, waits until they have stopped this long.
 constexpr qint64 kEditSettleMs = 250;
-// Samples appended this recently make the chart live: moving its window then pauses following.
-constexpr qint64 kLiveMs = 2000;
 constexpr int kStripRows = 16;       // pixel rows per strip at the default font
 constexpr int kHypnogramStrips = 2;  // the hypnogram's row is as high as this many strips
 // A click this close to a REM episode of the hypnogram brings the episode, however narrow.
@@ -104,7 +102,7 @@ void NightOverview::setClock(const Clock& clock) {
 }
 
 bool NightOverview::live() const {
-  return grewAtMs_ && clock_->monotonicMs() - *grewAtMs_ < kLiveMs;
+  return grewAtMs_ && clock_->monotonicMs() - *grewAtMs_ < kOverviewLiveMs;
 }
 
 bool NightOverview::provisional() const {
@@ -113,7 +111,9 @@ bool NightOverview::provisional() const {
 
 void NightOverview::scoreWhenDue() {
   const int64_t now = clock_->monotonicMs();
-  if (!scoreDue_ && !(scoreStale_ && now - scoredAtMs_ >= kLiveScoringIntervalMs)) return;
+  // Once samples stop (a replay's end, the link's), the rest is scored without waiting.
+  const bool stale = scoreStale_ && (!live() || now - scoredAtMs_ >= kLiveScoringIntervalMs);
+  if (!scoreDue_ && !stale) return;
   score_ = ScoreNight(epochs_.epochs(), ScoringOptions{settings_.remThreshold, std::nullopt});
   scoredAtMs_ = now;
   scoreDue_ = scoreStale_ = false;

@@ -8,9 +8,9 @@
 // state.
 //
 // The night is scored again when the table was built anew (a chart loaded or replaced, an edit,
-// new settings) and, while it merely grows, at most once per kLiveScoringIntervalMs of the clock;
-// never per sample. While samples arrive, or while the newest ones are not scored yet, the sleep
-// period is provisional and its bracket says so.
+// new settings), while it grows live at most once per kLiveScoringIntervalMs of the clock, and
+// once the samples stopped; never per sample. While samples arrive, or while the newest ones are
+// not scored yet, the sleep period is provisional and its bracket says so.
 //
 // refresh() runs at display pace: the epoch table takes the appended samples only (O(1) each) and
 // the picture is painted again only when the table, the marks, the settings, the size or the
@@ -33,6 +33,10 @@
 #include "signal/night_scoring.h"
 
 namespace kalven6 {
+
+// Samples appended this recently make the chart live: moving its window then pauses following,
+// and the growing night is scored at most once per kLiveScoringIntervalMs.
+inline constexpr int64_t kOverviewLiveMs = 2000;
 
 class NightOverview : public QWidget {
   Q_OBJECT

@@ -259,11 +259,20 @@ TEST_F(NightOverviewTest, LiveSamplesAreScoredOncePerIntervalAndProvisionalMeanw
   EXPECT_EQ(overview->scoreCount(), scored + 1);
   EXPECT_EQ(overview->score().states.size(), 122u);
   EXPECT_TRUE(overview->provisional()) << "samples still arrive";
-  // The samples stopped and all are scored: the sleep period is final.
-  clock.advance(kLiveScoringIntervalMs);
+  // Once the samples stop, the newest are scored without waiting for the interval: the sleep
+  // period is final.
+  append(20);
+  clock.advance(kOverviewLiveMs - 1);
   panel->refresh();
   EXPECT_EQ(overview->scoreCount(), scored + 1);
+  clock.advance(1);
+  panel->refresh();
+  EXPECT_EQ(overview->scoreCount(), scored + 2);
+  EXPECT_EQ(overview->score().states.size(), overview->epochs().epochs().epochs().size());
   EXPECT_FALSE(overview->provisional());
+  clock.advance(kLiveScoringIntervalMs);
+  panel->refresh();
+  EXPECT_EQ(overview->scoreCount(), scored + 2) << "nothing new to score";
 }
 
 TEST_F(NightOverviewTest, RemThresholdIsAutomaticOrGivenAndKept) {
