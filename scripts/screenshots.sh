@@ -25,7 +25,9 @@ shoot() {  # size name station-options...
   ' shot "docs/$name-$size.png" "$wait_s" "$@"
   echo "docs/$name-$size.png"
 }
-# The station replaying `capture` for `wait_s` seconds.
+# The station replaying `capture` until it has ended and the overview has scored the whole night
+# (the replay takes about ten seconds, the scoring follows two seconds after its last sample).
+replay_wait_s=$((wait_s + 13))
 shoot_replay() {  # size name capture station-options...
   local size="$1" name="$2" capture="$3"
   shift 3
@@ -34,7 +36,7 @@ shoot_replay() {  # size name capture station-options...
     sleep "$2"
     import -window root "$1"
     kill $station; wait 2>/dev/null || true
-  ' shot "docs/$name-$size.png" "$wait_s" "$capture" "$@"
+  ' shot "docs/$name-$size.png" "$replay_wait_s" "$capture" "$@"
   echo "docs/$name-$size.png"
 }
 build/kalven6-emulator --write-capture "$work/night.cap" --duration 28800 --seed 3 \

@@ -3,6 +3,8 @@
 // the epochs (target <= 2 ms). Live: a second of 16 Hz samples appended to a chart, with and
 // without the epoch table brought up to date after each sample as the window does; their
 // difference is what the overview adds per second besides its one redraw a second at most.
+// Hypnogram: PaintHypnogram of a week scored into a 1600x32 row, and ScoreNight of a week, what
+// the live overview spends once a minute at most.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -12,6 +14,7 @@
 
 #include "base/stream_rate.h"
 #include "chart/chart.h"
+#include "chart/qt/hypnogram_painter.h"
 #include "chart/qt/overview_painter.h"
 #include "chart/store_epochs.h"
 
@@ -67,6 +70,21 @@ void BM_Redraw_Night(benchmark::State& st) {
   Redraw(st, night);
 }
 
+void BM_Hypnogram_Week(benchmark::State& st) {
+  static const NightEpochs week = Table(kWeekEpochs);
+  static const NightScore score = ScoreNight(week);
+  QImage image(1600, 32, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : st) {
+    QPainter painter(&image);
+    PaintHypnogram(painter, QRectF(image.rect()), score, 0, kWeekEpochs);
+  }
+}
+
+void BM_Score_Week(benchmark::State& st) {
+  static const NightEpochs week = Table(kWeekEpochs);
+  for (auto _ : st) benchmark::DoNotOptimize(ScoreNight(week));
+}
+
 // One second of live samples (16) appended to a chart holding a night, the epoch table updated
 // after each when `epochs`.
 void LiveSecond(benchmark::State& st, bool epochs) {
@@ -101,6 +119,8 @@ void BM_LiveSecond_WithEpochs(benchmark::State& st) {
 
 BENCHMARK(BM_Redraw_Week)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Redraw_Night)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Hypnogram_Week)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Score_Week)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_LiveSecond_ChartOnly)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(BM_LiveSecond_WithEpochs)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
