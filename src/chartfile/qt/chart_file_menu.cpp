@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "chart/night_review_settings.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
 #include "chart/qt/night_review_store.h"
@@ -269,8 +270,11 @@ bool ChartFileMenu::exportEpochs(const QString& path) {
   return run(
       tr("Запись эпох CSV..."),
       [&](const ProgressFn&) {
-        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), review.inactivity),
-                              LocalPath(path), review.positionNames);
+        const NightEpochs epochs = EpochsOf(chart_.store(), review.inactivity);
+        return ExportEpochCsv(
+            chart_.store(), epochs,
+            ScoreNight(epochs, ScoringOptionsOf(review.remThreshold, review.positionNames)),
+            LocalPath(path), review.positionNames);
       },
       false);
 }
