@@ -238,8 +238,10 @@ bool ChartFileMenu::exportNightReport(const NightReportRequest& request) {
       tr("Составление отчёта за ночь..."),
       [&](const ProgressFn& p) {
         const NightEpochs epochs = EpochsOf(chart_.store(), review.inactivity);
+        // Scored with the dialog's threshold, else the night review's, else the automatic one.
         const NightReport report =
-            MakeNightReport(chart_.store(), epochs, {request.remThreshold, review.positionNames});
+            MakeNightReport(chart_.store(), epochs,
+                            {request.remThreshold, review.positionNames, review.remThreshold});
         return ExportNightReportPdf(report, epochs, source_, LocalPath(request.path), p);
       },
       false);
