@@ -340,6 +340,13 @@
     </message>
 </context>
 <context>
+    <name>HypnogramPainter</name>
+    <message>
+        <source>Сон</source>
+        <translation>Sleep</translation>
+    </message>
+</context>
+<context>
     <name>LegendIcon</name>
     <message>
         <source>line, %1, %2 px</source>
@@ -907,6 +914,38 @@ Do you want to replace it?</translation>
         <source>Фильтры устанавливаются: %1 отсчётов из %2</source>
         <translation>Filters settling: %1 samples of %2</translation>
     </message>
+    <message>
+        <source>бодрствование</source>
+        <translation>wake</translation>
+    </message>
+    <message>
+        <source>сон</source>
+        <translation>sleep</translation>
+    </message>
+    <message>
+        <source>REM</source>
+        <translation>REM</translation>
+    </message>
+    <message>
+        <source>предварительно</source>
+        <translation>provisional</translation>
+    </message>
+    <message>
+        <source>Состояние: ещё не оценено</source>
+        <translation>State: not scored yet</translation>
+    </message>
+    <message>
+        <source>Состояние: %1</source>
+        <translation>State: %1</translation>
+    </message>
+    <message>
+        <source>Период сна (предварительно)</source>
+        <translation>Sleep period (provisional)</translation>
+    </message>
+    <message>
+        <source>Период сна</source>
+        <translation>Sleep period</translation>
+    </message>
 </context>
 <context>
     <name>kalven6::NightReportDialog</name>
@@ -964,6 +1003,22 @@ Do you want to replace it?</translation>
     <message>
         <source>Название положения %1</source>
         <translation>Name of position %1</translation>
+    </message>
+    <message>
+        <source>Оценка сна</source>
+        <translation>Sleep scoring</translation>
+    </message>
+    <message>
+        <source>Порог REM автоматически</source>
+        <translation>Automatic REM threshold</translation>
+    </message>
+    <message>
+        <source>Эпоха покоя в периоде сна со средним REM-индикатора выше порога считается REM</source>
+        <translation>An inactive epoch of the sleep period whose REM indicator mean is above the threshold counts as REM</translation>
+    </message>
+    <message>
+        <source>Порог REM-индикатора</source>
+        <translation>REM indicator threshold</translation>
     </message>
 </context>
 <context>

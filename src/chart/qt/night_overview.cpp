@@ -11,6 +11,7 @@
 #include "base/stream_rate.h"
 #include "chart/paging.h"
 #include "chart/qt/chart_colours.h"
+#include "chart/qt/hypnogram_painter.h"
 #include "chart/tick_labels.h"
 #include "chart/time_window.h"
 
@@ -25,9 +26,26 @@ constexpr qint64 kGrowPaintMs = 1000;
 constexpr qint64 kEditSettleMs = 250;
 // Samples appended this recently make the chart live: moving its window then pauses following.
 constexpr qint64 kLiveMs = 2000;
-constexpr int kStripRows = 16;  // pixel rows per strip at the default font
+constexpr int kStripRows = 16;       // pixel rows per strip at the default font
+constexpr int kHypnogramStrips = 2;  // the hypnogram's row is as high as this many strips
+// A click this close to a REM episode of the hypnogram brings the episode, however narrow.
+constexpr double kEpisodeSlackPixels = 3.0;
 constexpr double kLeastFrameWidth = 3.0;
 constexpr int kTickPixels = 130;  // least distance of two time ticks, as on the chart
+
+QString StateName(EpochState state) {
+  switch (state) {
+    case EpochState::Wake:
+      return NightOverview::tr("бодрствование");
+    case EpochState::Sleep:
+      return NightOverview::tr("сон");
+    case EpochState::Rem:
+      return NightOverview::tr("REM");
+    case EpochState::None:
+      break;
+  }
+  return {};
+}
 
 QString EpochTime(const SeriesStore& store, const Epoch& epoch) {
   if (const std::optional<LocalInstant> at = EpochStartTime(store, epoch))
@@ -51,8 +69,7 @@ NightOverview::NightOverview(Chart& chart, QWidget* parent)
   setObjectName(QStringLiteral("NightOverview"));
   setAccessibleName(tr("Обзор ночи"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setFixedHeight(kOverviewStripCount * std::max(kStripRows, fontMetrics().height() + 2) +
-                 timeRowHeight());
+  setFixedHeight(kOverviewStripCount * stripHeight() + hypnogramHeight() + timeRowHeight());
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers every pixel
   sincePaint_.start();
@@ -64,6 +81,7 @@ void NightOverview::setSettings(const NightReviewSettings& settings) {
   settings_ = settings;
   epochs_.setSettings(settings.inactivity);
   ++settingsRevision_;
+  scoreDue_ = true;
   refresh();
 }
 
@@ -74,7 +92,32 @@ NightOverview::Painted NightOverview::wanted() const {
           size(),
           devicePixelRatioF(),
           ChartColoursFor(palette()).background.rgb(),
-          settingsRevision_};
+          settingsRevision_,
+          scoreCount_,
+          provisional()};
+}
+
+void NightOverview::setClock(const Clock& clock) {
+  clock_ = &clock;
+  grewAtMs_.reset();
+  scoreDue_ = true;
+}
+
+bool NightOverview::live() const {
+  return grewAtMs_ && clock_->monotonicMs() - *grewAtMs_ < kLiveMs;
+}
+
+bool NightOverview::provisional() const {
+  return live() || scoreStale_;
+}
+
+void NightOverview::scoreWhenDue() {
+  const int64_t now = clock_->monotonicMs();
+  if (!scoreDue_ && !(scoreStale_ && now - scoredAtMs_ >= kLiveScoringIntervalMs)) return;
+  score_ = ScoreNight(epochs_.epochs(), ScoringOptions{settings_.remThreshold, std::nullopt});
+  scoredAtMs_ = now;
+  scoreDue_ = scoreStale_ = false;
+  ++scoreCount_;
 }
 
 void NightOverview::refresh() {
@@ -84,13 +127,18 @@ void NightOverview::refresh() {
     editSeen_ = edit;
     sinceEdit_.restart();
   } else if (samples > samplesSeen_) {
-    sinceGrowth_.restart();
+    grewAtMs_ = clock_->monotonicMs();
   }
   samplesSeen_ = samples;
   if (edit == tableEdit_ || sinceEdit_.elapsed() >= kEditSettleMs) {
-    grown_ = epochs_.Update() || grown_;
+    // An edit builds the table anew: its score no longer holds at all.
+    scoreDue_ = scoreDue_ || edit != tableEdit_;
+    const bool changed = epochs_.Update();
+    grown_ = changed || grown_;
+    scoreStale_ = changed || scoreStale_;
     tableEdit_ = edit;
   }
+  scoreWhenDue();
   if (wanted() != painted_ || (grown_ && sincePaint_.elapsed() >= kGrowPaintMs)) {
     render();
     update();
@@ -128,6 +176,7 @@ void NightOverview::render() {
   QPainter painter(&image_);
   painter.setFont(font());
   PaintOverview(painter, stripsArea(), p);
+  paintHypnogram(painter, *p.colours);
   paintTimes(painter, *p.colours);
   painted_ = wanted();
   grown_ = false;
@@ -137,7 +186,21 @@ void NightOverview::render() {
 
 QRectF NightOverview::epochsArea() const {
   // Only whether the strips are named moves the epochs.
-  return OverviewEpochsArea(stripsArea(), OverviewPicture{}, QFontMetricsF(font(), this));
+  return OverviewEpochsArea(stripsArea(), OverviewPicture{}, QFontMetricsF(font(), this))
+      .adjusted(0, 0, 0, hypnogramHeight());
+}
+
+QRectF NightOverview::hypnogramArea() const {
+  const QRectF area = epochsArea();
+  return QRectF(area.left(), area.bottom() - hypnogramHeight(), area.width(), hypnogramHeight());
+}
+
+int NightOverview::stripHeight() const {
+  return std::max(kStripRows, fontMetrics().height() + 2);
+}
+
+int NightOverview::hypnogramHeight() const {
+  return kHypnogramStrips * stripHeight();
 }
 
 int NightOverview::timeRowHeight() const {
@@ -145,7 +208,38 @@ int NightOverview::timeRowHeight() const {
 }
 
 QRectF NightOverview::stripsArea() const {
-  return QRectF(0, 0, width(), std::max(height() - timeRowHeight(), 1));
+  return QRectF(0, 0, width(), std::max(height() - timeRowHeight() - hypnogramHeight(), 1));
+}
+
+void NightOverview::paintHypnogram(QPainter& painter, const ChartColours& colours) {
+  const QRectF row = hypnogramArea();
+  painter.setPen(colours.text);
+  painter.drawText(QRectF(2, row.top(), std::max(row.left() - 2, 0.0), row.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, HypnogramCaption());
+  const int64_t count = int64_t(epochs_.epochs().epochs().size());
+  // Clear of the frame around the row.
+  const QRectF inner = row.adjusted(1, 2, -1, -1);
+  painter.setPen(QPen(colours.text, 0));
+  PaintHypnogram(painter, inner, score_, 0, count);
+  if (score_.period && count > 0 && provisional()) {
+    // Under the bracket, just inside its end: the wake band there is mostly empty in sleep.
+    const double endX =
+        inner.left() + double(score_.period->endEpoch) / double(count) * inner.width();
+    const QRectF room(inner.left(), inner.top(), inner.width(),
+                      HypnogramBand(inner, EpochState::Wake).bottom() - inner.top());
+    QFont small = font();
+    small.setPixelSize(std::max(8, int(room.height()) - 1));
+    painter.setFont(small);
+    const QString text = tr("предварительно");
+    const double width = QFontMetricsF(small, painter.device()).horizontalAdvance(text);
+    const double left = std::clamp(endX - 3 - width, room.left() + 2, room.right() - 2 - width);
+    painter.drawText(QRectF(left, room.top() + 1, width, room.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.setFont(font());
+  }
+  painter.setPen(QPen(colours.frame, 0));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(row.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 double NightOverview::columnOf(double sample) const {
@@ -209,11 +303,11 @@ double NightOverview::epochAt(double x) const {
   return std::clamp((x - area.left()) / area.width(), 0.0, 1.0) * count;
 }
 
-void NightOverview::moveChartTo(double x) {
+void NightOverview::moveChartTo(double epoch) {
   if (epochs_.epochs().epochs().empty()) return;
   const int64_t total = chart_.store().sampleCount();
   const int64_t sample =
-      std::min(epochs_.sampleAtSlot(int64_t(std::floor(epochAt(x) * double(kEpochSlots)))), total);
+      std::min(epochs_.sampleAtSlot(int64_t(std::floor(epoch * double(kEpochSlots)))), total);
   ChartView& view = chart_.view();
   if (view.paging().on) {
     if (view.paging().pointsPerPage > 0)
@@ -224,17 +318,47 @@ void NightOverview::moveChartTo(double x) {
     first = std::max(std::min(first, double(total) - width), 0.0);
     SetTimeWindow(chart_, first, first + width);
   }
-  const bool live = sinceGrowth_.isValid() && sinceGrowth_.elapsed() < kLiveMs;
-  view.setFollowPaused(live && view.bottom().max < double(total));
+  view.setFollowPaused(live() && view.bottom().max < double(total));
   emit moved();
 }
 
+std::optional<EpochRange> NightOverview::remEpisodeAt(double x) const {
+  const QRectF area = epochsArea();
+  const double count = double(epochs_.epochs().epochs().size());
+  if (count == 0.0 || area.width() <= 0.0) return std::nullopt;
+  const double at = epochAt(x);
+  const double slack = kEpisodeSlackPixels * count / area.width();
+  std::optional<EpochRange> nearest;
+  double nearestDistance = slack;
+  for (const EpochRange& episode : score_.remEpisodes) {
+    const double distance =
+        std::max({double(episode.firstEpoch) - at, at - double(episode.endEpoch), 0.0});
+    if (distance <= nearestDistance) {
+      nearest = episode;
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
+
 void NightOverview::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) moveChartTo(event->position().x());
+  if (event->button() != Qt::LeftButton) return;
+  const double x = event->position().x();
+  if (hypnogramArea().contains(event->position())) {
+    if (const std::optional<EpochRange> episode = remEpisodeAt(x)) {
+      // Its start in view: the whole episode when the window holds it.
+      const AxisRange& window = chart_.view().bottom();
+      const double windowEpochs = (window.max - window.min) / double(kEpochSlots);
+      moveChartTo(double(episode->firstEpoch) +
+                  std::min(double(episode->epochs()), windowEpochs) / 2);
+      return;
+    }
+  }
+  moveChartTo(epochAt(x));
 }
 
 void NightOverview::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) moveChartTo(event->position().x());
+  if (event->buttons() & Qt::LeftButton) moveChartTo(epochAt(event->position().x()));
 }
 
 QString NightOverview::epochText(double x) const {
@@ -243,6 +367,12 @@ QString NightOverview::epochText(double x) const {
   if (epochs.empty() || x < area.left() || x >= area.right()) return {};
   const Epoch& e = epochs[std::min(size_t(epochAt(x)), epochs.size() - 1)];
   QStringList lines = {EpochTime(chart_.store(), e)};
+  if (e.index >= int64_t(score_.states.size()))
+    lines << tr("Состояние: ещё не оценено");
+  else if (const EpochState state = score_.states[size_t(e.index)]; state != EpochState::None)
+    lines << tr("Состояние: %1").arg(StateName(state));
+  if (score_.period && score_.period->contains(e.index))
+    lines << (provisional() ? tr("Период сна (предварительно)") : tr("Период сна"));
   if (e.samples == 0) {
     lines << tr("Нет данных");
   } else if (e.settling == e.samples) {

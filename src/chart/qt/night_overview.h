@@ -1,8 +1,16 @@
 // The night overview under the chart: the whole recording in 30-second epochs, painted by
-// PaintOverview, with the chart's visible window framed on it. A click or a drag centres the
-// chart's window on the time under the pointer, keeping its length (a page holding it while
-// paging). While samples arrive, a window that no longer reaches the newest sample stops
-// following it, one that does follows again. The tooltip tells the epoch's time and figures.
+// PaintOverview, and the night scored (ScoreNight with the review settings' REM threshold) as a
+// hypnogram row under it (PaintHypnogram), with the chart's visible window framed on it. A click
+// or a drag centres the chart's window on the time under the pointer, keeping its length (a page
+// holding it while paging); a click on a REM episode of the hypnogram brings that episode into
+// the window. While samples arrive, a window that no longer reaches the newest sample stops
+// following it, one that does follows again. The tooltip tells the epoch's time, figures and
+// state.
+//
+// The night is scored again when the table was built anew (a chart loaded or replaced, an edit,
+// new settings) and, while it merely grows, at most once per kLiveScoringIntervalMs of the clock;
+// never per sample. While samples arrive, or while the newest ones are not scored yet, the sleep
+// period is provisional and its bracket says so.
 //
 // refresh() runs at display pace: the epoch table takes the appended samples only (O(1) each) and
 // the picture is painted again only when the table, the marks, the settings, the size or the
@@ -16,10 +24,13 @@
 #include <QWidget>
 #include <optional>
 
+#include "base/clock.h"
+#include "base/qt/scaled_clock.h"
 #include "chart/chart.h"
 #include "chart/night_review_settings.h"
 #include "chart/qt/overview_painter.h"
 #include "chart/store_epochs.h"
+#include "signal/night_scoring.h"
 
 namespace kalven6 {
 
@@ -33,11 +44,23 @@ class NightOverview : public QWidget {
   void setSettings(const NightReviewSettings& settings);
   const NightReviewSettings& settings() const { return settings_; }
   const StoreEpochs& epochs() const { return epochs_; }
+  // The night as last scored, and how many times it was.
+  const NightScore& score() const { return score_; }
+  int scoreCount() const { return scoreCount_; }
+  // The sleep period may still change: samples arrive, or the newest are not scored yet.
+  bool provisional() const;
+  // The clock that paces live scoring and tells live samples (the overview's own by default;
+  // tests pass a ManualClock that outlives the overview). The night is scored again at the next
+  // refresh.
+  void setClock(const Clock& clock);
 
   // Where the chart's window is framed, in widget coordinates (none without epochs).
   std::optional<QRectF> frameRect() const;
-  // Where the epochs lie, in widget coordinates (the time row below them has the chart's ticks).
+  // Where the epochs lie, in widget coordinates: the strips and the hypnogram under them (the time
+  // row below them has the chart's ticks).
   QRectF epochsArea() const;
+  // The hypnogram's row within epochsArea().
+  QRectF hypnogramArea() const;
   // The widget column of a sample position (fractional positions in between).
   double columnOf(double sample) const;
   // How many times the picture was painted.
@@ -66,18 +89,30 @@ class NightOverview : public QWidget {
     qreal ratio = 0;
     QRgb background = 0;
     int settings = 0;
+    int score = 0;
+    bool provisional = false;
     bool operator==(const Painted&) const = default;
   };
 
   Painted wanted() const;
   OverviewPicture picture() const;
   int timeRowHeight() const;
+  // The strips with their names (the hypnogram's row below them, then the time row).
   QRectF stripsArea() const;
+  int stripHeight() const;
+  int hypnogramHeight() const;
   void render();
+  void paintHypnogram(QPainter& painter, const ChartColours& colours);
+  // Scores the night when the table was built anew, or when it grew and the interval passed.
+  void scoreWhenDue();
+  bool live() const;
   void paintTimes(QPainter& painter, const ChartColours& colours);
   // The epoch (fractional) at widget column x.
   double epochAt(double x) const;
-  void moveChartTo(double x);
+  // The one way the overview moves the chart: centres the window on epoch position `epoch`.
+  void moveChartTo(double epoch);
+  // The REM episode drawn under widget column x (a few pixels' slack), if any.
+  std::optional<EpochRange> remEpisodeAt(double x) const;
 
   Chart& chart_;
   StoreEpochs epochs_;
@@ -91,7 +126,15 @@ class NightOverview : public QWidget {
   QElapsedTimer sinceEdit_;
   uint64_t tableEdit_ = 0;  // the store's edit revision the table was brought up to
   int32_t samplesSeen_ = 0;
-  QElapsedTimer sinceGrowth_;  // since samples were last appended (invalid: never)
+  ScaledClock ownClock_;
+  const Clock* clock_ = &ownClock_;
+  std::optional<int64_t> grewAtMs_;  // when samples were last appended (clock ms)
+  NightScore score_;
+  int scoreCount_ = 0;
+  int64_t scoredAtMs_ = 0;
+  int64_t scoredEpochs_ = 0;                        // epochs in the table when it was scored
+  bool scoreDue_ = true;                            // the table was built anew since
+  bool scoreStale_ = false;                         // the table changed since
   std::optional<std::pair<double, double>> frame_;  // widget columns of the window's ends
   int renderCount_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "chart/qt/night_review_dialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr double kMaxAngleDeg = 90.0;
 constexpr int kMaxMinutes = 24 * 60;
+constexpr double kMaxRemThreshold = 1e6;  // the REM indicator's own units
 
 }  // namespace
 
@@ -44,6 +46,25 @@ NightReviewDialog::NightReviewDialog(const NightReviewSettings& settings, QWidge
   restForm->addRow(MinutesEdit->accessibleName(), MinutesEdit);
   column->addWidget(rest);
 
+  auto* rem = new QGroupBox(tr("Оценка сна"), this);
+  auto* remForm = new QFormLayout(rem);
+  RemAutoBox = new QCheckBox(tr("Порог REM автоматически"), rem);
+  RemAutoBox->setObjectName(QStringLiteral("RemAutoBox"));
+  RemAutoBox->setToolTip(
+      tr("Эпоха покоя в периоде сна со средним REM-индикатора выше порога считается REM"));
+  RemThresholdEdit = new QDoubleSpinBox(rem);
+  RemThresholdEdit->setObjectName(QStringLiteral("RemThresholdEdit"));
+  RemThresholdEdit->setRange(-kMaxRemThreshold, kMaxRemThreshold);
+  RemThresholdEdit->setDecimals(1);
+  RemThresholdEdit->setAccessibleName(tr("Порог REM-индикатора"));
+  RemThresholdEdit->setValue(settings.remThreshold.value_or(0.0));
+  RemAutoBox->setChecked(!settings.remThreshold);
+  RemThresholdEdit->setEnabled(settings.remThreshold.has_value());
+  connect(RemAutoBox, &QCheckBox::toggled, RemThresholdEdit, &QWidget::setDisabled);
+  remForm->addRow(RemAutoBox);
+  remForm->addRow(RemThresholdEdit->accessibleName(), RemThresholdEdit);
+  column->addWidget(rem);
+
   auto* names = new QGroupBox(tr("Положения по осям прибора"), this);
   auto* namesForm = new QFormLayout(names);
   for (int p = 0; p < kPositionCount; ++p) {
@@ -67,6 +88,7 @@ NightReviewSettings NightReviewDialog::settings() const {
   NightReviewSettings s;
   s.inactivity.maxAngleChangeDeg = AngleEdit->value();
   s.inactivity.minDurationS = int64_t(MinutesEdit->value()) * 60;
+  if (!RemAutoBox->isChecked()) s.remThreshold = RemThresholdEdit->value();
   for (size_t p = 0; p < PositionEdits.size(); ++p)
     s.positionNames[p] = PositionEdits[p]->text().trimmed().toStdString();
   return s;

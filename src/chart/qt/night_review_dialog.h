@@ -1,4 +1,5 @@
-// "Обзор ночи: параметры…": the thresholds of sustained inactivity (degrees, minutes) and the
+// "Обзор ночи: параметры…": the thresholds of sustained inactivity (degrees, minutes), the REM
+// threshold the night is scored with (automatic, or a given value of the REM indicator) and the
 // wearer's name for each position of the device ("+Z" -> "на спине"; empty keeps the code).
 #pragma once
 
@@ -7,6 +8,7 @@
 
 #include "chart/night_review_settings.h"
 
+class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QSpinBox;
@@ -23,6 +25,8 @@ class NightReviewDialog : public QDialog {
 
   QDoubleSpinBox* AngleEdit = nullptr;
   QSpinBox* MinutesEdit = nullptr;
+  QCheckBox* RemAutoBox = nullptr;  // checked: the automatic threshold
+  QDoubleSpinBox* RemThresholdEdit = nullptr;
   std::array<QLineEdit*, kPositionCount> PositionEdits{};
 };
 

@@ -1,6 +1,7 @@
 #include "chart/qt/night_review_store.h"
 
 #include <QSettings>
+#include <cmath>
 
 namespace kalven6 {
 
@@ -32,6 +33,10 @@ NightReviewSettings LoadNightReviewSettings() {
   if (duration > 0 && duration <= kMaxDurationS) s.inactivity.minDurationS = duration;
   for (size_t p = 0; p < kPositionKeys.size(); ++p)
     s.positionNames[p] = store.value(QLatin1String(kPositionKeys[p])).toString().toStdString();
+  // No value, or none that reads as a finite number: the automatic threshold.
+  bool read = false;
+  const double rem = store.value(QStringLiteral("remThreshold")).toDouble(&read);
+  if (read && std::isfinite(rem)) s.remThreshold = rem;
   return s;
 }
 
@@ -42,6 +47,10 @@ void SaveNightReviewSettings(const NightReviewSettings& settings) {
   for (size_t p = 0; p < kPositionKeys.size(); ++p)
     store.setValue(QLatin1String(kPositionKeys[p]),
                    QString::fromStdString(settings.positionNames[p]));
+  if (settings.remThreshold)
+    store.setValue(QStringLiteral("remThreshold"), *settings.remThreshold);
+  else
+    store.remove(QStringLiteral("remThreshold"));
 }
 
 bool LoadOverviewShown() {
