@@ -114,7 +114,8 @@ bool NightOverview::provisional() const {
 void NightOverview::scoreWhenDue() {
   const int64_t now = clock_->monotonicMs();
   if (!scoreDue_ && !(scoreStale_ && now - scoredAtMs_ >= kLiveScoringIntervalMs)) return;
-  score_ = ScoreNight(epochs_.epochs(), ScoringOptions{settings_.remThreshold, std::nullopt});
+  score_ = ScoreNight(epochs_.epochs(),
+                      ScoringOptionsOf(settings_.remThreshold, settings_.positionNames));
   scoredAtMs_ = now;
   scoreDue_ = scoreStale_ = false;
   ++scoreCount_;
