@@ -65,8 +65,10 @@ TEST_F(NightSummaryTest, OneRowPerNightWithWhatItDefines) {
     ASSERT_EQ(row.size(), 16u);
     EXPECT_EQ(row[0], file);
     for (size_t c = 0; c < 4; ++c) EXPECT_EQ(row[1 + c], times[c]) << "column " << 1 + c;
-    for (size_t c = 0; c < figures.size(); ++c)
-      if (c != 2) EXPECT_EQ(row[5 + c], scored ? figures[c] : "") << "column " << 5 + c;
+    for (size_t c = 0; c < figures.size(); ++c) {
+      if (c == 2) continue;
+      EXPECT_EQ(row[5 + c], scored ? figures[c] : "") << "column " << 5 + c;
+    }
     if (scored)
       EXPECT_DOUBLE_EQ(std::stod(row[7]), 77.0 / 79.0);
     else
