@@ -691,6 +691,98 @@
         <source>%1 — не запись модуля этой станции</source>
         <translation>%1 is no capture of this station</translation>
     </message>
+    <message>
+        <source>Сон</source>
+        <translation>Sleep</translation>
+    </message>
+    <message>
+        <source>Засыпание</source>
+        <translation>Sleep onset</translation>
+    </message>
+    <message>
+        <source>Окончательное пробуждение</source>
+        <translation>Final wake</translation>
+    </message>
+    <message>
+        <source>Период сна</source>
+        <translation>Sleep period</translation>
+    </message>
+    <message>
+        <source>период сна не найден</source>
+        <translation>no sleep period found</translation>
+    </message>
+    <message>
+        <source>Общее время сна</source>
+        <translation>Total sleep</translation>
+    </message>
+    <message>
+        <source>Эффективность сна</source>
+        <translation>Sleep efficiency</translation>
+    </message>
+    <message>
+        <source>Бодрствование после засыпания (WASO)</source>
+        <translation>Wake after sleep onset (WASO)</translation>
+    </message>
+    <message>
+        <source>Пробуждения</source>
+        <translation>Awakenings</translation>
+    </message>
+    <message>
+        <source>Латентность сна</source>
+        <translation>Sleep latency</translation>
+    </message>
+    <message>
+        <source>Латентность REM</source>
+        <translation>REM latency</translation>
+    </message>
+    <message>
+        <source>Время REM</source>
+        <translation>REM time</translation>
+    </message>
+    <message>
+        <source>Доля REM в общем времени сна</source>
+        <translation>REM share of total sleep</translation>
+    </message>
+    <message>
+        <source>Эпизоды REM</source>
+        <translation>REM episodes</translation>
+    </message>
+    <message>
+        <source>Сон на спине</source>
+        <translation>Sleep supine</translation>
+    </message>
+    <message>
+        <source>Сон на спине (%1)</source>
+        <translation>Sleep supine (%1)</translation>
+    </message>
+    <message>
+        <source>Сон на спине (%1: дольше всего во сне)</source>
+        <translation>Sleep supine (%1: held longest in sleep)</translation>
+    </message>
+    <message>
+        <source>Порог REM при оценке</source>
+        <translation>REM threshold scored with</translation>
+    </message>
+    <message>
+        <source>%1, задан</source>
+        <translation>%1, given</translation>
+    </message>
+    <message>
+        <source>%1, автоматический</source>
+        <translation>%1, automatic</translation>
+    </message>
+    <message>
+        <source>автоматический: не определён</source>
+        <translation>automatic: none found</translation>
+    </message>
+    <message>
+        <source>Метод</source>
+        <translation>Method</translation>
+    </message>
+    <message>
+        <source>Сохранён %1: ночей: %2</source>
+        <translation>Saved %1: %2 nights</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -749,6 +841,22 @@
     <message>
         <source>Частями по %1 ч</source>
         <translation>In parts of %1 h</translation>
+    </message>
+    <message>
+        <source>бодрствование</source>
+        <translation>wake</translation>
+    </message>
+    <message>
+        <source>сон</source>
+        <translation>sleep</translation>
+    </message>
+    <message>
+        <source>REM</source>
+        <translation>REM</translation>
+    </message>
+    <message>
+        <source>Гипнограмма</source>
+        <translation>Hypnogram</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "signal/night_epochs.h"
+#include "signal/night_scoring.h"
 
 namespace kalven6 {
 
@@ -24,6 +25,17 @@ inline std::string PositionName(const NightReviewSettings& settings, BodyPositio
   if (position == BodyPosition::Unknown) return {};
   const std::string& name = settings.positionNames[size_t(position)];
   return name.empty() ? PositionCode(position) : name;
+}
+
+// The position the wearer lies on the back in: the one named "на спине" or "supine" (spaces
+// around the name and the case of ASCII letters aside); none when no name says so (the night's
+// scoring then takes the position held longest in sleep). The first of two such names wins.
+std::optional<BodyPosition> SupinePosition(const std::array<std::string, kPositionCount>& names);
+
+// How a night is scored with `remThreshold` (none: the automatic one) and the wearer's `names`.
+inline ScoringOptions ScoringOptionsOf(const std::optional<double>& remThreshold,
+                                       const std::array<std::string, kPositionCount>& names) {
+  return {remThreshold, SupinePosition(names)};
 }
 
 }  // namespace kalven6

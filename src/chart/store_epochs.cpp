@@ -45,6 +45,16 @@ std::optional<LocalInstant> EpochStartTime(const SeriesStore& store, const Epoch
   return at;
 }
 
+std::optional<LocalInstant> NightTimeAt(const SeriesStore& store, const NightEpochs& epochs,
+                                        int64_t ms) {
+  const std::vector<Epoch>& all = epochs.epochs();
+  if (all.empty()) return std::nullopt;
+  const size_t e = std::min(size_t(std::max<int64_t>(ms, 0) / kEpochMs), all.size() - 1);
+  std::optional<LocalInstant> at = EpochStartTime(store, all[e]);
+  if (at) at->utcMs += ms - int64_t(e) * kEpochMs;
+  return at;
+}
+
 StoreEpochs::StoreEpochs(const SeriesStore& store, InactivitySettings settings)
     : store_(store), epochs_(settings) {
   Rebuild();

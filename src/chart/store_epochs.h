@@ -23,6 +23,13 @@ NightEpochs EpochsOf(const SeriesStore& store, InactivitySettings settings = {})
 // none); none when the recording's date is unknown.
 std::optional<LocalInstant> EpochStartTime(const SeriesStore& store, const Epoch& epoch);
 
+// The date and time `ms` after the recording's first slot, as the night's figures count their
+// times (signal/night_scoring.h): the start of the epoch of `epochs` holding it plus the rest,
+// with that epoch's offset (the last epoch's beyond the table); none when the recording's date is
+// unknown or the table empty.
+std::optional<LocalInstant> NightTimeAt(const SeriesStore& store, const NightEpochs& epochs,
+                                        int64_t ms);
+
 // Samples the table covers: the longest of the series it reads.
 int64_t EpochSampleRange(const SeriesStore& store);
 

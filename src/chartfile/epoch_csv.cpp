@@ -23,11 +23,12 @@ void AppendNumber(std::string& out, double value) {
 void AppendEpochCsvHeader(std::string& out) {
   out +=
       "start,samples,coverage,movement,rem_mean,rem_max,position,inactive,epoch,moving_bouts,"
-      "position_name\n";
+      "position_name,period,state\n";
 }
 
 void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
-                       const std::optional<LocalInstant>& start, const PositionNames& names) {
+                       const std::optional<LocalInstant>& start, const NightScore& score,
+                       const PositionNames& names) {
   if (start) out += FormatLocalInstant(*start);
   out.push_back(',');
   AppendDecimal(out, uint64_t(epoch.samples));
@@ -51,15 +52,18 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
     const std::string& name = names[size_t(position)];
     AppendCsvText(out, name.empty() ? PositionCode(position) : name, /*quoted=*/true);
   }
+  out += score.period && score.period->contains(epoch.index) ? ",1," : ",0,";
+  out += EpochStateCode(score.states[size_t(epoch.index)]);
   out.push_back('\n');
 }
 
 ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epochs,
-                               const std::string& path, const PositionNames& names) {
+                               const NightScore& score, const std::string& path,
+                               const PositionNames& names) {
   std::string text;
   AppendEpochCsvHeader(text);
   for (const Epoch& epoch : epochs.epochs())
-    AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch), names);
+    AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch), score, names);
   ChartFileResult result;
   result.path = path;
   if (const std::optional<std::string> error = WriteFileReplacing(path, text)) {

@@ -14,6 +14,9 @@
 //   moving_bouts  movement bouts that start in the epoch
 //   position_name the wearer's name of the position ("на спине"; its code when it has none),
 //                 quoted
+//   period        1 when the epoch belongs to the night's sleep period, else 0
+//   state         the epoch's state: wake, sleep or rem; empty for an epoch without samples
+//                 (signal/night_scoring.h)
 // Numbers are written in the shortest form that reads back to the same double; a measure without
 // samples to tell it (an epoch in a gap) leaves its cell empty.
 #pragma once
@@ -26,20 +29,25 @@
 #include "chart/series_store.h"
 #include "chartfile/chart_file_result.h"
 #include "signal/night_epochs.h"
+#include "signal/night_scoring.h"
 
 namespace kalven6 {
 
 // The names of the six positions, by BodyPosition; an empty one is the position's code.
 using PositionNames = std::array<std::string, kPositionCount>;
 
-// The header line and one epoch's line, each ending in a newline.
+// The header line and one epoch's line, each ending in a newline; `score` is the scoring of the
+// table the epoch belongs to.
 void AppendEpochCsvHeader(std::string& out);
 void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
-                       const std::optional<LocalInstant>& start, const PositionNames& names = {});
+                       const std::optional<LocalInstant>& start, const NightScore& score,
+                       const PositionNames& names = {});
 
-// Writes the table `epochs` of `store`'s chart to `path` ("-": standard output) as every output
-// is written: an existing file is replaced only when the whole CSV is written.
+// Writes the table `epochs` of `store`'s chart, scored as `score`, to `path` ("-": standard
+// output) as every output is written: an existing file is replaced only when the whole CSV is
+// written.
 ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epochs,
-                               const std::string& path, const PositionNames& names = {});
+                               const NightScore& score, const std::string& path,
+                               const PositionNames& names = {});
 
 }  // namespace kalven6

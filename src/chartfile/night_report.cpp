@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "base/hex.h"
 #include "base/stream_rate.h"
+#include "chart/night_review_settings.h"
 #include "chart/store_epochs.h"
 
 namespace kalven6 {
@@ -15,18 +17,6 @@ constexpr int64_t kHourMs = 3'600'000;
 
 int64_t SlotsMs(int64_t slots) {
   return slots * kFramePeriodMs / kSamplesPerFrame;
-}
-
-// The date and time slot `slot` began: the recording's start plus its slots, with the offset in
-// force in its epoch.
-std::optional<LocalInstant> SlotTime(const SeriesStore& store, const NightEpochs& epochs,
-                                     int64_t slot) {
-  const std::vector<Epoch>& all = epochs.epochs();
-  const size_t e = size_t(slot / kEpochSlots);
-  if (e >= all.size()) return std::nullopt;
-  std::optional<LocalInstant> at = EpochStartTime(store, all[e]);
-  if (at) at->utcMs += SlotsMs(slot % kEpochSlots);
-  return at;
 }
 
 // The REM rows: a new one where the clock hour (the hour from the start without a date) or the
@@ -144,6 +134,73 @@ CaptionText Moment(const std::optional<LocalInstant>& at, int64_t elapsedMs) {
   return Value(std::move(elapsed));
 }
 
+// Nothing where the night does not define a figure.
+CaptionText Empty() {
+  return Value({});
+}
+
+template <typename T, typename Show>
+CaptionText IfDefined(const std::optional<T>& value, Show show) {
+  return value ? show(*value) : Empty();
+}
+
+NightReportTable FiguresTable(const NightReport& r) {
+  NightReportTable t;
+  t.title = KALVEN6_CAPTION("Caption", "Сон");
+  const auto row = [&t](CaptionText caption, CaptionText value) {
+    t.rows.push_back({std::move(caption), std::move(value)});
+  };
+  const auto named = [&row](const char* caption, CaptionText value) {
+    row(CaptionText{caption, {}}, std::move(value));
+  };
+  const NightFigures& f = r.figures;
+  const auto duration = [](int64_t ms) { return Duration(ms); };
+  const auto moment = [&r](const std::optional<LocalInstant>& at,
+                           const std::optional<int64_t>& ms) {
+    return ms ? Moment(at, *ms) : Empty();
+  };
+  named(KALVEN6_CAPTION("Caption", "Засыпание"), moment(r.sleepOnset, f.sleepOnsetMs));
+  named(KALVEN6_CAPTION("Caption", "Окончательное пробуждение"),
+        moment(r.finalWake, f.finalWakeMs));
+  named(KALVEN6_CAPTION("Caption", "Период сна"),
+        f.sleepPeriodMs ? Duration(*f.sleepPeriodMs)
+                        : CaptionText{KALVEN6_CAPTION("Caption", "период сна не найден"), {}});
+  named(KALVEN6_CAPTION("Caption", "Общее время сна"), IfDefined(f.totalSleepMs, duration));
+  named(KALVEN6_CAPTION("Caption", "Эффективность сна"), IfDefined(f.sleepEfficiency, Percent));
+  named(KALVEN6_CAPTION("Caption", "Бодрствование после засыпания (WASO)"),
+        IfDefined(f.wasoMs, duration));
+  named(KALVEN6_CAPTION("Caption", "Пробуждения"), IfDefined(f.awakenings, Count));
+  named(KALVEN6_CAPTION("Caption", "Латентность сна"), IfDefined(f.sleepLatencyMs, duration));
+  named(KALVEN6_CAPTION("Caption", "Латентность REM"), IfDefined(f.remLatencyMs, duration));
+  named(KALVEN6_CAPTION("Caption", "Время REM"), IfDefined(f.remMs, duration));
+  named(KALVEN6_CAPTION("Caption", "Доля REM в общем времени сна"), IfDefined(f.remShare, Percent));
+  named(KALVEN6_CAPTION("Caption", "Эпизоды REM"), IfDefined(f.remEpisodes, Count));
+  const BodyPosition supine = r.score.supine;
+  const std::string supineName =
+      supine == BodyPosition::Unknown ? std::string() : r.positionNames[size_t(supine)];
+  CaptionText supineCaption{KALVEN6_CAPTION("Caption", "Сон на спине"), {}};
+  if (supine != BodyPosition::Unknown)
+    supineCaption =
+        r.supineNamed
+            ? CaptionText{KALVEN6_CAPTION("Caption", "Сон на спине (%1)"), {supineName}}
+            : CaptionText{KALVEN6_CAPTION("Caption", "Сон на спине (%1: дольше всего во сне)"),
+                          {supineName}};
+  row(std::move(supineCaption),
+      f.supineShare && f.totalSleepMs
+          ? Value(ReportDuration(int64_t(std::llround(*f.supineShare * double(*f.totalSleepMs)))) +
+                  " (" + Percent(*f.supineShare).text() + ")")
+          : Empty());
+  const std::string threshold = r.score.remThreshold ? Fixed(*r.score.remThreshold, 1) : "";
+  named(KALVEN6_CAPTION("Caption", "Порог REM при оценке"),
+        !r.score.remThresholdAutomatic
+            ? CaptionText{KALVEN6_CAPTION("Caption", "%1, задан"), {threshold}}
+        : r.score.remThreshold
+            ? CaptionText{KALVEN6_CAPTION("Caption", "%1, автоматический"), {threshold}}
+            : CaptionText{KALVEN6_CAPTION("Caption", "автоматический: не определён"), {}});
+  named(KALVEN6_CAPTION("Caption", "Метод"), Value("van Hees et al. 2018"));
+  return t;
+}
+
 NightReportTable SummaryTable(const NightReport& r) {
   NightReportTable t;
   t.title = KALVEN6_CAPTION("Caption", "Итоги");
@@ -254,6 +311,11 @@ std::string ReportDuration(int64_t ms, bool milliseconds) {
 NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
                             const NightReportOptions& options) {
   NightReport r;
+  r.score = ScoreNight(epochs, ScoringOptionsOf(options.remThreshold ? options.remThreshold
+                                                                     : options.reviewRemThreshold,
+                                                options.positionNames));
+  r.figures = FiguresOf(epochs, r.score);
+  r.supineNamed = SupinePosition(options.positionNames).has_value();
   r.remThreshold = options.remThreshold;
   r.inactivity = epochs.settings();
   for (int p = 0; p < kPositionCount; ++p) {
@@ -264,6 +326,10 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
   if (count > 0) {
     r.start = store.timeAt(0);
     r.end = store.timeAt(count - 1);
+  }
+  if (r.start && r.figures.sleepOnsetMs && r.figures.finalWakeMs) {
+    r.sleepOnset = NightTimeAt(store, epochs, *r.figures.sleepOnsetMs);
+    r.finalWake = NightTimeAt(store, epochs, *r.figures.finalWakeMs);
   }
   r.spannedSlots = epochs.lastSlot() + 1;
   r.durationMs = SlotsMs(r.spannedSlots);
@@ -293,7 +359,8 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
     r.inactiveMs += ms;
     if (ms > r.longestInactiveMs) {
       r.longestInactiveMs = ms;
-      r.longestInactiveStart = r.start ? SlotTime(store, epochs, bout.firstSlot) : std::nullopt;
+      r.longestInactiveStart =
+          r.start ? NightTimeAt(store, epochs, SlotsMs(bout.firstSlot)) : std::nullopt;
     }
   }
   r.remHours = RemHours(store, epochs, r.start, options.remThreshold);
@@ -302,8 +369,8 @@ NightReport MakeNightReport(const SeriesStore& store, const NightEpochs& epochs,
 }
 
 std::vector<NightReportTable> NightReportTables(const NightReport& report) {
-  std::vector<NightReportTable> tables = {SummaryTable(report), PositionTable(report),
-                                          RemTable(report)};
+  std::vector<NightReportTable> tables = {FiguresTable(report), SummaryTable(report),
+                                          PositionTable(report), RemTable(report)};
   if (!report.marks.empty()) tables.push_back(MarkTable(report));
   return tables;
 }

@@ -1,5 +1,7 @@
 // The night report: what a reviewer hands on after a night, computed from the chart and its
-// 30-second epochs. Times are the recording's own (a slot is 62.5 ms, gaps counted), so every
+// 30-second epochs. It opens with the night scored (signal/night_scoring.h: the sleep period
+// after van Hees et al. 2018, the states, the figures; a figure the night does not define is left
+// empty, never 0). Times are the recording's own (a slot is 62.5 ms, gaps counted), so every
 // figure is known even when the recording's date is not; clock times are then left out.
 //
 // Position times count the samples present (each 62.5 ms) in epochs of that position, not whole
@@ -24,13 +26,20 @@
 #include "base/local_instant.h"
 #include "chart/series_store.h"
 #include "signal/night_epochs.h"
+#include "signal/night_scoring.h"
 
 namespace kalven6 {
 
 struct NightReportOptions {
-  // An epoch's REM mean above it counts as high; none: each hour's percentiles instead.
+  // An epoch's REM mean above it counts as high, in the hours and in the night's scoring; none:
+  // each hour's percentiles instead.
   std::optional<double> remThreshold;
-  std::array<std::string, kPositionCount> positionNames;  // by BodyPosition; empty: its code
+  // By BodyPosition; empty: its code. The one named so is the supine position
+  // (chart/night_review_settings.h).
+  std::array<std::string, kPositionCount> positionNames;
+  // The night is scored with it when remThreshold is none (the night review's threshold); none
+  // too: with the automatic one.
+  std::optional<double> reviewRemThreshold;
 };
 
 // The REM indicator over one clock hour (one hour from the recording's start when the date is
@@ -52,6 +61,11 @@ struct NightReportMark {
 };
 
 struct NightReport {
+  NightScore score;
+  NightFigures figures;
+  // The sleep period's start and end (none: no sleep period, or the date unknown).
+  std::optional<LocalInstant> sleepOnset, finalWake;
+  bool supineNamed = false;  // score.supine is the position named supine, not the longest held
   std::optional<LocalInstant> start, end;  // first and last sample (none: date unknown)
   int64_t samples = 0;                     // present
   int64_t spannedSlots = 0;                // first to last sample
@@ -88,8 +102,8 @@ struct NightReportTable {
   std::vector<std::vector<CaptionText>> rows;
 };
 
-// Summary, positions, REM indicator per hour and marks, in that order (the marks' table only
-// when there are marks).
+// The night's figures, summary, positions, REM indicator per hour and marks, in that order (the
+// marks' table only when there are marks).
 std::vector<NightReportTable> NightReportTables(const NightReport& report);
 
 // The tables as plain text: each table's title, its headings and rows with cells joined by

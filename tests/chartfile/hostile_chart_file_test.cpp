@@ -24,6 +24,7 @@
 #include "chartfile/chart_file_format.h"
 #include "chartfile/chart_file_metadata.h"
 #include "chartfile/epoch_csv.h"
+#include "chartfile/night_summary.h"
 
 namespace kalven6::testing {
 namespace {
@@ -179,8 +180,10 @@ int LoadAndReckon(const fs::path& path, const fs::path& dir) {
   for (int64_t i = 0; i < EpochSampleRange(store); ++i)
     if (!fourDigitYear(store.timeAt(i))) return 4;
   if (!ExportChartCsv(store, (dir / "out.csv").string()).ok) return 5;
-  if (!ExportEpochCsv(store, epochs, (dir / "epochs.csv").string()).ok) return 6;
+  if (!ExportEpochCsv(store, epochs, ScoreNight(epochs), (dir / "epochs.csv").string()).ok)
+    return 6;
   if (!ExportChartFile(store, chart.view().snapshot(), (dir / "again.tee").string()).ok) return 7;
+  if (!ExportNightSummary({path.string()}, {}, (dir / "summary.csv").string()).ok) return 8;
   return 0;
 }
 

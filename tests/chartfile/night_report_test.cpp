@@ -6,6 +6,7 @@
 
 #include "chart/chart_fixture.h"
 #include "chart/store_epochs.h"
+#include "chartfile/slept_night.h"
 #include "signal/settling.h"
 
 namespace kalven6 {
@@ -133,10 +134,61 @@ TEST(NightReportTest, WithoutADateTimesCountFromTheStart) {
   const std::vector<std::string> lines = NightReportLines(r);
   const std::vector<std::string> expected = {"Итоги", "Начало | дата неизвестна",
                                              "Конец | дата неизвестна", "Длительность | 00:03:06"};
-  ASSERT_GE(lines.size(), expected.size());
-  EXPECT_EQ(std::vector(lines.begin(), lines.begin() + 4), expected);
+  const auto summary = std::find(lines.begin(), lines.end(), "Итоги");
+  ASSERT_GE(lines.end() - summary, 4);
+  EXPECT_EQ(std::vector(summary, summary + 4), expected);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "+00:02:00 | проснулся в 01:01"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "на спине | 00:01:07 | 42.9 %"), lines.end());
+}
+
+// The report opens with the night scored: its figures, the threshold and the method. A night
+// without a sleep period says so and leaves every figure it lacks empty, never 0.
+TEST(NightReportTest, TheNightsFiguresComeFirst) {
+  const struct {
+    bool sleeps;
+    std::optional<double> threshold;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {true,
+       std::nullopt,
+       {"Сон", "Засыпание | 2026-12-16 23:10:30 +01:00",
+        "Окончательное пробуждение | 2026-12-16 23:50:00 +01:00", "Период сна | 00:39:30",
+        "Общее время сна | 00:38:30", "Эффективность сна | 97.5 %",
+        "Бодрствование после засыпания (WASO) | 00:01:00", "Пробуждения | 1",
+        "Латентность сна | 00:10:30", "Латентность REM | 00:29:30", "Время REM | 00:04:00",
+        "Доля REM в общем времени сна | 10.4 %", "Эпизоды REM | 1",
+        "Сон на спине (на спине) | 00:38:30 (100.0 %)",
+        "Порог REM при оценке | 200.0, автоматический", "Метод | van Hees et al. 2018", ""}},
+      // Above every REM mean: no rem epoch, so no REM latency, but 0 of REM.
+      {true,
+       5000.0,
+       {"Латентность REM | ", "Время REM | 00:00:00", "Доля REM в общем времени сна | 0.0 %",
+        "Эпизоды REM | 0", "Порог REM при оценке | 5000.0, задан"}},
+      {false,
+       std::nullopt,
+       {"Сон", "Засыпание | ", "Окончательное пробуждение | ", "Период сна | период сна не найден",
+        "Общее время сна | ", "Эффективность сна | ", "Бодрствование после засыпания (WASO) | ",
+        "Пробуждения | ", "Латентность сна | ", "Латентность REM | ", "Время REM | ",
+        "Доля REM в общем времени сна | ", "Эпизоды REM | ", "Сон на спине (на спине) | ",
+        "Порог REM при оценке | автоматический: не определён", "Метод | van Hees et al. 2018", ""}},
+  };
+  for (const auto& c : cases) {
+    SampleCount count;
+    SeriesStore store(count);
+    testing::FillSleptNight(store, LocalInstant{testing::kDec16At2300Cet, 3600}, c.sleeps);
+    NightReportOptions options;
+    options.remThreshold = c.threshold;
+    options.positionNames[size_t(BodyPosition::PlusZ)] = "на спине";
+    const std::vector<std::string> lines =
+        NightReportLines(MakeNightReport(store, EpochsOf(store), options));
+    if (c.lines.front() == "Сон") {
+      ASSERT_GE(lines.size(), c.lines.size());
+      EXPECT_EQ(std::vector(lines.begin(), lines.begin() + ptrdiff_t(c.lines.size())), c.lines);
+    } else {
+      for (const std::string& line : c.lines)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+  }
 }
 
 TEST(NightReportTest, AnEmptyChartReportsNothingKnown) {

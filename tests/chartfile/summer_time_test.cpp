@@ -77,7 +77,7 @@ TEST_F(SummerTimeTest, LocalTimesFollowTheZoneAcrossTheChange) {
 
     std::string row;
     AppendEpochCsvRow(row, epochs.epochs().back(),
-                      EpochStartTime(chart.store(), epochs.epochs().back()));
+                      EpochStartTime(chart.store(), epochs.epochs().back()), ScoreNight(epochs));
     EXPECT_EQ(row.substr(0, row.find(',')), c.lastEpoch);
     EXPECT_EQ(BottomTickText(chart, last), std::string(c.end).substr(11, 8) + ".937");
 

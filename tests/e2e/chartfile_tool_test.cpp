@@ -16,6 +16,7 @@
 #include "base/local_instant.h"
 #include "chart/chart.h"
 #include "chartfile/chart_file.h"
+#include "chartfile/slept_night.h"
 #include "e2e/programs.h"
 #include "signal/settling.h"
 #include "support/emulator_process.h"
@@ -178,9 +179,10 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
 
   const std::vector<std::vector<std::string>> rows = CsvRows(ReadAll(dir / "epochs.csv"));
   ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0], (std::vector<std::string>{"start", "samples", "coverage", "movement",
-                                               "rem_mean", "rem_max", "position", "inactive",
-                                               "epoch", "moving_bouts", "position_name"}));
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"start", "samples", "coverage", "movement", "rem_mean",
+                                      "rem_max", "position", "inactive", "epoch", "moving_bouts",
+                                      "position_name", "period", "state"}));
   EXPECT_EQ(rows[1][0], "2026-12-16T23:59:10.000+01:00");
   EXPECT_EQ(rows[2][0], "2026-12-16T23:59:40.000+01:00");
   EXPECT_EQ(rows[3][0], "2026-12-17T00:00:10.000+01:00");
@@ -189,7 +191,7 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     SCOPED_TRACE(k);
     const std::vector<std::string>& row = rows[size_t(k) + 1];
     const Sums& s = sums[k];
-    ASSERT_EQ(row.size(), 11u);
+    ASSERT_EQ(row.size(), 13u);
     EXPECT_EQ(std::stoi(row[1]), s.samples);
     EXPECT_DOUBLE_EQ(std::stod(row[2]), s.samples / 480.0);
     EXPECT_DOUBLE_EQ(std::stod(row[3]), double(s.moving) / s.settled);
@@ -198,6 +200,9 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     EXPECT_NE(std::string("+X-X+Y-Y+Z-Z").find(CsvCellText(row[6])), std::string::npos);
     EXPECT_TRUE(row[7] == "0" || row[7] == "1");
     EXPECT_EQ(row[8], std::to_string(k));
+    // 100 s hold no sleep period: every epoch with samples is wake.
+    EXPECT_EQ(row[11], "0");
+    EXPECT_EQ(row[12], "wake");
     gappy += k < 3 && s.samples < 480;
   }
   EXPECT_GT(gappy, 0);                      // lost frames leave their places empty
@@ -236,6 +241,66 @@ TEST(ChartfileToolTest, EpochsHoldTheSamplesOfTheirThirtySeconds) {
     EXPECT_EQ(refused.exitCode, 1) << bad;
     EXPECT_NE(refused.errors.find("--positions"), std::string::npos) << refused.errors;
   }
+  fs::remove_all(dir);
+}
+
+// Nights side by side: one row per chart file in the order given, the file as named; a slept night
+// with its figures (here scored with a threshold above every REM mean), a short emulated one
+// without a sleep period leaving them empty. A file that cannot be read fails the whole: its
+// name said, exit status 1, no output.
+TEST(ChartfileToolTest, SummaryPutsNightsSideBySide) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("chartfile_summary_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    SampleCount count;
+    Chart slept(count);
+    testing::FillSleptNight(slept.store(), LocalInstant{testing::kDec16At2300Cet, 3600});
+    ASSERT_TRUE(
+        ExportChartFile(slept.store(), slept.view().snapshot(), (dir / "slept.tee").string()).ok);
+  }
+  const std::string capture = (dir / "short.bin").string();
+  ASSERT_EQ(RunProcess(kEmulator, {"--write-capture", capture, "--duration", "40", "--start",
+                                   "2026-12-16T23:59:10+01:00"})
+                .exitCode,
+            0);
+  ASSERT_EQ(RunProcess(kReplay, {capture, "--tee", (dir / "short").string()}).exitCode, 0);
+
+  const std::string slept = (dir / "slept.tee").string(), shortNight = (dir / "short").string();
+  const std::string out = (dir / "summary.csv").string();
+  const std::string positions = "левый бок,правый бок,стоя,вниз головой,на спине,на животе";
+  const auto summary = RunProcess(
+      kChartfile,
+      {slept, shortNight, "--summary", out, "--rem-threshold", "5000", "--positions", positions});
+  ASSERT_EQ(summary.exitCode, 0) << summary.errors;
+  EXPECT_NE(summary.output.find("ночей: 2"), std::string::npos) << summary.output;
+  const std::vector<std::vector<std::string>> rows = CsvRows(ReadAll(out));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].size(), 16u);
+  EXPECT_EQ(rows[0][3], "sleep_onset");
+  ASSERT_EQ(rows[1].size(), 16u);
+  EXPECT_EQ(rows[1][0], slept);
+  EXPECT_EQ(rows[1][3], "2026-12-16T23:10:30.000+01:00");
+  EXPECT_EQ(rows[1][5], "39.5");  // sleep_period_min
+  EXPECT_EQ(rows[1][12], "0");    // rem_min: no REM mean above 5000
+  EXPECT_EQ(rows[1][11], "");     // rem_latency_min: no REM epoch
+  EXPECT_EQ(rows[1][15], "100");  // supine_pct: asleep on the back ("на спине", +Z)
+  ASSERT_EQ(rows[2].size(), 16u);
+  EXPECT_EQ(rows[2][0], shortNight);
+  EXPECT_EQ(rows[2][1], "2026-12-16T23:59:10.000+01:00");
+  for (size_t c = 3; c < 16; ++c) EXPECT_EQ(rows[2][c], "") << rows[0][c];
+
+  const std::string missing = (dir / "missing.tee").string(), none = (dir / "none.csv").string();
+  const auto refused = RunProcess(kChartfile, {slept, missing, "--summary", none});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.errors.find(missing), std::string::npos) << refused.errors;
+  EXPECT_FALSE(fs::exists(none));
+
+  // Several files are for --summary only.
+  const auto two = RunProcess(kChartfile, {slept, shortNight, "--epochs", none});
+  EXPECT_EQ(two.exitCode, 2);
+  EXPECT_NE(two.errors.find("--summary"), std::string::npos) << two.errors;
+  EXPECT_FALSE(fs::exists(none));
   fs::remove_all(dir);
 }
 

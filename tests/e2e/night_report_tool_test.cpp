@@ -1,5 +1,6 @@
 // kalven6-chartfile --report on a real chart file: the PDF it writes, read back as text with
-// pdftotext (poppler-utils), carries the night's headline figures and the marks.
+// pdftotext (poppler-utils), carries the night's scored figures, its headline figures and the
+// marks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +58,7 @@ TEST(NightReportToolTest, ThePdfCarriesTheHeadlineFiguresAndTheMarks) {
 
   const auto report = RunProcess(kChartfile, {chart, "--report", pdf, "--rem-threshold", "150"});
   ASSERT_EQ(report.exitCode, 0) << report.errors;
-  EXPECT_NE(report.output.find("отчёт за ночь, страниц: 1"), std::string::npos) << report.output;
+  EXPECT_NE(report.output.find("отчёт за ночь, страниц: 2"), std::string::npos) << report.output;
   const auto text = RunProcess(pdftotext, {"-layout", pdf, "-"});
   ASSERT_EQ(text.exitCode, 0) << text.errors;
 
@@ -77,6 +78,11 @@ TEST(NightReportToolTest, ThePdfCarriesTheHeadlineFiguresAndTheMarks) {
   for (const std::vector<std::string>& row : std::vector<std::vector<std::string>>{
            {"Отчёт за ночь"},
            {"Запись: night.tee"},
+           // Ten minutes hold no sleep period: the night's figures say so, scored with the
+           // threshold given.
+           {"Период сна", "период сна не найден"},
+           {"Порог REM при оценке", "150.0, задан"},
+           {"Метод", "van Hees et al. 2018"},
            {"Начало", "2026-12-17 00:59:40 +01:00"},
            {"Длительность", "00:10:00"},
            {"Пропуски", "1"},
@@ -96,7 +102,7 @@ TEST(NightReportToolTest, ThePdfCarriesTheHeadlineFiguresAndTheMarks) {
       kChartfile, {chart, "--report", pdf, "--language", "en", "--positions", ",,,,on the back,"});
   ASSERT_EQ(english.exitCode, 0) << english.errors;
   const std::string englishText = RunProcess(pdftotext, {"-layout", pdf, "-"}).output;
-  for (const char* said : {"Night report", "on the back"})
+  for (const char* said : {"Night report", "on the back", "no sleep period found", "Hypnogram"})
     EXPECT_NE(englishText.find(said), std::string::npos) << said << "\n" << englishText;
   EXPECT_EQ(englishText.find("Отчёт за ночь"), std::string::npos) << englishText;
 

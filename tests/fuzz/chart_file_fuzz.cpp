@@ -83,7 +83,8 @@ void Reckon(const SeriesStore& store) {
   for (const Epoch& e : epochs.epochs()) RequireWritableDate(EpochStartTime(store, e));
   for (int64_t i = 0; i < samples; ++i) RequireWritableDate(store.timeAt(i));
   Require(ExportChartCsv(store, Scratch("out.csv")).ok, "a loaded chart exports as CSV");
-  Require(ExportEpochCsv(store, epochs, Scratch("epochs.csv")).ok, "its epochs export");
+  Require(ExportEpochCsv(store, epochs, ScoreNight(epochs), Scratch("epochs.csv")).ok,
+          "its epochs export");
 }
 
 void CheckLoaded(Known& k, const ChartFileResult& r) {

@@ -2,18 +2,25 @@
 //                   | --report OUT.pdf [--date YYYY-MM-DD] [--fill-gaps] [--rem-threshold X]
 //                   [--rest-degrees D] [--rest-minutes M] [--language ru|en]
 //                   [--positions +X,-X,+Y,-Y,+Z,-Z]
+// kalven6-chartfile A.tee [B.tee ...] --summary OUT.csv [--rem-threshold X] [--rest-degrees D]
+//                   [--rest-minutes M] [--positions +X,-X,+Y,-Y,+Z,-Z]
 // Describes (from the header and metadata alone, so at once whatever the size) or converts a chart
 // file without a window, with the station's own reader and writers: the chart as CSV or BDF+, its
 // night as a table of 30-second epochs (movement, REM indicator, position, sustained inactivity,
-// see chartfile/epoch_csv.h) or as the night report in PDF (chartfile/night_report.h; the share
-// of each hour's epochs whose REM mean is above --rem-threshold, else percentiles; drawn offscreen,
-// no display needed). Sustained inactivity is the acceleration's direction changing by less than
+// the sleep period and each epoch's state, see chartfile/epoch_csv.h) or as the night report in
+// PDF (chartfile/night_report.h: the night's figures, its hypnogram, and the share of each hour's
+// epochs whose REM mean is above --rem-threshold, else percentiles; drawn offscreen, no display
+// needed). --summary puts nights side by side: one CSV row of figures per chart file, in the order
+// given (chartfile/night_summary.h); it is the one mode that takes several files. The night is
+// scored (signal/night_scoring.h) with --rem-threshold, else each night's automatic threshold.
+// Sustained inactivity is the acceleration's direction changing by less than
 // --rest-degrees (5) from one 5-s block to the next for at least --rest-minutes (5), as the
 // window's night review sets it. The positions take the wearer's names from --positions (six,
 // comma-separated, in the order +X -X +Y -Y +Z -Z; an empty one keeps its code), else from the
-// station's night review settings; the report is written in --language (ru, the station's own,
-// or en). A damaged file is refused with the station's message
-// and exit status 1. The output never replaces the input; it is written as the station writes
+// station's night review settings; the one named "на спине" or "supine" is the supine position.
+// The report is written in --language (ru, the station's own, or en). A damaged or unreadable
+// file is refused with the station's message (naming it) and exit status 1, and nothing is
+// written. The output never replaces an input; it is written as the station writes
 // every output ("-" is standard output, a device or a pipe is written into, a file is replaced
 // only when the whole output was written). The BDF+ recording starts at the
 // chart's own date and time, on --date when given; a chart that does not know its date starts, by
@@ -29,15 +36,18 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/replacing_file.h"
 #include "base/same_file.h"
 #include "chart/chart.h"
+#include "chart/night_review_settings.h"
 #include "chart/store_epochs.h"
 #include "chartfile/chart_bdf.h"
 #include "chartfile/chart_csv.h"
 #include "chartfile/chart_file.h"
 #include "chartfile/epoch_csv.h"
+#include "chartfile/night_summary.h"
 #include "kalven6-chartfile/report_pdf.h"
 #include "kalven6-chartfile/station_settings.h"
 
@@ -49,7 +59,9 @@ int Usage() {
   std::fputs(
       "usage: kalven6-chartfile IN.tee --info | --csv OUT.csv | --epochs OUT.csv | --bdf OUT.bdf "
       "| --report OUT.pdf [--date YYYY-MM-DD] [--fill-gaps] [--rem-threshold X] "
-      "[--rest-degrees D] [--rest-minutes M] [--language ru|en] [--positions +X,-X,+Y,-Y,+Z,-Z]\n",
+      "[--rest-degrees D] [--rest-minutes M] [--language ru|en] [--positions +X,-X,+Y,-Y,+Z,-Z]\n"
+      "       kalven6-chartfile A.tee [B.tee ...] --summary OUT.csv [--rem-threshold X] "
+      "[--rest-degrees D] [--rest-minutes M] [--positions +X,-X,+Y,-Y,+Z,-Z]\n",
       stderr);
   return 2;
 }
@@ -57,6 +69,14 @@ int Usage() {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kalven6-chartfile: %s\n", message.c_str());
   return 1;
+}
+
+// The exit status of an output written to `out`, its message said.
+int Done(const ChartFileResult& written, const std::string& out) {
+  if (!written.ok) return Fail(written.message.text());
+  // Written to standard output, the output's bytes keep it to themselves.
+  std::fprintf(SameOutput(out, "-") ? stderr : stdout, "%s\n", written.message.text().c_str());
+  return 0;
 }
 
 const char* LabelKindName(LabelKind kind) {
@@ -164,7 +184,7 @@ CivilDate FileDate(const std::string& path) {
 int main(int argc, char** argv) {
   // Killed while writing, a tool leaves no half-made output beside its target.
   kalven6::RemoveNewFilesOnStopSignals();
-  std::string in;
+  std::vector<std::string> inputs;
   std::string mode;
   std::string out;
   std::string date;
@@ -178,7 +198,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--info" && mode.empty()) {
       mode = arg;
-    } else if ((arg == "--csv" || arg == "--epochs" || arg == "--bdf" || arg == "--report") &&
+    } else if ((arg == "--csv" || arg == "--epochs" || arg == "--bdf" || arg == "--report" ||
+                arg == "--summary") &&
                mode.empty() && i + 1 < argc) {
       mode = arg;
       out = argv[++i];
@@ -196,13 +217,18 @@ int main(int argc, char** argv) {
       language = argv[++i];
     } else if (arg == "--positions" && i + 1 < argc) {
       positions = argv[++i];
-    } else if (arg[0] == '-' || !in.empty()) {
+    } else if (arg[0] == '-') {
       return Usage();
     } else {
-      in = arg;
+      inputs.push_back(arg);
     }
   }
-  if (in.empty() || mode.empty()) return Usage();
+  if (inputs.empty() || mode.empty()) return Usage();
+  if (inputs.size() > 1 && mode != "--summary") {
+    std::fputs("kalven6-chartfile: several chart files are read by --summary only\n", stderr);
+    return Usage();
+  }
+  const std::string& in = inputs.front();
   if (mode == "--info") return PrintInfo(in);
   NightReportOptions report;
   if (!remThreshold.empty()) {
@@ -236,6 +262,13 @@ int main(int argc, char** argv) {
 #ifndef KALVEN6_TOOL_PAINTS
   if (mode == "--report") return Fail("--report: this build has no Qt to draw the PDF with");
 #endif
+  if (mode == "--summary") {
+    for (const std::string& input : inputs)
+      if (SameFile(ChartFilePath(input), out))
+        return Fail(out + ": is an input file; choose another name");
+    return Done(ExportNightSummary(inputs, {rest, report.remThreshold, report.positionNames}, out),
+                out);
+  }
 
   const std::string inPath = ChartFilePath(in);
   if (SameFile(inPath, out)) return Fail(out + ": is the input file; choose another name");
@@ -247,8 +280,11 @@ int main(int argc, char** argv) {
   if (mode == "--csv") {
     written = ExportChartCsv(chart.store(), out);
   } else if (mode == "--epochs") {
-    written =
-        ExportEpochCsv(chart.store(), EpochsOf(chart.store(), rest), out, report.positionNames);
+    const NightEpochs epochs = EpochsOf(chart.store(), rest);
+    written = ExportEpochCsv(
+        chart.store(), epochs,
+        ScoreNight(epochs, ScoringOptionsOf(report.remThreshold, report.positionNames)), out,
+        report.positionNames);
   } else if (mode == "--report") {
 #ifdef KALVEN6_TOOL_PAINTS
     written = WriteNightReportPdf(chart.store(), rest, report, inPath, out, language);
@@ -266,8 +302,5 @@ int main(int argc, char** argv) {
     }
     written = ExportChartBdf(chart.store(), out, options);
   }
-  if (!written.ok) return Fail(written.message.text());
-  // Written to standard output, the chart's bytes keep it to themselves.
-  std::fprintf(SameOutput(out, "-") ? stderr : stdout, "%s\n", written.message.text().c_str());
-  return 0;
+  return Done(written, out);
 }

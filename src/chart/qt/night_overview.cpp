@@ -114,7 +114,8 @@ void NightOverview::scoreWhenDue() {
   // Once samples stop (a replay's end, the link's), the rest is scored without waiting.
   const bool stale = scoreStale_ && (!live() || now - scoredAtMs_ >= kLiveScoringIntervalMs);
   if (!scoreDue_ && !stale) return;
-  score_ = ScoreNight(epochs_.epochs(), ScoringOptions{settings_.remThreshold, std::nullopt});
+  score_ = ScoreNight(epochs_.epochs(),
+                      ScoringOptionsOf(settings_.remThreshold, settings_.positionNames));
   scoredAtMs_ = now;
   scoreDue_ = scoreStale_ = false;
   ++scoreCount_;

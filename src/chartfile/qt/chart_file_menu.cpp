@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "base/qt/caption.h"
+#include "chart/night_review_settings.h"
 #include "chart/qt/chart_editor.h"
 #include "chart/qt/chart_print.h"
 #include "chart/qt/night_review_store.h"
@@ -237,8 +238,10 @@ bool ChartFileMenu::exportNightReport(const NightReportRequest& request) {
       tr("Составление отчёта за ночь..."),
       [&](const ProgressFn& p) {
         const NightEpochs epochs = EpochsOf(chart_.store(), review.inactivity);
+        // Scored with the dialog's threshold, else the night review's, else the automatic one.
         const NightReport report =
-            MakeNightReport(chart_.store(), epochs, {request.remThreshold, review.positionNames});
+            MakeNightReport(chart_.store(), epochs,
+                            {request.remThreshold, review.positionNames, review.remThreshold});
         return ExportNightReportPdf(report, epochs, source_, LocalPath(request.path), p);
       },
       false);
@@ -269,8 +272,11 @@ bool ChartFileMenu::exportEpochs(const QString& path) {
   return run(
       tr("Запись эпох CSV..."),
       [&](const ProgressFn&) {
-        return ExportEpochCsv(chart_.store(), EpochsOf(chart_.store(), review.inactivity),
-                              LocalPath(path), review.positionNames);
+        const NightEpochs epochs = EpochsOf(chart_.store(), review.inactivity);
+        return ExportEpochCsv(
+            chart_.store(), epochs,
+            ScoreNight(epochs, ScoringOptionsOf(review.remThreshold, review.positionNames)),
+            LocalPath(path), review.positionNames);
       },
       false);
 }

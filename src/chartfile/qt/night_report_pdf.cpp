@@ -13,6 +13,7 @@
 
 #include "base/qt/caption.h"
 #include "base/replacing_file.h"
+#include "chart/qt/hypnogram_painter.h"
 #include "chart/qt/overview_painter.h"
 
 namespace kalven6 {
@@ -167,6 +168,29 @@ class Pictures {
     picture_.remFull = RemScaleFull(epochs, 0, int64_t(epochs.epochs().size()));
   }
 
+  // The hypnogram of epochs [first, end) under its caption, its epochs where the strips put
+  // theirs, so the two line up, with the hours ticked beneath.
+  void DrawHypnogram(PageFlow& flow, int64_t first, int64_t end, double heightMm) {
+    QPainter& painter = flow.painter();
+    const QFont font = FontOf(7);
+    const QFontMetricsF metrics(font, painter.device());
+    const double height = Mm(heightMm);
+    flow.ensure(height + metrics.height() * 1.6);
+    painter.setFont(font);
+    picture_.firstEpoch = first;
+    picture_.endEpoch = end;
+    const QRectF area(flow.left(), flow.y, flow.width(), height);
+    const QRectF epochs = OverviewEpochsArea(area, picture_, metrics);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left(), area.top(), epochs.left() - area.left(), height),
+                     Qt::AlignLeft | Qt::AlignVCenter, HypnogramCaption());
+    painter.setPen(QPen(Qt::black, Mm(0.3)));
+    PaintHypnogram(painter, epochs, report_.score, first, end);
+    flow.y += height;
+    Ticks(painter, epochs, first, end, flow.y, metrics);
+    flow.y += metrics.height() * 1.6;
+  }
+
   void Draw(PageFlow& flow, int64_t first, int64_t end, double heightMm) {
     QPainter& painter = flow.painter();
     const QFont font = FontOf(7);
@@ -216,7 +240,8 @@ class Pictures {
   OverviewPicture picture_;
 };
 
-void DrawLegend(PageFlow& flow, const NightReport& report) {
+// A row of coloured boxes, each with its name.
+void DrawLegend(PageFlow& flow, const std::vector<std::pair<QColor, QString>>& entries) {
   QPainter& painter = flow.painter();
   const QFont font = FontOf(8);
   const QFontMetricsF metrics(font, painter.device());
@@ -224,16 +249,31 @@ void DrawLegend(PageFlow& flow, const NightReport& report) {
   painter.setFont(font);
   double x = flow.left();
   const double box = metrics.height() * 0.7;
-  for (int p = 0; p < kPositionCount; ++p) {
-    const QString name = QString::fromStdString(report.positionNames[size_t(p)]);
-    painter.fillRect(QRectF(x, flow.y + (metrics.height() - box) / 2, box, box),
-                     OverviewPositionColour(BodyPosition(p)));
+  for (const auto& [colour, name] : entries) {
+    painter.fillRect(QRectF(x, flow.y + (metrics.height() - box) / 2, box, box), colour);
     x += box + Mm(1);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(x, flow.y + metrics.ascent()), name);
     x += metrics.horizontalAdvance(name) + Mm(4);
   }
   flow.y += metrics.height() + Mm(4);
+}
+
+void DrawPositionLegend(PageFlow& flow, const NightReport& report) {
+  std::vector<std::pair<QColor, QString>> entries;
+  for (int p = 0; p < kPositionCount; ++p)
+    entries.emplace_back(OverviewPositionColour(BodyPosition(p)),
+                         QString::fromStdString(report.positionNames[size_t(p)]));
+  DrawLegend(flow, entries);
+}
+
+void DrawStateLegend(PageFlow& flow) {
+  DrawLegend(
+      flow,
+      {{HypnogramColour(EpochState::Wake),
+        QCoreApplication::translate("NightReportPdf", "бодрствование")},
+       {HypnogramColour(EpochState::Sleep), QCoreApplication::translate("NightReportPdf", "сон")},
+       {HypnogramColour(EpochState::Rem), QCoreApplication::translate("NightReportPdf", "REM")}});
 }
 
 // Hours per part of the night drawn one under another: the fewest that keep to kMostParts.
@@ -288,13 +328,23 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
     step(0.0);
     const auto next = [&] { step(++done / work); };
 
-    DrawTable(flow, tables.front());
-    next();
+    // The night's figures, its hypnogram, then the summary and the strips.
+    DrawTable(flow, tables[0]);
     Pictures pictures(report, epochs);
+    // A picture's title stays on the page of its picture.
+    flow.ensure(Mm(14 + 15));
+    flow.line(QCoreApplication::translate("NightReportPdf", "Гипнограмма"), FontOf(11, true),
+              Mm(1.5));
+    pictures.DrawHypnogram(flow, 0, std::max<int64_t>(count, 1), 14);
+    DrawStateLegend(flow);
+    next();
+    DrawTable(flow, tables[1]);
+    next();
+    flow.ensure(Mm(40 + 15));
     flow.line(QCoreApplication::translate("NightReportPdf", "Ночь целиком"), FontOf(11, true),
               Mm(1.5));
     pictures.Draw(flow, 0, std::max<int64_t>(count, 1), 40);
-    DrawLegend(flow, report);
+    DrawPositionLegend(flow, report);
     next();
     if (parts > 0)
       flow.line(QCoreApplication::translate("NightReportPdf", "Частями по %1 ч")
@@ -305,7 +355,7 @@ ChartFileResult ExportNightReportPdf(const NightReport& report, const NightEpoch
       next();
     }
     flow.y += Mm(3);
-    for (size_t t = 1; t < tables.size(); ++t) {
+    for (size_t t = 2; t < tables.size(); ++t) {
       DrawTable(flow, tables[t]);
       next();
     }

@@ -1,8 +1,10 @@
 // The night report as a PDF for a colleague: an A4 document drawn with Qt's painter (text stays
-// text, so the figures can be searched and copied): the title and the chart's file, the summary,
-// the night's overview strips (the whole night, then in parts of a few hours each) with a legend
-// of the positions, then the positions, the REM indicator per hour and the marks as tables, which
-// run on over as many pages as they need (their headings repeated). Needs a QGuiApplication.
+// text, so the figures can be searched and copied): the title and the chart's file, the night's
+// figures, its hypnogram (wake, sleep and REM, the sleep period bracketed) with a legend of its
+// shades, the summary, the night's overview strips (the whole night, then in parts of a few hours
+// each) with a legend of the positions, then the positions, the REM indicator per hour and the
+// marks as tables, which run on over as many pages as they need (their headings repeated). Needs a
+// QGuiApplication.
 #pragma once
 
 #include <QString>

@@ -207,7 +207,7 @@ TEST_F(TranslationTest, EnglishLeavesNoCyrillicInTheWindows) {
   const NightEpochs epochs = EpochsOf(store);
   for (const std::optional<double> threshold : {std::optional(1.0), std::optional<double>()})
     for (const NightReportTable& table :
-         NightReportTables(MakeNightReport(store, epochs, {threshold, {}}))) {
+         NightReportTables(MakeNightReport(store, epochs, {threshold, {}, {}}))) {
       QStringList words{Caption(table.title)};
       for (const char* column : table.columns) words << Caption(column);
       for (const std::vector<CaptionText>& row : table.rows)
