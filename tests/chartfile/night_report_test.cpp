@@ -158,7 +158,7 @@ TEST(NightReportTest, TheNightsFiguresComeFirst) {
         "Латентность сна | 00:10:30", "Латентность REM | 00:29:30", "Время REM | 00:04:00",
         "Доля REM в общем времени сна | 10.4 %", "Эпизоды REM | 1",
         "Сон на спине (на спине) | 00:38:30 (100.0 %)",
-        "Порог REM при оценке | 200.0, автоматический", "Метод | van Hees et al. 2018", ""}},
+        "Порог REM при оценке | 160.0, автоматический", "Метод | van Hees et al. 2018", ""}},
       // Above every REM mean: no rem epoch, so no REM latency, but 0 of REM.
       {true,
        5000.0,

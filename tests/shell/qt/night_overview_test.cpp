@@ -277,7 +277,7 @@ TEST_F(NightOverviewTest, LiveSamplesAreScoredOncePerIntervalAndProvisionalMeanw
 
 TEST_F(NightOverviewTest, RemThresholdIsAutomaticOrGivenAndKept) {
   EXPECT_TRUE(overview->score().remThresholdAutomatic);
-  EXPECT_EQ(overview->score().remThreshold, 20.0);  // twice the median REM mean in sleep
+  EXPECT_EQ(overview->score().remThreshold, 16.0);  // 1.6 × the median REM mean in sleep
   panel->NightReview1->trigger();
   auto* dialog = form->findChild<NightReviewDialog*>();
   ASSERT_TRUE(dialog);
