@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs the station against the emulator on a virtual screen (Xvfb) for docs/: English and
 # dark looks at 1366x768 and 1920x1080, the stacked view (its own look at both sizes, English
-# and dark at 1366x768), and the night overview over a replayed eight-hour night. The station
+# and dark at 1366x768), and the night overview over a replayed scripted night (the emulator's
+# typical night). The station
 # starts with its default settings (a settings folder of its own). Needs a build and ImageMagick's
 # import.
 # Usage: scripts/screenshots.sh [seconds of live data before the picture, default 12]
@@ -39,7 +40,7 @@ shoot_replay() {  # size name capture station-options...
   ' shot "docs/$name-$size.png" "$replay_wait_s" "$capture" "$@"
   echo "docs/$name-$size.png"
 }
-build/kalven6-emulator --write-capture "$work/night.cap" --duration 28800 --seed 3 \
+build/kalven6-emulator --night typical --write-capture "$work/night.cap" --seed 3 \
   --start 2026-12-16T22:30:00+01:00 --drop-frame-every 60000 2>/dev/null
 shoot_replay 1366x768 overview "$work/night.cap"
 for size in 1366x768 1920x1080; do

@@ -1,5 +1,7 @@
 #include "base/csv_text.h"
 
+#include <charconv>
+
 namespace kalven6 {
 
 namespace {
@@ -20,6 +22,12 @@ void AppendCsvText(std::string& out, std::string_view text, bool quoted) {
     out.push_back(c);
   }
   if (quoted) out.push_back('"');
+}
+
+void AppendCsvNumber(std::string& out, double value) {
+  char text[32];
+  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
+  out.append(text, r.ptr);
 }
 
 std::string CsvCellText(std::string_view cell) {

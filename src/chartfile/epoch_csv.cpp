@@ -1,6 +1,5 @@
 #include "chartfile/epoch_csv.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "base/csv_text.h"
@@ -10,15 +9,7 @@
 
 namespace kalven6 {
 
-namespace {
-
-void AppendNumber(std::string& out, double value) {
-  char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-  out.append(text, r.ptr);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void AppendEpochCsvHeader(std::string& out) {
   out +=
@@ -33,13 +24,13 @@ void AppendEpochCsvRow(std::string& out, const Epoch& epoch,
   out.push_back(',');
   AppendDecimal(out, uint64_t(epoch.samples));
   out.push_back(',');
-  AppendNumber(out, epoch.coverage());
+  AppendCsvNumber(out, epoch.coverage());
   out.push_back(',');
-  if (epoch.movementSamples > 0) AppendNumber(out, epoch.movement());
+  if (epoch.movementSamples > 0) AppendCsvNumber(out, epoch.movement());
   out.push_back(',');
-  if (epoch.remSamples > 0) AppendNumber(out, epoch.remMean());
+  if (epoch.remSamples > 0) AppendCsvNumber(out, epoch.remMean());
   out.push_back(',');
-  if (epoch.remSamples > 0) AppendNumber(out, epoch.remMax);
+  if (epoch.remSamples > 0) AppendCsvNumber(out, epoch.remMax);
   out.push_back(',');
   AppendCsvText(out, PositionCode(epoch.position()));
   out += epoch.inactive ? ",1," : ",0,";

@@ -1,6 +1,5 @@
 #include "chartfile/night_summary.h"
 
-#include <charconv>
 
 #include "base/csv_text.h"
 #include "base/hex.h"
@@ -14,12 +13,6 @@ namespace kalven6 {
 
 namespace {
 
-void AppendNumber(std::string& out, double value) {
-  char text[32];
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-  out.append(text, r.ptr);
-}
-
 void AppendTime(std::string& out, const std::optional<LocalInstant>& at) {
   out.push_back(',');
   if (at) out += FormatLocalInstant(*at);
@@ -27,12 +20,12 @@ void AppendTime(std::string& out, const std::optional<LocalInstant>& at) {
 
 void AppendMinutes(std::string& out, const std::optional<int64_t>& ms) {
   out.push_back(',');
-  if (ms) AppendNumber(out, double(*ms) / 60'000.0);
+  if (ms) AppendCsvNumber(out, double(*ms) / 60'000.0);
 }
 
 void AppendShare(std::string& out, const std::optional<double>& share, double scale) {
   out.push_back(',');
-  if (share) AppendNumber(out, *share * scale);
+  if (share) AppendCsvNumber(out, *share * scale);
 }
 
 void AppendCount(std::string& out, const std::optional<int64_t>& n) {
