@@ -14,6 +14,7 @@ namespace kalven6::e2e {
 inline const std::string kEmulator = KALVEN6_BUILD_DIR "/kalven6-emulator";
 inline const std::string kReplay = KALVEN6_BUILD_DIR "/kalven6-replay";
 inline const std::string kChartfile = KALVEN6_BUILD_DIR "/kalven6-chartfile";
+inline const std::string kNights = KALVEN6_BUILD_DIR "/kalven6-nights";
 inline const std::string kStation = KALVEN6_BUILD_DIR "/kalven6-station";
 
 // The path of `program` in a folder of PATH ("" when none holds it).
