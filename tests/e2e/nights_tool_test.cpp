@@ -39,8 +39,18 @@ std::map<fs::path, fs::file_time_type> WriteTimes(const fs::path& dir) {
   return times;
 }
 
-// Three one-hour scripted nights on three dates, and a capture whose header says a version no
-// station wrote.
+// Writes a scripted night's capture.
+void WriteCapture(const fs::path& path, const std::string& script, const std::string& start) {
+  ASSERT_EQ(RunProcess(kEmulator,
+                       {"--night", script, "--seed", "7", "--start", start, "--write-capture",
+                        path.string()},
+                       kTimeoutMs)
+                .exitCode,
+            0);
+}
+
+// Three one-hour scripted nights on three dates, a fourth night recorded in two captures (a
+// reconnection), and a capture whose header says a version no station wrote.
 void WriteNights(const fs::path& in) {
   fs::create_directories(in);
   for (int n = 1; n <= 3; ++n) {
@@ -53,6 +63,8 @@ void WriteNights(const fs::path& in) {
                   .exitCode,
               0);
   }
+  WriteCapture(in / "night-4a.bin", "wake:5,nrem:10", "2026-12-14T22:30:00+01:00");
+  WriteCapture(in / "night-4b.bin", "nrem:10,wake:5", "2026-12-14T23:00:00+01:00");
   fs::copy_file(in / "night-1.bin", in / "broken.bin");
   std::fstream broken(in / "broken.bin", std::ios::in | std::ios::out | std::ios::binary);
   broken.seekp(8);
@@ -68,26 +80,29 @@ TEST(NightsToolTest, RowsAreTheSummaryRowsAndASecondRunDoesNothing) {
       RunProcess(kNights, {in.string(), "--out", out.string(), "-j", "2"}, kTimeoutMs);
   EXPECT_EQ(first.exitCode, 1) << first.errors;
   EXPECT_NE(first.errors.find("broken.bin"), std::string::npos) << first.errors;
-  EXPECT_NE(first.errors.find("night 4 of 4: night-3"), std::string::npos) << first.errors;
+  EXPECT_NE(first.errors.find("night 5 of 5: night-4a"), std::string::npos) << first.errors;
 
   const std::vector<std::string> rows = Lines(ReadAll(out / "nights.csv"));
-  ASSERT_EQ(rows.size(), 4u) << ReadAll(out / "nights.csv");
+  ASSERT_EQ(rows.size(), 5u) << ReadAll(out / "nights.csv");
   EXPECT_EQ(rows[0].rfind("file,start,end,", 0), 0u);
   EXPECT_NE(rows[0].find(",supine_pct,source,source_bytes,source_crc32,station,writer"),
             std::string::npos);
-  for (int n = 1; n <= 3; ++n) {
-    const std::string name = "night-" + std::to_string(n);
+  const std::vector<std::pair<std::string, std::string>> nights = {
+      {"night-1", (in / "night-1.bin").string()},
+      {"night-2", (in / "night-2.bin").string()},
+      {"night-3", (in / "night-3.bin").string()},
+      {"night-4a", (in / "night-4a.bin").string() + "|" + (in / "night-4b.bin").string()}};
+  for (size_t n = 1; n <= nights.size(); ++n) {
+    const auto& [name, source] = nights[n - 1];
     const fs::path summary = dir / (name + "-summary.csv");
     const auto chartfile = RunProcess(
         kChartfile, {(out / (name + ".tee")).string(), "--summary", summary.string()}, kTimeoutMs);
     ASSERT_EQ(chartfile.exitCode, 0) << chartfile.errors;
     const std::string expected = Lines(ReadAll(summary)).at(1);
     const std::string figures = expected.substr(expected.find(','));
-    const std::string capture = (in / (name + ".bin")).string();
-    EXPECT_EQ(rows[size_t(n)].rfind(name + ".tee" + figures + "," + capture + ",", 0), 0u)
-        << rows[size_t(n)] << "\n"
-        << expected;
-    EXPECT_NE(rows[size_t(n)].find(",kalven6-emulator"), std::string::npos);
+    EXPECT_EQ(rows[n].rfind(name + ".tee" + figures + "," + source + ",", 0), 0u) << rows[n] << "\n"
+                                                                                  << expected;
+    EXPECT_NE(rows[n].find(",kalven6-emulator"), std::string::npos);
     EXPECT_TRUE(fs::exists(out / (name + "-epochs.csv")));
   }
 
@@ -105,12 +120,12 @@ TEST(NightsToolTest, RowsAreTheSummaryRowsAndASecondRunDoesNothing) {
   const auto second =
       RunProcess(kNights, {in.string(), "--out", out.string(), "-j", "2"}, kTimeoutMs);
   EXPECT_EQ(second.exitCode, 0) << second.errors;
-  EXPECT_NE(second.errors.find("all 3 nights unchanged, nothing to do"), std::string::npos)
+  EXPECT_NE(second.errors.find("all 4 nights unchanged, nothing to do"), std::string::npos)
       << second.errors;
   EXPECT_EQ(WriteTimes(out), before);
 
   const fs::path tasks = dir / "tasks";
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < 4; ++index) {
     const auto one = RunProcess(
         kNights, {in.string(), "--out", tasks.string(), "--one-night", std::to_string(index)},
         kTimeoutMs);
