@@ -17,12 +17,15 @@ for seed in $(seq 1 20); do
 done
 echo "captures: $(du -sb "$work/in" | cut -f1) bytes in 20 nights"
 
+# Wall seconds, and the CPU seconds of the tool and its processes (user + system): on a machine
+# shared with other work the wall time grows with the load, the CPU time does not.
 seconds() {
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$work/stderr.txt" || { cat "$work/stderr.txt"; exit 1; }
-  echo "$(date +%s.%N) - $start" | bc
+  /usr/bin/time -o "$work/time.txt" -f '%e s wall, %U s user + %S s system CPU' "$@" \
+    >/dev/null 2>"$work/stderr.txt" || { cat "$work/stderr.txt"; exit 1; }
+  cat "$work/time.txt"
 }
-echo "first run (-j 2): $(seconds "$build/kalven6-nights" "$work/in" --out "$work/out" -j 2) s"
-echo "second run, nothing changed: $(seconds "$build/kalven6-nights" "$work/in" --out "$work/out" -j 2) s"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "first run (-j 2): $(seconds "$build/kalven6-nights" "$work/in" --out "$work/out" -j 2)"
+echo "second run, nothing changed: $(seconds "$build/kalven6-nights" "$work/in" --out "$work/out" -j 2)"
 tail -1 "$work/stderr.txt"
 echo "nights.csv: $(($(wc -l <"$work/out/nights.csv") - 1)) rows"
