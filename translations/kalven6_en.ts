@@ -783,6 +783,14 @@
         <source>Сохранён %1: ночей: %2</source>
         <translation>Saved %1: %2 nights</translation>
     </message>
+    <message>
+        <source>Сохранён %1: ночи исследования, страниц: %2</source>
+        <translation>Saved %1: the study's nights, pages: %2</translation>
+    </message>
+    <message>
+        <source>%1 не изменился: ночей: %2</source>
+        <translation>%1 unchanged: nights: %2</translation>
+    </message>
 </context>
 <context>
     <name>ChartPrint</name>
@@ -880,6 +888,49 @@
     <message>
         <source>Покой</source>
         <translation>Rest</translation>
+    </message>
+</context>
+<context>
+    <name>StudyPdf</name>
+    <message>
+        <source>дата неизвестна</source>
+        <translation>date unknown</translation>
+    </message>
+    <message>
+        <source>Общее время сна, мин</source>
+        <translation>Total sleep, min</translation>
+    </message>
+    <message>
+        <source>Эффективность сна, %</source>
+        <translation>Sleep efficiency, %</translation>
+    </message>
+    <message>
+        <source>Доля REM, %</source>
+        <translation>REM share, %</translation>
+    </message>
+    <message>
+        <source>Ночи исследования (ночей: %1)</source>
+        <translation>The study's nights (nights: %1)</translation>
+    </message>
+    <message>
+        <source>Носитель: %1</source>
+        <translation>Wearer: %1</translation>
+    </message>
+    <message>
+        <source>Показатели по ночам</source>
+        <translation>Figures by night</translation>
+    </message>
+    <message>
+        <source>Ночь</source>
+        <translation>Night</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Ночи исследования</source>
+        <translation>The study's nights</translation>
     </message>
 </context>
 <context>

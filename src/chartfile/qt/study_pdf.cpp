@@ -42,13 +42,9 @@ QFont FontOf(double points, bool bold = false) {
   return font;
 }
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("StudyPdf", text);
-}
-
 // "2026-12-16", the night's evening; "дата неизвестна" without a start.
 QString NightDate(const StudySheetNight& night) {
-  if (!night.start) return Tr("дата неизвестна");
+  if (!night.start) return QCoreApplication::translate("StudyPdf", "дата неизвестна");
   return QString::fromStdString(FormatLocalInstant(*night.start).substr(0, 10));
 }
 
@@ -64,19 +60,19 @@ struct Trend {
 
 std::vector<Trend> Trends() {
   return {
-      {Tr("Общее время сна, мин"),
+      {QCoreApplication::translate("StudyPdf", "Общее время сна, мин"),
        [](const NightFigures& f) -> std::optional<double> {
          if (!f.totalSleepMs) return std::nullopt;
          return double(*f.totalSleepMs) / 60'000.0;
        },
        0},
-      {Tr("Эффективность сна, %"),
+      {QCoreApplication::translate("StudyPdf", "Эффективность сна, %"),
        [](const NightFigures& f) -> std::optional<double> {
          if (!f.sleepEfficiency) return std::nullopt;
          return *f.sleepEfficiency * 100.0;
        },
        1},
-      {Tr("Доля REM, %"),
+      {QCoreApplication::translate("StudyPdf", "Доля REM, %"),
        [](const NightFigures& f) -> std::optional<double> {
          if (!f.remShare) return std::nullopt;
          return *f.remShare * 100.0;
@@ -94,13 +90,16 @@ class StudyPages {
 
   // The nights' rows, the clock above them on every page.
   void DrawNights(const StudySheet& sheet) {
-    Heading(Tr("Ночи исследования (ночей: %1)").arg(sheet.nights.size()));
+    Heading(QCoreApplication::translate("StudyPdf", "Ночи исследования (ночей: %1)")
+                .arg(sheet.nights.size()));
     DrawClock();
     const std::string* wearer = nullptr;
     for (const StudySheetNight& night : sheet.nights) {
       if (!night.wearer.empty() && (!wearer || *wearer != night.wearer)) {
         Ensure(Mm(6 + kSleepMm + kMovementMm));
-        Line(Tr("Носитель: %1").arg(QString::fromStdString(night.wearer)), FontOf(10, true));
+        Line(QCoreApplication::translate("StudyPdf", "Носитель: %1")
+                 .arg(QString::fromStdString(night.wearer)),
+             FontOf(10, true));
         wearer = &night.wearer;
       }
       if (Ensure(Mm(kSleepMm + kMovementMm + kRowGapMm))) DrawClock();
@@ -111,7 +110,7 @@ class StudyPages {
   // The trends: a small line chart per figure, then the table of every night's figures.
   void DrawTrends(const StudySheet& sheet) {
     NewPage();
-    Heading(Tr("Показатели по ночам"));
+    Heading(QCoreApplication::translate("StudyPdf", "Показатели по ночам"));
     const std::vector<Trend> trends = Trends();
     const double gap = Mm(6);
     const double width = (area_.width() - gap * double(trends.size() - 1)) / double(trends.size());
@@ -291,7 +290,8 @@ class StudyPages {
       }
       y_ += rowHeight;
     };
-    QStringList headings{Tr("Ночь"), Tr("Дата")};
+    QStringList headings{QCoreApplication::translate("StudyPdf", "Ночь"),
+                         QCoreApplication::translate("StudyPdf", "Дата")};
     for (const Trend& trend : trends) headings << trend.title;
     cells(headings, bold);
     for (const StudySheetNight& night : sheet.nights) {
@@ -325,7 +325,7 @@ ChartFileResult ExportStudyPdf(const StudySheet& sheet, const std::string& path)
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                      QPageLayout::Millimeter));
-    writer.setTitle(Tr("Ночи исследования"));
+    writer.setTitle(QCoreApplication::translate("StudyPdf", "Ночи исследования"));
     writer.setCreator(QStringLiteral("kalven6"));
     QPainter painter;
     if (!painter.begin(&writer)) {
