@@ -314,16 +314,15 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  if (oneNight && size_t(*oneNight) >= nights.size())
+    return Refuse("--one-night " + std::to_string(*oneNight) + ": the inputs hold " +
+                  std::to_string(nights.size()) + " nights (0 to " +
+                  std::to_string(long(nights.size()) - 1) + ")");
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error) return Fail(dir + ": " + error.message());
-  if (oneNight) {
-    if (size_t(*oneNight) >= nights.size())
-      return Refuse("--one-night " + std::to_string(*oneNight) + ": the inputs hold " +
-                    std::to_string(nights.size()) + " nights (0 to " +
-                    std::to_string(long(nights.size()) - 1) + ")");
+  if (oneNight)
     return OneNight(nights[size_t(*oneNight)], size_t(*oneNight), nights.size(), dir, options,
                     language);
-  }
   return RunStudy(nights, args, dir, options, sheet, jobs);
 }
