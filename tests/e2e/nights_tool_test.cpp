@@ -1,8 +1,8 @@
 // kalven6-nights over a folder of scripted nights and one damaged capture: each night's row is
 // the one kalven6-chartfile --summary gives for its chart file, the damaged capture is named and
 // fails the run, a second run does nothing, and one process per night (--one-night) gathered by
-// --collect gives the same nights.csv; study.pdf, read back with pdftotext where it is installed,
-// names the nights done.
+// --collect gives the same nights.csv; a capture rewritten is done again, and only it; study.pdf,
+// read back with pdftotext where it is installed, names the nights done.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,6 +30,12 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 std::map<fs::path, fs::file_time_type> WriteTimes(const fs::path& dir) {
@@ -123,6 +129,20 @@ TEST(NightsToolTest, RowsAreTheSummaryRowsAndASecondRunDoesNothing) {
   EXPECT_NE(second.errors.find("all 4 nights unchanged, nothing to do"), std::string::npos)
       << second.errors;
   EXPECT_EQ(WriteTimes(out), before);
+
+  // Another night of the same length in night-2.bin: its size is the same, its bytes are not.
+  ASSERT_NO_FATAL_FAILURE(WriteCapture(in / "night-2.bin", "wake:10,nrem:40,rem:10,wake:5",
+                                       "2026-12-12T22:30:00+01:00"));
+  const auto third =
+      RunProcess(kNights, {in.string(), "--out", out.string(), "-j", "2"}, kTimeoutMs);
+  EXPECT_EQ(third.exitCode, 0) << third.errors;
+  EXPECT_NE(third.errors.find("3 of 4 nights unchanged, not done again"), std::string::npos)
+      << third.errors;
+  EXPECT_NE(third.errors.find("night 2 of 4: night-2"), std::string::npos) << third.errors;
+  const auto after = WriteTimes(out);
+  EXPECT_EQ(after.at(out / "night-1.tee"), before.at(out / "night-1.tee"));
+  EXPECT_NE(after.at(out / "night-2.tee"), before.at(out / "night-2.tee"));
+  EXPECT_NE(ReadAll(out / "nights.csv"), Join(rows));
 
   const fs::path tasks = dir / "tasks";
   for (int index = 0; index < 4; ++index) {
