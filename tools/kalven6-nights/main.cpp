@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/replacing_file.h"
+#include "kalven6-nights/station_settings.h"
 #include "kalven6-nights/study_pdfs.h"
 #include "shell/study_night.h"
 #include "shell/study_nights.h"
@@ -238,6 +239,10 @@ int main(int argc, char** argv) {
   std::string language = "ru";
   std::optional<std::regex> wearer;
   StudyOptions options;
+#ifdef KALVEN6_TOOL_PAINTS
+  // As kalven6-chartfile names them, so a night's row is its --summary row.
+  options.summary.positionNames = StationPositionNames();
+#endif
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool more = i + 1 < argc;
