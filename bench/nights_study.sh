@@ -1,7 +1,8 @@
 #!/bin/sh
 # Times kalven6-nights on a study of 20 typical nights (kalven6-emulator --night typical, seeds 1
 # to 20, one night a day from 2026-12-01): captures to chart files, epoch CSVs and nights.csv with
-# -j 2, then a second run with nothing changed. Targets: 60 s on 2 cores, and 2 s.
+# -j 2, then a second run with nothing changed, then study.pdf drawn again on its own. Targets:
+# 60 s on 2 cores, and 2 s.
 # Usage: bench/nights_study.sh [BUILD_DIR]   (a Release build dir; default build)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,4 +29,5 @@ echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "first run (-j 2): $(seconds "$build/kalven6-nights" "$work/in" --out "$work/out" -j 2)"
 echo "second run, nothing changed: $(seconds "$build/kalven6-nights" "$work/in" --out "$work/out" -j 2)"
 tail -1 "$work/stderr.txt"
+echo "study.pdf alone (--collect --force): $(seconds "$build/kalven6-nights" --collect "$work/out" --force)"
 echo "nights.csv: $(($(wc -l <"$work/out/nights.csv") - 1)) rows"

@@ -56,13 +56,13 @@ std::vector<std::string> Outputs(const StudyNight& night, const std::string& dir
   return outputs;
 }
 
-// The night's captures replayed into the chart file at `tee`.
-std::optional<CaptionMessage> ReplayNight(const StudyNight& night, const std::string& tee) {
+// The night's captures replayed into `chart` (empty, counting with `count`), saved as the chart
+// file at `tee`.
+std::optional<CaptionMessage> ReplayNight(const StudyNight& night, Chart& chart, SampleCount& count,
+                                          const std::string& tee) {
   std::vector<CaptureInput> captures;
   if (std::optional<CaptionMessage> refused = OpenCaptureList(night.captures, {}, captures))
     return refused;
-  SampleCount count;
-  Chart chart(count);
   chart.store().BeginSegment(captures.front().start, captures.front().zone);
   CaptureReplay replay(chart.store(), [](const std::string&) {});
   if (std::optional<CaptionMessage> error = replay.Run(std::move(captures))) return error;
@@ -125,17 +125,18 @@ StudyNightResult DoStudyNight(const StudyNight& night, const std::string& dir,
   if (sum.error) return Failed(night, dir, *sum.error);
   std::string chartPath = night.chart;
   std::string file = night.chart;
+  SampleCount count;
+  Chart chart(count);
   if (chartPath.empty()) {
     chartPath = OutputPath(dir, night.name, ".tee");
     file = night.name + ".tee";  // beside nights.csv
-    if (std::optional<CaptionMessage> error = ReplayNight(night, chartPath))
+    // The chart as replayed is the chart file's, point for point: it is not read back.
+    if (std::optional<CaptionMessage> error = ReplayNight(night, chart, count, chartPath))
       return Failed(night, dir, *error);
+  } else {
+    const ChartFileResult loaded = ImportChartFile(chart, ChartFilePath(chartPath));
+    if (!loaded.ok) return Failed(night, dir, loaded.message);
   }
-  // The figures come from the chart file as written, as kalven6-chartfile reads it.
-  SampleCount count;
-  Chart chart(count);
-  const ChartFileResult loaded = ImportChartFile(chart, ChartFilePath(chartPath));
-  if (!loaded.ok) return Failed(night, dir, loaded.message);
   const NightEpochs epochs = EpochsOf(chart.store(), options.summary.rest);
   const NightScore score = ScoreNight(
       epochs, ScoringOptionsOf(options.summary.remThreshold, options.summary.positionNames));

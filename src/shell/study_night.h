@@ -1,6 +1,6 @@
 // One night of a study (kalven6-nights), done on its own: a capture night is replayed into the
 // station's chart file "<dir>/<name>.tee" (as kalven6-replay --tee makes it, starting at the
-// capture's start); then from the chart file (that one, or the chart file that is the source)
+// capture's start); then from that chart (or the chart file that is the source)
 // its epochs "<dir>/<name>-epochs.csv", when asked its report "<dir>/<name>-report.pdf", and last
 // its row file (shell/study_rows.h). Every output is written as the station writes every output.
 // A night whose source (size and CRC-32) and options are those of its row file, and whose outputs
