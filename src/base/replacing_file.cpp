@@ -30,6 +30,10 @@ namespace fs = std::filesystem;
 constexpr int kMaxLinks = 40;  // as the kernel allows when it follows links
 constexpr char kStagePrefix[] = "kalven6-output-";
 
+// The station's words around the target and the system's reason.
+constexpr const char* kCannotWrite = KALVEN6_CAPTION("Caption", "Не удаётся записать %1: %2");
+constexpr const char* kWritingFailed = KALVEN6_CAPTION("Caption", "Запись %1 не удалась: %2");
+
 std::array<NewFileSlot, 16> gNewFiles;
 
 NewFileSlot* RegisterNewFile(const std::string& path) {
@@ -127,8 +131,8 @@ void RemoveNewFilesOnStopSignals() {
     if (std::signal(signal, RemoveNewFilesAndStop) == SIG_IGN) std::signal(signal, SIG_IGN);
 }
 
-bool ReplacingFile::fail(const std::string& what, int err) {
-  error_ = what + ": " + std::strerror(err);
+bool ReplacingFile::fail(const char* caption, int err) {
+  error_ = {caption, {target_, std::strerror(err)}};
   return false;
 }
 
@@ -137,13 +141,13 @@ bool ReplacingFile::open() {
   place_ = target_;
   into_ = target_ == "-";
   for (int hop = 0; !into_; ++hop) {
-    if (hop == kMaxLinks) return fail("cannot write " + target_, ELOOP);
+    if (hop == kMaxLinks) return fail(kCannotWrite, ELOOP);
     struct stat st {};
     if (::lstat(place_.c_str(), &st) != 0) {
       if (errno == ENOENT) break;  // a new file
-      return fail("cannot write " + target_, errno);
+      return fail(kCannotWrite, errno);
     }
-    if (S_ISDIR(st.st_mode)) return fail("cannot write " + target_, EISDIR);
+    if (S_ISDIR(st.st_mode)) return fail(kCannotWrite, EISDIR);
     if (S_ISREG(st.st_mode)) {
       mode_ = st.st_mode & 07777;
       break;
@@ -154,7 +158,7 @@ bool ReplacingFile::open() {
     }
     std::error_code ec;
     const fs::path link = fs::read_symlink(place_, ec);
-    if (ec) return fail("cannot write " + target_, ec.value());
+    if (ec) return fail(kCannotWrite, ec.value());
     // A link into /proc names an open file of this process (/dev/stdout): written into.
     if (link.string().starts_with("/proc/") || place_.starts_with("/proc/")) {
       struct stat behind {};
@@ -177,7 +181,7 @@ bool ReplacingFile::open() {
     if (fd < 0) {
       const int err = errno;
       temp_.clear();
-      return fail("cannot stage the output for " + target_, err);
+      return fail(KALVEN6_CAPTION("Caption", "Не удаётся подготовить вывод для %1: %2"), err);
     }
   } else {
     // A name of our own beside the target; one left behind by a process that is gone goes.
@@ -191,7 +195,7 @@ bool ReplacingFile::open() {
     if (fd < 0) {
       const int err = errno;
       temp_.clear();
-      return fail("cannot write " + target_, err);
+      return fail(kCannotWrite, err);
     }
     // The new file takes the old one's permissions (a file made private stays private).
     if (mode_) ::fchmod(fd, *mode_);
@@ -201,7 +205,7 @@ bool ReplacingFile::open() {
   if (!file_) {
     const int err = errno;
     ::close(fd);
-    return fail("cannot write " + target_, err);
+    return fail(kCannotWrite, err);
   }
   return true;
 }
@@ -213,14 +217,14 @@ void ReplacingFile::closeForOther() {
 
 bool ReplacingFile::copyIntoTarget() {
   const int in = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return fail("writing " + target_ + " failed", errno);
+  if (in < 0) return fail(kWritingFailed, errno);
   const int out = target_ == "-"
                       ? ::dup(STDOUT_FILENO)
                       : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | (truncate_ ? O_TRUNC : 0));
   if (out < 0) {
     const int err = errno;
     ::close(in);
-    return fail("cannot write " + target_, err);
+    return fail(kCannotWrite, err);
   }
   char buffer[1 << 16];
   bool ok = true;
@@ -237,10 +241,11 @@ bool ReplacingFile::copyIntoTarget() {
   const int err = errno;
   ok = ::close(out) == 0 && ok;
   ::close(in);
-  return ok || fail("writing " + target_ + " failed", err ? err : EIO);
+  return ok || fail(kWritingFailed, err ? err : EIO);
 }
 
-std::optional<std::string> WriteFileReplacing(const std::string& target, std::string_view bytes) {
+std::optional<CaptionMessage> WriteFileReplacing(const std::string& target,
+                                                 std::string_view bytes) {
   ReplacingFile out(target);
   if (out.open()) {
     // A short write leaves its error on the stream, where commit() finds and reports it.
@@ -258,17 +263,17 @@ bool ReplacingFile::commit() {
     const int err = errno;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!written || !flushed || !closed)
-      return fail("writing " + target_ + " failed", err ? err : EIO);
+    if (!written || !flushed || !closed) return fail(kWritingFailed, err ? err : EIO);
   } else if (!SyncPath(temp_, O_RDONLY)) {
-    return fail("writing " + target_ + " failed", errno);
+    return fail(kWritingFailed, errno);
   }
   if (into_) {
     if (!copyIntoTarget()) return false;
     committed_ = true;
     return true;
   }
-  if (::rename(temp_.c_str(), place_.c_str()) != 0) return fail("cannot replace " + target_, errno);
+  if (::rename(temp_.c_str(), place_.c_str()) != 0)
+    return fail(KALVEN6_CAPTION("Caption", "Не удаётся заменить %1: %2"), errno);
   committed_ = true;
   ReleaseNewFile(slot_);
   slot_ = nullptr;

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/caption.h"
+
 namespace kalven6 {
 
 struct NewFileSlot;
@@ -36,7 +38,8 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   // Creates the new file and opens it for writing; false with error() set (a directory, a
-  // folder that cannot be written, a link loop).
+  // folder that cannot be written, a link loop). An error names the target and gives the system's
+  // reason as the system words it.
   bool open();
   // The new file; a write error on it (kept by the stream) makes commit() fail.
   std::FILE* file() { return file_; }
@@ -48,12 +51,13 @@ class ReplacingFile {
   // Flushes the content to the disk and puts it in the target's place (or writes it into the
   // target); false with error() set, the target then as it was.
   bool commit();
-  const std::string& error() const { return error_; }
+  const CaptionMessage& error() const { return error_; }
   // The target as given ("-" for standard output).
   const std::string& target() const { return target_; }
 
  private:
-  bool fail(const std::string& what, int err);
+  // `caption` with the target for %1 and the reason of `err` for %2.
+  bool fail(const char* caption, int err);
   bool copyIntoTarget();
 
   std::string target_;
@@ -65,7 +69,7 @@ class ReplacingFile {
   NewFileSlot* slot_ = nullptr;  // where a stop signal finds temp_
   std::FILE* file_ = nullptr;
   bool committed_ = false;
-  std::string error_;
+  CaptionMessage error_;
 };
 
 // A program killed by SIGINT, SIGTERM or SIGHUP while it writes leaves no new file behind: the
@@ -75,6 +79,6 @@ void RemoveNewFilesOnStopSignals();
 
 // Writes `bytes` as the whole new content of `target` through a ReplacingFile: nullopt when it is
 // in place, else what went wrong in words (the target then as it was).
-std::optional<std::string> WriteFileReplacing(const std::string& target, std::string_view bytes);
+std::optional<CaptionMessage> WriteFileReplacing(const std::string& target, std::string_view bytes);
 
 }  // namespace kalven6

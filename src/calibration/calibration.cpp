@@ -29,9 +29,9 @@ PointOutcome Calibration::TakePoint(std::optional<double> reading, std::string_v
   readingFailing_ = false;
   std::vector<std::string> lines = MemoLines(memoText);
   lines.push_back(PointLine(pointIndex_, stepValue_, *reading, decimalSeparator));
-  if (std::optional<std::string> error =
+  if (std::optional<CaptionMessage> error =
           WriteFileReplacing(filePath().string(), PointFileContent(lines))) {
-    out.message = *error + " (the point is not taken)";
+    out.message = error->text() + " (the point is not taken)";
     return out;
   }
   out.taken = true;

@@ -285,7 +285,7 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
 
   ReplacingFile file(path);
   if (!file.open()) {
-    result.message = CaptionMessage::Plain(file.error());
+    result.message = file.error();
     return result;
   }
   Output out(file.file());
@@ -323,7 +323,7 @@ ChartFileResult ExportChartBdf(const SeriesStore& store, const std::string& path
     return result;
   }
   if (!file.commit()) {
-    result.message = CaptionMessage::Plain(file.error());
+    result.message = file.error();
     return result;
   }
   result.ok = true;

@@ -234,8 +234,8 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartCsvRead& re
     }
     if (markColumn) {
       for (std::string& text : MarkTexts(cells[*markColumn])) {
-        if (const std::optional<std::string> fault = MarkTextFault(text)) {
-          error = where + CaptionMessage(KALVEN6_CAPTION("Caption", "текст отметки: %1"), {*fault});
+        if (const std::optional<CaptionMessage> fault = MarkTextFault(text)) {
+          error = where + CaptionMessage(KALVEN6_CAPTION("Caption", "текст отметки: ")) + *fault;
           return std::nullopt;
         }
         loaded.marks.push_back({int64_t(row), std::move(text)});
@@ -295,7 +295,7 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
   result.path = path;
   ReplacingFile out(path);
   if (!out.open()) {
-    result.message = CaptionMessage::Plain(out.error());
+    result.message = out.error();
     return result;
   }
   size_t rows = 0;
@@ -339,7 +339,7 @@ ChartFileResult ExportChartCsv(const SeriesStore& store, const std::string& path
     return result;
   }
   if (!out.commit()) {
-    result.message = CaptionMessage::Plain(out.error());
+    result.message = out.error();
     return result;
   }
   result.ok = true;

@@ -13,6 +13,9 @@ namespace {
 constexpr int kPlanes = 8;
 constexpr size_t kMaxVarintBytes = 5;  // a zigzag delta of two int32 values fits 33 bits
 
+constexpr const char* kDamagedData = KALVEN6_CAPTION("Caption", "его сжатые данные повреждены");
+constexpr const char* kMalformedLabels = KALVEN6_CAPTION("Caption", "его метки искажены");
+
 std::vector<uint8_t> Compress(std::span<const uint8_t> raw) {
   std::vector<uint8_t> out(ZSTD_compressBound(raw.size()));
   const size_t n =
@@ -24,21 +27,21 @@ std::vector<uint8_t> Compress(std::span<const uint8_t> raw) {
 
 // The payload's single zstd frame, decompressed; its size at most `maxSize`.
 std::optional<std::vector<uint8_t>> Decompress(std::span<const uint8_t> payload, size_t maxSize,
-                                               std::string& error) {
+                                               CaptionMessage& error) {
   const size_t frame = ZSTD_findFrameCompressedSize(payload.data(), payload.size());
   if (ZSTD_isError(frame) || frame != payload.size()) {
-    error = "its compressed data is damaged";
+    error = kDamagedData;
     return std::nullopt;
   }
   const unsigned long long size = ZSTD_getFrameContentSize(payload.data(), payload.size());
   if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN || size > maxSize) {
-    error = "its compressed data does not match its point count";
+    error = KALVEN6_CAPTION("Caption", "его сжатые данные не сходятся с числом его точек");
     return std::nullopt;
   }
   std::vector<uint8_t> raw(size);
   const size_t n = ZSTD_decompress(raw.data(), raw.size(), payload.data(), payload.size());
   if (ZSTD_isError(n) || n != size) {
-    error = "its compressed data is damaged";
+    error = kDamagedData;
     return std::nullopt;
   }
   return raw;
@@ -75,12 +78,12 @@ std::vector<uint8_t> EncodeLabels(const ChartSeries& series) {
 }
 
 std::optional<std::vector<double>> DecodeValues(std::span<const uint8_t> payload, size_t count,
-                                                std::string& error) {
+                                                CaptionMessage& error) {
   const std::optional<std::vector<uint8_t>> planes = Decompress(payload, count * kPlanes, error);
   if (!planes) return std::nullopt;
   if (planes->size() != count * kPlanes) {
-    error = "it holds " + std::to_string(planes->size() / kPlanes) + " values instead of " +
-            std::to_string(count);
+    error = {KALVEN6_CAPTION("Caption", "в нём значений %1 вместо %2"),
+             {std::to_string(planes->size() / kPlanes), std::to_string(count)}};
     return std::nullopt;
   }
   std::vector<double> y(count);
@@ -94,7 +97,7 @@ std::optional<std::vector<double>> DecodeValues(std::span<const uint8_t> payload
 }
 
 std::optional<std::vector<int32_t>> DecodeLabels(std::span<const uint8_t> payload, size_t count,
-                                                 std::string& error) {
+                                                 CaptionMessage& error) {
   const std::optional<std::vector<uint8_t>> raw =
       Decompress(payload, count * kMaxVarintBytes, error);
   if (!raw) return std::nullopt;
@@ -108,7 +111,7 @@ std::optional<std::vector<int32_t>> DecodeLabels(std::span<const uint8_t> payloa
     uint8_t b = 0;
     do {
       if (at >= raw->size() || bytes == kMaxVarintBytes) {
-        error = "its labels are malformed";
+        error = kMalformedLabels;
         return std::nullopt;
       }
       b = (*raw)[at++];
@@ -116,15 +119,15 @@ std::optional<std::vector<int32_t>> DecodeLabels(std::span<const uint8_t> payloa
     } while (b & 0x80);
     const int64_t label = previous + (int64_t(z >> 1) ^ -int64_t(z & 1));
     if (label < INT32_MIN || label > INT32_MAX || labels.size() == count) {
-      error = "its labels are malformed";
+      error = kMalformedLabels;
       return std::nullopt;
     }
     labels.push_back(int32_t(label));
     previous = label;
   }
   if (labels.size() != count) {
-    error =
-        "it holds " + std::to_string(labels.size()) + " labels instead of " + std::to_string(count);
+    error = {KALVEN6_CAPTION("Caption", "в нём меток %1 вместо %2"),
+             {std::to_string(labels.size()), std::to_string(count)}};
     return std::nullopt;
   }
   return labels;

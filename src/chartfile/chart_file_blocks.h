@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/caption.h"
 #include "chart/chart_series.h"
 
 namespace kalven6 {
@@ -16,10 +17,11 @@ namespace kalven6 {
 std::vector<uint8_t> EncodeValues(const ChartSeries& series);
 std::vector<uint8_t> EncodeLabels(const ChartSeries& series);
 
-// nullopt with `error` set when the payload is not `count` values (or labels).
+// nullopt with `error` set when the payload is not `count` values (or labels): what is wrong with
+// the block ("его сжатые данные повреждены").
 std::optional<std::vector<double>> DecodeValues(std::span<const uint8_t> payload, size_t count,
-                                                std::string& error);
+                                                CaptionMessage& error);
 std::optional<std::vector<int32_t>> DecodeLabels(std::span<const uint8_t> payload, size_t count,
-                                                 std::string& error);
+                                                 CaptionMessage& error);
 
 }  // namespace kalven6

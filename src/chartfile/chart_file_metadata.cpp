@@ -23,6 +23,7 @@ using Document = nlohmann::json;
 constexpr std::array<const char*, 3> kKindNames = {"line", "area", "area-stairs"};
 constexpr std::array<const char*, 3> kLabelNames = {"none", "time-of-day", "number"};
 constexpr double kMaxIndex = 2147483647.0;  // sample indices are 32-bit
+constexpr const char* kNotAList = KALVEN6_CAPTION("Caption", "не список");
 
 // The texts that say how the file is laid out: a reader refuses any other, since it would
 // misread the blocks.
@@ -53,102 +54,123 @@ size_t Characters(const std::string& s) {
       std::count_if(s.begin(), s.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }));
 }
 
-// Typed reads of object members; each failure leaves the reason in `error`.
+// "метаданные: ", where every fault of the metadata begins.
+CaptionMessage InMetadata() {
+  return KALVEN6_CAPTION("Caption", "метаданные: ");
+}
+// A member's name as its faults begin: "\"title\" ".
+CaptionMessage Member(const std::string& key) {
+  return CaptionMessage::Plain("\"" + key + "\" ");
+}
+// A place in the metadata named by its keys ("bottomAxis", "Series5"): "bottomAxis: ".
+CaptionMessage Place(const std::string& name) {
+  return CaptionMessage::Plain(name + ": ");
+}
+
+// Typed reads of object members; each failure leaves the reason in `error`, after `where` (the
+// place in the metadata, ending in ": ").
 class Reader {
  public:
-  explicit Reader(std::string& error) : error_(error) {}
+  explicit Reader(CaptionMessage& error) : error_(error) {}
 
-  const Document* member(const Document& object, const char* key, const std::string& where) {
+  const Document* member(const Document& object, const char* key, const CaptionMessage& where) {
     const auto it = object.is_object() ? object.find(key) : object.end();
     if (it == object.end()) {
-      fail(where + ": \"" + key + "\" is missing");
+      fail(where + Member(key) + KALVEN6_CAPTION("Caption", "отсутствует"));
       return nullptr;
     }
     return &*it;
   }
-  std::optional<double> number(const Document& object, const char* key, const std::string& where) {
+  std::optional<double> number(const Document& object, const char* key,
+                               const CaptionMessage& where) {
     const Document* v = member(object, key, where);
     if (!v) return std::nullopt;
     if (!v->is_number() || !std::isfinite(v->get<double>()))
-      return fail(where + ": \"" + key + "\" is not a number");
+      return fail(where + Member(key) + KALVEN6_CAPTION("Caption", "не число"));
     return v->get<double>();
   }
-  std::optional<double> whole(const Document& object, const char* key, const std::string& where,
+  std::optional<double> whole(const Document& object, const char* key, const CaptionMessage& where,
                               double max) {
     const std::optional<double> d = number(object, key, where);
     if (!d) return std::nullopt;
     if (*d < 0 || *d > max || std::floor(*d) != *d)
-      return fail(where + ": \"" + key + "\" is out of range");
+      return fail(where + Member(key) + KALVEN6_CAPTION("Caption", "вне допустимых пределов"));
     return d;
   }
-  const std::string* string(const Document& object, const char* key, const std::string& where) {
+  const std::string* string(const Document& object, const char* key, const CaptionMessage& where) {
     const Document* v = member(object, key, where);
     if (!v) return nullptr;
     if (!v->is_string()) {
-      fail(where + ": \"" + key + "\" is not a text");
+      fail(where + Member(key) + KALVEN6_CAPTION("Caption", "не текст"));
       return nullptr;
     }
     const std::string& s = v->get_ref<const std::string&>();
     if (s.find('\0') != std::string::npos) {
-      fail(where + ": \"" + key + "\" holds a NUL character");
+      fail(where + Member(key) + kHoldsNul);
       return nullptr;
     }
     if (Characters(s) > kMaxChartFileTextCharacters) {
-      fail(where + ": \"" + key + "\" is longer than " +
-           std::to_string(kMaxChartFileTextCharacters) + " characters");
+      fail(where + Member(key) +
+           CaptionMessage(kLongerThan, {std::to_string(kMaxChartFileTextCharacters)}));
       return nullptr;
     }
     return &s;
   }
-  std::optional<bool> flag(const Document& object, const char* key, const std::string& where) {
+  std::optional<bool> flag(const Document& object, const char* key, const CaptionMessage& where) {
     const Document* v = member(object, key, where);
     if (!v) return std::nullopt;
-    if (!v->is_boolean()) return fail(where + ": \"" + key + "\" is not true or false");
+    if (!v->is_boolean())
+      return fail(where + Member(key) + KALVEN6_CAPTION("Caption", "не true и не false"));
     return v->get<bool>();
   }
   template <size_t N>
-  std::optional<int> oneOf(const Document& object, const char* key, const std::string& where,
+  std::optional<int> oneOf(const Document& object, const char* key, const CaptionMessage& where,
                            const std::array<const char*, N>& names) {
     const std::string* s = string(object, key, where);
     if (!s) return std::nullopt;
     for (size_t i = 0; i < N; ++i)
       if (*s == names[i]) return int(i);
-    return fail(where + ": unknown " + key + " \"" + *s + "\"");
+    return fail(where + Unknown(key, *s));
   }
   std::optional<AxisRange> axis(const Document& metadata, const char* key) {
-    const Document* a = member(metadata, key, "metadata");
+    const Document* a = member(metadata, key, InMetadata());
     if (!a) return std::nullopt;
-    const std::string where = std::string("metadata: ") + key;
+    const CaptionMessage where = InMetadata() + Place(key);
     const std::optional<double> lo = number(*a, "min", where);
     const std::optional<double> hi = lo ? number(*a, "max", where) : std::nullopt;
     if (!hi || !flag(*a, "automatic", where)) return std::nullopt;
-    if (*lo > *hi) return fail(where + ": minimum above maximum");
+    if (*lo > *hi) return fail(where + KALVEN6_CAPTION("Caption", "минимум больше максимума"));
     return AxisRange{*lo, *hi};
   }
   // The format, version, compression and encodings: only what this station writes.
   bool layout(const Document& metadata) {
     for (const FixedText& fixed : kFixedTexts) {
-      const std::string* s = string(metadata, fixed.key, "metadata");
-      if (s && *s != fixed.text)
-        fail("metadata: unknown " + std::string(fixed.key) + " \"" + *s + "\"");
+      const std::string* s = string(metadata, fixed.key, InMetadata());
+      if (s && *s != fixed.text) fail(InMetadata() + Unknown(fixed.key, *s));
       if (!s || *s != fixed.text) return false;
     }
-    const std::optional<double> version = number(metadata, "version", "metadata");
+    const std::optional<double> version = number(metadata, "version", InMetadata());
     if (version && *version != double(kChartFileVersion)) {
       char text[32];
       std::snprintf(text, sizeof text, "%g", *version);
-      fail(std::string("metadata: unknown version ") + text);
+      fail(InMetadata() +
+           CaptionMessage(KALVEN6_CAPTION("Caption", "неизвестная версия %1"), {text}));
     }
     return version && *version == double(kChartFileVersion);
   }
 
-  std::nullopt_t fail(const std::string& what) {
+  std::nullopt_t fail(const CaptionMessage& what) {
     if (error_.empty()) error_ = what;
     return std::nullopt;
   }
 
  private:
-  std::string& error_;
+  // "неизвестное значение format \"KALVEN7 chart\"".
+  static CaptionMessage Unknown(const std::string& key, const std::string& value) {
+    return {KALVEN6_CAPTION("Caption", "неизвестное значение %1 \"%2\""), {key, value}};
+  }
+
+  CaptionMessage& error_;
 };
 
 // The recording's length in samples: its longest series'.
@@ -213,18 +235,25 @@ class WatchingBuilder {
   bool parse_error(std::size_t, const std::string& token, const Exception& e) {
     const std::string what = e.what();
     if (what.find("UTF-8") != std::string::npos)
-      error_ = afterKey_ ? "metadata: \"" + lastKey_ + "\" is not valid UTF-8"
-               : lastKey_.empty()
-                   ? "metadata: a text is not valid UTF-8"
-                   : "metadata: a text after \"" + lastKey_ + "\" is not valid UTF-8";
+      error_ = InMetadata() +
+               (afterKey_ ? Member(lastKey_) + kNotUtf8
+                : lastKey_.empty()
+                    ? CaptionMessage(KALVEN6_CAPTION("Caption", "текст не в кодировке UTF-8"))
+                    : CaptionMessage(
+                          KALVEN6_CAPTION("Caption", "текст после \"%1\" не в кодировке UTF-8"),
+                          {lastKey_}));
     else if (e.id == kNumberOverflow)
-      error_ = "metadata: " + field() + ": " + token + " is beyond the range of a number";
+      error_ =
+          InMetadata() + field() +
+          CaptionMessage(KALVEN6_CAPTION("Caption", "%1 — за пределами диапазона числа"), {token});
     else
-      error_ = "metadata is no JSON: " + what.substr(what.find(' ') + 1);
+      // The library's own reason, as it gives it.
+      error_ = {KALVEN6_CAPTION("Caption", "метаданные — не JSON: %1"),
+                {what.substr(what.find(' ') + 1)}};
     return false;
   }
 
-  const std::string& error() const { return error_; }
+  const CaptionMessage& error() const { return error_; }
 
  private:
   // The library's id of a number too large for a double ("1e999").
@@ -245,8 +274,8 @@ class WatchingBuilder {
     afterKey_ = false;
     open_.pop_back();
   }
-  // Where the value being read lies: "gaps[4].lostMs" (the innermost list's value not yet begun).
-  std::string field() const {
+  // Where the value being read lies: "gaps[4].lostMs: " (the innermost list's value not yet begun).
+  CaptionMessage field() const {
     std::string path;
     for (size_t k = 0; k < open_.size(); ++k) {
       const Open& o = open_[k];
@@ -259,20 +288,20 @@ class WatchingBuilder {
         path.append(o.key);
       }
     }
-    return path.empty() ? "the document" : path;
+    return path.empty() ? CaptionMessage(KALVEN6_CAPTION("Caption", "документ: ")) : Place(path);
   }
 
   nlohmann::detail::json_sax_dom_parser<Document> dom_;
   std::vector<Open> open_;
   std::string lastKey_;
   bool afterKey_ = false;
-  std::string error_;
+  CaptionMessage error_;
 };
 
 // The JSON document of `text`; nullopt with `error` saying what is wrong and where: for text
 // that is no UTF-8, in which member (or after which, for a member name or a list item), for a
 // number beyond a double's range, its field.
-std::optional<Document> ParseText(std::string_view text, std::string& error) {
+std::optional<Document> ParseText(std::string_view text, CaptionMessage& error) {
   Document document;
   WatchingBuilder builder(document);
   if (Document::sax_parse(text.begin(), text.end(), &builder)) return document;
@@ -345,39 +374,51 @@ namespace {
 
 // The metadata's fields, each checked on its own; the time line as a whole is left to the caller.
 std::optional<ParsedMetadata> ParseFields(std::string_view text, LoadedChart& loaded,
-                                          std::string& error) {
+                                          CaptionMessage& error) {
   Reader read(error);
   const std::optional<Document> json = ParseText(text, error);
   if (!json) return std::nullopt;
   const Document& metadata = *json;
-  if (!metadata.is_object()) return read.fail("metadata: not an object");
+  if (!metadata.is_object())
+    return read.fail(InMetadata() + KALVEN6_CAPTION("Caption", "не объект"));
   if (!read.layout(metadata)) return std::nullopt;
   ParsedMetadata parsed;
-  const std::string* station = read.string(metadata, "station", "metadata");
+  const std::string* station = read.string(metadata, "station", InMetadata());
   if (!station) return std::nullopt;
   parsed.station = *station;
 
-  const Document* list = read.member(metadata, "series", "metadata");
+  const Document* list = read.member(metadata, "series", InMetadata());
   if (!list) return std::nullopt;
   if (!list->is_array() || list->size() != kSeriesCount)
-    return read.fail("metadata: the series set is not the sixteen series of the chart");
+    return read.fail(InMetadata() +
+                     KALVEN6_CAPTION("Caption", "набор серий — не шестнадцать серий графика"));
   std::array<bool, kSeriesCount> seen{};
   for (const Document& entry : *list) {
-    const std::string where = "metadata: series " + std::to_string(parsed.series.size() + 1);
+    const CaptionMessage where =
+        InMetadata() + CaptionMessage(KALVEN6_CAPTION("Caption", "серия %1: "),
+                                      {std::to_string(parsed.series.size() + 1)});
     const std::string* name = read.string(entry, "name", where);
     if (!name) return std::nullopt;
     int position = -1;
     for (int p = 0; p < kSeriesCount; ++p)
       if (*name == kSeriesTable[p].name) position = p;
-    if (position < 0) return read.fail(where + ": unknown series \"" + *name + "\"");
-    if (seen[position]) return read.fail(where + ": series \"" + *name + "\" is listed twice");
+    if (position < 0)
+      return read.fail(
+          where + CaptionMessage(KALVEN6_CAPTION("Caption", "неизвестная серия \"%1\""), {*name}));
+    if (seen[position])
+      return read.fail(
+          where +
+          CaptionMessage(KALVEN6_CAPTION("Caption", "серия \"%1\" указана дважды"), {*name}));
     seen[position] = true;
-    const std::string where2 = "metadata: " + *name;
+    const CaptionMessage where2 = InMetadata() + Place(*name);
     const std::string* title = read.string(entry, "title", where2);
     const std::string* colour = title ? read.string(entry, "colour", where2) : nullptr;
     if (!colour) return std::nullopt;
     const std::optional<std::array<uint8_t, 3>> rgb = ParseColour(*colour);
-    if (!rgb) return read.fail(where2 + ": colour \"" + *colour + "\" is not #RRGGBB");
+    if (!rgb)
+      return read.fail(
+          where2 +
+          CaptionMessage(KALVEN6_CAPTION("Caption", "цвет \"%1\" не в виде #RRGGBB"), {*colour}));
     const std::optional<double> width = read.whole(entry, "width", where2, 255);
     const std::optional<bool> visible = width ? read.flag(entry, "visible", where2) : std::nullopt;
     const std::optional<double> points =
@@ -394,38 +435,43 @@ std::optional<ParsedMetadata> ParseFields(std::string_view text, LoadedChart& lo
 
   const std::optional<AxisRange> bottom = read.axis(metadata, "bottomAxis");
   if (bottom && (std::fabs(bottom->min) > kMaxIndex || std::fabs(bottom->max) > kMaxIndex))
-    return read.fail("metadata: bottomAxis: beyond the samples a chart can hold");
+    return read.fail(InMetadata() + Place("bottomAxis") +
+                     KALVEN6_CAPTION("Caption", "за пределами отсчётов, которые вмещает график"));
   const std::optional<AxisRange> left = bottom ? read.axis(metadata, "leftAxis") : std::nullopt;
-  const Document* cursor = left ? read.member(metadata, "cursor", "metadata") : nullptr;
+  const Document* cursor = left ? read.member(metadata, "cursor", InMetadata()) : nullptr;
   if (!cursor) return std::nullopt;
-  const std::optional<double> x = read.number(*cursor, "x", "metadata: cursor");
+  const CaptionMessage inCursor = InMetadata() + Place("cursor");
+  const std::optional<double> x = read.number(*cursor, "x", inCursor);
   if (x && std::fabs(*x) > kMaxIndex)
-    return read.fail("metadata: cursor: \"x\" is beyond the samples a chart can hold");
-  const std::optional<double> y = x ? read.number(*cursor, "y", "metadata: cursor") : std::nullopt;
-  const Document* gaps = y ? read.member(metadata, "gaps", "metadata") : nullptr;
+    return read.fail(
+        inCursor + Member("x") +
+        KALVEN6_CAPTION("Caption", "выходит за пределы отсчётов, которые вмещает график"));
+  const std::optional<double> y = x ? read.number(*cursor, "y", inCursor) : std::nullopt;
+  const Document* gaps = y ? read.member(metadata, "gaps", InMetadata()) : nullptr;
   if (!gaps) return std::nullopt;
-  if (!gaps->is_array()) return read.fail("metadata: \"gaps\" is not a list");
+  if (!gaps->is_array()) return read.fail(InMetadata() + Member("gaps") + kNotAList);
+  const CaptionMessage inGap = InMetadata() + KALVEN6_CAPTION("Caption", "пропуск: ");
   for (const Document& gap : *gaps) {
-    const std::optional<double> sample = read.whole(gap, "sample", "metadata: gap", kMaxIndex);
-    const std::string* text = sample ? read.string(gap, "text", "metadata: gap") : nullptr;
+    const std::optional<double> sample = read.whole(gap, "sample", inGap, kMaxIndex);
+    const std::string* text = sample ? read.string(gap, "text", inGap) : nullptr;
     if (!text) return std::nullopt;
     // Charts saved before gaps carried their time hold no "lostMs".
     std::optional<double> lostMs = 0.0;
     if (gap.contains("lostMs"))
-      lostMs = read.whole(gap, "lostMs", "metadata: gap", double(kMaxRecordingSpanMs));
+      lostMs = read.whole(gap, "lostMs", inGap, double(kMaxRecordingSpanMs));
     if (!lostMs) return std::nullopt;
     loaded.gaps.push_back({int64_t(*sample), *text, int64_t(*lostMs)});
   }
   // Charts saved before segments were kept do not say when they were recorded.
   if (metadata.contains("segments")) {
     const Document& segments = metadata.at("segments");
-    if (!segments.is_array()) return read.fail("metadata: \"segments\" is not a list");
+    if (!segments.is_array()) return read.fail(InMetadata() + Member("segments") + kNotAList);
     for (const Document& entry : segments) {
-      const std::string where = "metadata: segment";
+      const CaptionMessage where = InMetadata() + KALVEN6_CAPTION("Caption", "сегмент: ");
       const std::optional<double> first = read.whole(entry, "firstSample", where, kMaxIndex);
       if (!first) return std::nullopt;
       if (!loaded.segments.empty() && double(loaded.segments.back().firstSample) >= *first)
-        return read.fail(where + ": segments out of order");
+        return read.fail(where + KALVEN6_CAPTION("Caption", "сегменты не по порядку"));
       RecordingSegment segment{int64_t(*first), std::nullopt};
       if (entry.contains("startUtcMs")) {
         const std::optional<double> utc = read.number(entry, "startUtcMs", where);
@@ -434,7 +480,7 @@ std::optional<ParsedMetadata> ParseFields(std::string_view text, LoadedChart& lo
         if (!offset) return std::nullopt;
         if (std::fabs(*utc) > double(kLatestInstantMs) || std::floor(*utc) != *utc ||
             std::fabs(*offset) > kMaxUtcOffsetS || std::floor(*offset) != *offset)
-          return read.fail(where + ": start out of range");
+          return read.fail(where + KALVEN6_CAPTION("Caption", "начало вне допустимых пределов"));
         segment.start = LocalInstant{int64_t(*utc), int32_t(*offset)};
       }
       // Charts saved before zones were kept hold none, and keep their fixed offsets.
@@ -450,18 +496,23 @@ std::optional<ParsedMetadata> ParseFields(std::string_view text, LoadedChart& lo
   if (metadata.contains("marks")) {
     const size_t longest = Longest(parsed.series);
     const Document& marks = metadata.at("marks");
-    if (!marks.is_array()) return read.fail("metadata: \"marks\" is not a list");
+    if (!marks.is_array()) return read.fail(InMetadata() + Member("marks") + kNotAList);
     for (const Document& entry : marks) {
-      const std::string where = "metadata: mark " + std::to_string(loaded.marks.size() + 1);
+      const CaptionMessage where =
+          InMetadata() + CaptionMessage(KALVEN6_CAPTION("Caption", "отметка %1: "),
+                                        {std::to_string(loaded.marks.size() + 1)});
       const std::optional<double> sample = read.whole(entry, "sample", where, kMaxIndex);
       if (!sample) return std::nullopt;
       if (*sample >= double(longest))
-        return read.fail(where + ": \"sample\" " + std::to_string(int64_t(*sample)) +
-                         " is past the recording's " + std::to_string(longest) + " samples");
+        return read.fail(
+            where +
+            CaptionMessage(
+                KALVEN6_CAPTION("Caption", "\"sample\" %1 — за концом записи из %2 отсчётов"),
+                {std::to_string(int64_t(*sample)), std::to_string(longest)}));
       const std::string* text = read.string(entry, "text", where);
       if (!text) return std::nullopt;
-      if (const std::optional<std::string> fault = MarkTextFault(*text))
-        return read.fail(where + ": \"text\" " + *fault);
+      if (const std::optional<CaptionMessage> fault = MarkTextFault(*text))
+        return read.fail(where + Member("text") + *fault);
       loaded.marks.push_back({int64_t(*sample), *text});
     }
   }
@@ -476,15 +527,11 @@ std::optional<ParsedMetadata> ParseFields(std::string_view text, LoadedChart& lo
 
 std::optional<ParsedMetadata> ParseChartMetadata(std::string_view text, LoadedChart& loaded,
                                                  CaptionMessage& error) {
-  std::string fault;
-  std::optional<ParsedMetadata> parsed = ParseFields(text, loaded, fault);
-  if (!parsed) {
-    error = CaptionMessage::Plain(fault);
-    return std::nullopt;
-  }
+  std::optional<ParsedMetadata> parsed = ParseFields(text, loaded, error);
+  if (!parsed) return std::nullopt;
   if (std::optional<CaptionMessage> timeFault =
           RecordingTimeFault(loaded.gaps, loaded.segments, int64_t(Longest(parsed->series)))) {
-    error = CaptionMessage::Plain("metadata: ") + *timeFault;
+    error = InMetadata() + *timeFault;
     return std::nullopt;
   }
   return parsed;

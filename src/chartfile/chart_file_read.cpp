@@ -37,8 +37,21 @@ CaptionMessage ReadingFailedText() {
 CaptionMessage DamagedText(const CaptionMessage& why) {
   return CaptionMessage(KALVEN6_CAPTION("Caption", "файл повреждён: ")) + why;
 }
-CaptionMessage DamagedText(std::string why) {
-  return DamagedText(CaptionMessage::Plain(std::move(why)));
+
+// A block's name, in the words of the block captions ("нет блока %1"): "метаданных", "значений
+// Series5", "меток Series5".
+CaptionText MetadataBlock() {
+  return {KALVEN6_CAPTION("Caption", "метаданных")};
+}
+CaptionText ValuesBlock(const std::string& series) {
+  return {KALVEN6_CAPTION("Caption", "значений %1"), {series}};
+}
+CaptionText LabelsBlock(const std::string& series) {
+  return {KALVEN6_CAPTION("Caption", "меток %1"), {series}};
+}
+// "файл повреждён: блок значений Series5: " and what is wrong inside the block.
+CaptionMessage DamagedBlockText(const CaptionText& block, const CaptionMessage& why) {
+  return DamagedText(CaptionText(KALVEN6_CAPTION("Caption", "блок %1: "), {}, {block}) + why);
 }
 
 struct FileCloser {
@@ -67,7 +80,7 @@ class BlockReader {
 
   // The payload of the next block, which must be `kind` for `series`; nullopt with `error`.
   std::optional<std::vector<uint8_t>> block(ChartBlockKind kind, uint32_t series,
-                                            const std::string& name, CaptionMessage& error) {
+                                            const CaptionText& name, CaptionMessage& error) {
     const std::optional<BlockSpan> span = check(kind, series, name, error);
     return span ? payload(*span, error) : std::nullopt;
   }
@@ -75,33 +88,37 @@ class BlockReader {
   // Checks the next block, which must be `kind` for `series`, header and payload against their
   // checksums, reading the payload through a small buffer (nothing the size of the block is
   // reserved before the block is known good); nullopt with `error`.
-  std::optional<BlockSpan> check(ChartBlockKind kind, uint32_t series, const std::string& name,
+  std::optional<BlockSpan> check(ChartBlockKind kind, uint32_t series, const CaptionText& name,
                                  CaptionMessage& error) {
     const uint64_t left = size_ - offset_;
     if (left == 0) {
-      error = {KALVEN6_CAPTION("Caption", "файл обрезан: нет блока %1"), {name}};
+      error = CaptionText(KALVEN6_CAPTION("Caption", "файл обрезан: нет блока %1"), {}, {name});
       return std::nullopt;
     }
     uint8_t header[kChartBlockHeaderSize];
     if (left < kChartBlockHeaderSize) {
-      error = {KALVEN6_CAPTION("Caption", "файл обрезан внутри заголовка блока %1"), {name}};
+      error = CaptionText(KALVEN6_CAPTION("Caption", "файл обрезан внутри заголовка блока %1"), {},
+                          {name});
       return std::nullopt;
     }
     if (!read(sizeof header, header)) return readFailed(error);
     if (Get32(header + 20) != Crc32({header, 20})) {
-      error = {KALVEN6_CAPTION("Caption",
-                               "файл повреждён: контрольная сумма заголовка блока %1 не совпадает"),
-               {name}};
+      error = CaptionText(KALVEN6_CAPTION("Caption",
+                                          "файл повреждён: контрольная сумма заголовка "
+                                          "блока %1 не совпадает"),
+                          {}, {name});
       return std::nullopt;
     }
     if (Get32(header) != uint32_t(kind) || Get32(header + 4) != series) {
-      error = {KALVEN6_CAPTION("Caption", "файл повреждён: блок %1 не на своём месте"), {name}};
+      error = CaptionText(KALVEN6_CAPTION("Caption", "файл повреждён: блок %1 не на своём месте"),
+                          {}, {name});
       return std::nullopt;
     }
     const BlockSpan span{offset_, Get64(header + 8)};
     if (span.length > size_ - offset_) {
-      error = {KALVEN6_CAPTION("Caption", "файл обрезан в блоке %1 (%2 байт, осталось только %3)"),
-               {name, std::to_string(span.length), std::to_string(size_ - offset_)}};
+      error = CaptionText(
+          KALVEN6_CAPTION("Caption", "файл обрезан в блоке %3 (%1 байт, осталось только %2)"),
+          {std::to_string(span.length), std::to_string(size_ - offset_)}, {name});
       return std::nullopt;
     }
     constexpr uint64_t kChunk = 1 << 20;
@@ -115,9 +132,9 @@ class BlockReader {
       if (progress_) progress_(kCheckShare * double(offset_) / double(size_));
     }
     if (crc != Get32(header + 16)) {
-      error = {
-          KALVEN6_CAPTION("Caption", "файл повреждён: контрольная сумма блока %1 не совпадает"),
-          {name}};
+      error = CaptionText(
+          KALVEN6_CAPTION("Caption", "файл повреждён: контрольная сумма блока %1 не совпадает"), {},
+          {name});
       return std::nullopt;
     }
     return span;
@@ -201,7 +218,7 @@ std::optional<ParsedMetadata> ReadHead(const std::string& path, ChartFileRead& i
   }
 
   std::optional<std::vector<uint8_t>> meta =
-      blocks->block(ChartBlockKind::Metadata, kMetadataSeries, "the metadata", error);
+      blocks->block(ChartBlockKind::Metadata, kMetadataSeries, MetadataBlock(), error);
   if (!meta) return std::nullopt;
   CaptionMessage why;
   std::optional<ParsedMetadata> parsed =
@@ -257,11 +274,11 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     const StoredSeries& stored = parsed->series[index];
     const std::string name = kSeriesTable[stored.position].name;
     const std::optional<BlockSpan> values =
-        blocks->check(ChartBlockKind::Values, index, "the values of " + name, error);
+        blocks->check(ChartBlockKind::Values, index, ValuesBlock(name), error);
     if (!values) return std::nullopt;
     std::optional<BlockSpan> labels;
     if (stored.labels != LabelKind::None) {
-      labels = blocks->check(ChartBlockKind::Labels, index, "the labels of " + name, error);
+      labels = blocks->check(ChartBlockKind::Labels, index, LabelsBlock(name), error);
       if (!labels) return std::nullopt;
     }
     checked.push_back({*values, labels});
@@ -272,7 +289,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     return std::nullopt;
   }
 
-  std::string why;
+  CaptionMessage why;
   for (uint32_t index = 0; index < parsed->series.size(); ++index) {
     const StoredSeries& stored = parsed->series[index];
     LoadedSeries& s = loaded.series[stored.position];
@@ -281,7 +298,7 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
     if (!payload) return std::nullopt;
     std::optional<std::vector<double>> y = DecodeValues(*payload, stored.points, why);
     if (!y) {
-      error = DamagedText("the values of " + name + ": " + why);
+      error = DamagedBlockText(ValuesBlock(name), why);
       return std::nullopt;
     }
     s.y = std::move(*y);
@@ -290,14 +307,15 @@ std::optional<LoadedChart> ReadChecked(const std::string& path, ChartFileRead& i
       if (!payload) return std::nullopt;
       std::optional<std::vector<int32_t>> labels = DecodeLabels(*payload, stored.points, why);
       if (!labels) {
-        error = DamagedText("the labels of " + name + ": " + why);
+        error = DamagedBlockText(LabelsBlock(name), why);
         return std::nullopt;
       }
       if (stored.labels == LabelKind::TimeOfDay) {
         if (const std::optional<size_t> at = FirstOutsideADay(*labels)) {
-          error =
-              DamagedText("the labels of " + name + ": the time of point " + std::to_string(*at) +
-                          " (" + std::to_string((*labels)[*at]) + " ms) is not within a day");
+          error = DamagedBlockText(
+              LabelsBlock(name),
+              {KALVEN6_CAPTION("Caption", "время точки %1 (%2 мс) не в пределах суток"),
+               {std::to_string(*at), std::to_string((*labels)[*at])}});
           return std::nullopt;
         }
       }

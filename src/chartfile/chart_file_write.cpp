@@ -69,7 +69,7 @@ ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& vi
   }
   ReplacingFile out(result.path);
   if (!out.open()) {
-    result.message = CaptionMessage::Plain(out.error());
+    result.message = out.error();
     return result;
   }
   std::FILE* f = out.file();
@@ -96,7 +96,7 @@ ChartFileResult ExportChartFile(const SeriesStore& store, const ViewSnapshot& vi
     return result;
   }
   if (!out.commit()) {
-    result.message = CaptionMessage::Plain(out.error());
+    result.message = out.error();
     return result;
   }
   result.ok = true;

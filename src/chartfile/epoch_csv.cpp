@@ -57,8 +57,8 @@ ChartFileResult ExportEpochCsv(const SeriesStore& store, const NightEpochs& epoc
     AppendEpochCsvRow(text, epoch, EpochStartTime(store, epoch), score, names);
   ChartFileResult result;
   result.path = path;
-  if (const std::optional<std::string> error = WriteFileReplacing(path, text)) {
-    result.message = CaptionMessage::Plain(*error);
+  if (const std::optional<CaptionMessage> error = WriteFileReplacing(path, text)) {
+    result.message = *error;
     return result;
   }
   result.ok = true;

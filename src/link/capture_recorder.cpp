@@ -29,24 +29,24 @@ bool CaptureRecorder::Open(const std::string& path, const CaptureHeader& header,
       ::open(path.c_str(),
              O_WRONLY | O_CREAT | O_CLOEXEC | (existing == Existing::Keep ? O_EXCL : 0), 0666);
   if (fd < 0) {
-    error_ = path + ": " + std::strerror(errno);
+    error_ = CaptionMessage::Plain(path + ": " + std::strerror(errno));
     return false;
   }
   // Held while the capture is written, so no budget of another station removes it meanwhile;
   // a file another process writes is not taken over.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    error_ = path + ": another process is writing it";
+    error_ = {KALVEN6_CAPTION("Caption", "%1: в него уже пишет другой процесс"), {path}};
     ::close(fd);
     return false;
   }
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if ((regular && ::ftruncate(fd, 0) != 0) || !(file_ = ::fdopen(fd, "wb"))) {
-    error_ = path + ": " + std::strerror(errno);
+    error_ = CaptionMessage::Plain(path + ": " + std::strerror(errno));
     ::close(fd);
     return false;
   }
-  error_.clear();
+  error_ = {};
   pending_ = EncodeCaptureHeader(header);
   return Flush();
 }
@@ -84,7 +84,7 @@ bool CaptureRecorder::Flush() {
 }
 
 bool CaptureRecorder::fail() {
-  error_ = path_ + ": " + std::strerror(errno);
+  error_ = CaptionMessage::Plain(path_ + ": " + std::strerror(errno));
   Close();
   return false;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/caption.h"
 #include "link/capture_header.h"
 
 namespace kalven6 {
@@ -47,7 +48,7 @@ class CaptureRecorder {
   // calls do nothing until the next Open.
   bool Append(std::span<const uint8_t> bytes, int64_t utcMs, int64_t monotonicMs);
   bool Flush();
-  const std::string& error() const { return error_; }
+  const CaptionMessage& error() const { return error_; }
 
  private:
   bool fail();
@@ -61,7 +62,7 @@ class CaptureRecorder {
   std::vector<uint8_t> run_;            // module bytes not yet in a record
   std::vector<uint8_t> pending_;        // records not yet written
   std::optional<int64_t> lastBytesMs_;  // monotonic time of the last bytes appended
-  std::string error_;
+  CaptionMessage error_;
 };
 
 }  // namespace kalven6

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
+
+#include "base/caption.h"
 
 namespace kalven6 {
 
@@ -74,6 +77,12 @@ struct StationLogs {
 
   // Status line, scrolled into view by its list.
   void LogEvent(std::string line) { status.add(std::move(line)); }
+  // A status line made in the core, in the window's language: the window sets `shown` to its
+  // translation; without a window (tests, tools) the line is the station's own text.
+  void LogCaption(const CaptionMessage& line) { LogEvent(shown(line)); }
+  std::function<std::string(const CaptionMessage&)> shown = [](const CaptionMessage& line) {
+    return line.text();
+  };
   // A status line that may come many times a second (see LogStore::Kind::Frequent).
   void LogFrequentEvent(std::string line) { status.add(std::move(line), LogStore::Kind::Frequent); }
 };

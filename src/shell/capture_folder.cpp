@@ -90,8 +90,8 @@ std::optional<std::string> NewCapturePath(const std::string& dir, const DateTime
   return std::nullopt;
 }
 
-std::vector<std::string> PruneCaptures(const std::string& dir, uint64_t budget,
-                                       const std::vector<std::string>& keep) {
+std::vector<CaptionMessage> PruneCaptures(const std::string& dir, uint64_t budget,
+                                          const std::vector<std::string>& keep) {
   struct Capture {
     fs::file_time_type written;
     std::string name;
@@ -117,7 +117,7 @@ std::vector<std::string> PruneCaptures(const std::string& dir, uint64_t budget,
   std::sort(finished.begin(), finished.end(), [](const Capture& a, const Capture& b) {
     return std::tie(a.written, a.name) < std::tie(b.written, b.name);
   });
-  std::vector<std::string> lines;
+  std::vector<CaptionMessage> lines;
   for (const Capture& capture : finished) {
     if (total <= budget) break;
     const fs::path path = fs::path(dir) / capture.name;
@@ -128,11 +128,11 @@ std::vector<std::string> PruneCaptures(const std::string& dir, uint64_t budget,
       std::error_code removeError;
       if (fs::remove(path, removeError)) {
         total -= capture.bytes;
-        lines.push_back("Removed old capture " + capture.name + " (captures over " +
-                        ByteSizeText(budget) + ")");
+        lines.push_back({KALVEN6_CAPTION("Caption", "Удалена старая запись %1 (записи больше %2)"),
+                         {capture.name, ByteSizeText(budget)}});
       } else {
-        lines.push_back("Old capture " + capture.name +
-                        " could not be removed: " + removeError.message());
+        lines.push_back({KALVEN6_CAPTION("Caption", "Старую запись %1 не удалось удалить: %2"),
+                         {capture.name, removeError.message()}});
       }
     }
     ::close(fd);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/caption.h"
 #include "shell/recording_text.h"
 
 namespace kalven6 {
@@ -44,7 +45,7 @@ std::optional<std::string> NewCapturePath(const std::string& dir, const DateTime
 // under way or ended badly, shell/unfinished_run.h) and one whose writer holds its lock (being
 // written, by this station or another; link/capture_recorder.h). Returns a status line for every
 // capture removed or that could not be removed.
-std::vector<std::string> PruneCaptures(const std::string& dir, uint64_t budget,
-                                       const std::vector<std::string>& keep);
+std::vector<CaptionMessage> PruneCaptures(const std::string& dir, uint64_t budget,
+                                          const std::vector<std::string>& keep);
 
 }  // namespace kalven6

@@ -3,7 +3,8 @@
 // steps can be restored whole; recording into the captures folder starts a new dated capture at
 // every opening of the module port and keeps the folder within its budget, never removing a
 // capture of a night that is not over (this station's or another's sharing the folder). The main
-// window calls it on the port's and the recording's events and shows what it says.
+// window calls it on the port's and the recording's events and shows what it says (captions, in the
+// window's language; the status lines through StationLogs::LogCaption).
 #pragma once
 
 #include <cstdint>
@@ -34,12 +35,12 @@ class NightRecorder {
 
   // Starts recording into `path` at monotonic time `nowMs`, the capture beginning with `header`,
   // and adds it to the run's marker; the reason when the recording could not start.
-  std::optional<std::string> Record(const std::string& path, const CaptureHeader& header,
-                                    CaptureRecorder::Existing existing, int64_t nowMs);
+  std::optional<CaptionMessage> Record(const std::string& path, const CaptureHeader& header,
+                                       CaptureRecorder::Existing existing, int64_t nowMs);
   // The module port opened: a new dated capture in the captures folder, made `at`, then the
   // folder back within its budget; the reason when no recording started.
-  std::optional<std::string> RecordOpening(const DateTime& at, const CaptureHeader& header,
-                                           int64_t nowMs);
+  std::optional<CaptionMessage> RecordOpening(const DateTime& at, const CaptureHeader& header,
+                                              int64_t nowMs);
   // The folder back within its budget when the capture has grown by a hundredth of it since the
   // last look (called at display pace).
   void PruneWhenGrown();
@@ -49,7 +50,7 @@ class NightRecorder {
 
   // Troubles nobody may be watching the window for (a run that cannot be marked), handed out
   // once, for stderr; the status list has them too.
-  std::vector<std::string> TakeTroubles();
+  std::vector<CaptionMessage> TakeTroubles();
 
  private:
   void prune();
@@ -58,7 +59,7 @@ class NightRecorder {
   NightRecorderSettings settings_;
   RunMarker marker_;
   uint64_t pruneAtBytes_ = 0;
-  std::vector<std::string> troubles_;
+  std::vector<CaptionMessage> troubles_;
 };
 
 }  // namespace kalven6

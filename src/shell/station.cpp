@@ -148,14 +148,16 @@ ReceiveCounters* Station::replayCounters() {
   return replay_ ? &road_.recordingCounters() : nullptr;
 }
 
-std::optional<std::string> Station::StartRecording(const std::string& path,
-                                                   const CaptureHeader& header,
-                                                   CaptureRecorder::Existing existing,
-                                                   int64_t nowMs) {
+std::optional<CaptionMessage> Station::StartRecording(const std::string& path,
+                                                      const CaptureHeader& header,
+                                                      CaptureRecorder::Existing existing,
+                                                      int64_t nowMs) {
   if (replay_) {
     for (const std::string& replayed : replay_->paths) {
       if (SameFile(path, replayed))
-        return path + " is the capture being replayed; record into another file";
+        return CaptionMessage(
+            KALVEN6_CAPTION("Caption", "%1 — воспроизводимая запись; запишите в другой файл"),
+            {path});
     }
   }
   recordingFailure_.reset();
@@ -173,12 +175,13 @@ void Station::FlushRecording() {
 }
 
 void Station::recordingStopped() {
-  std::string line = "Recording stopped: " + recorder_.error();
-  logs_.LogEvent(line);
-  recordingFailure_ = std::move(line);
+  const CaptionMessage line =
+      CaptionMessage(KALVEN6_CAPTION("Caption", "Запись остановлена: ")) + recorder_.error();
+  logs_.LogCaption(line);
+  recordingFailure_ = line;
 }
 
-std::optional<std::string> Station::TakeRecordingFailure() {
+std::optional<CaptionMessage> Station::TakeRecordingFailure() {
   return std::exchange(recordingFailure_, std::nullopt);
 }
 

@@ -137,8 +137,8 @@ class Station {
   // Starts recording into `path` at monotonic time `nowMs`, the capture beginning with `header`;
   // the reason when it cannot start (the file cannot be created or written, is there and is to be
   // kept, or is the capture being replayed).
-  std::optional<std::string> StartRecording(const std::string& path, const CaptureHeader& header,
-                                            CaptureRecorder::Existing existing, int64_t nowMs);
+  std::optional<CaptionMessage> StartRecording(const std::string& path, const CaptureHeader& header,
+                                               CaptureRecorder::Existing existing, int64_t nowMs);
   void StopRecording() { recorder_.Close(); }
   bool recording() const { return recorder_.isOpen(); }
   const CaptureRecorder& recorder() const { return recorder_; }
@@ -149,7 +149,7 @@ class Station {
   void RecordBytes(std::span<const uint8_t> bytes);
   void FlushRecording();
   // The words of a failure that stopped the recording, handed out once (for the status bar).
-  std::optional<std::string> TakeRecordingFailure();
+  std::optional<CaptionMessage> TakeRecordingFailure();
 
  private:
   struct Replay;
@@ -183,7 +183,7 @@ class Station {
   int samplesHeld_ = 0;
   CaptureRecorder recorder_;
   int64_t recordingStartMs_ = 0;
-  std::optional<std::string> recordingFailure_;
+  std::optional<CaptionMessage> recordingFailure_;
 };
 
 }  // namespace kalven6

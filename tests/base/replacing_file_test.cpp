@@ -30,7 +30,7 @@ bool Write(const std::string& target, const std::string& text, bool commit, std:
   ReplacingFile out(target);
   const bool ok =
       out.open() && std::fputs(text.c_str(), out.file()) >= 0 && (!commit || out.commit());
-  error = out.error();
+  error = out.error().text();
   return ok;
 }
 
@@ -87,10 +87,9 @@ TEST(ReplacingFile, WriteFileReplacingPutsTheBytesInPlaceOrSaysWhyNot) {
   EXPECT_EQ(WriteFileReplacing(target, bytes), std::nullopt);
   EXPECT_EQ(ReadAll(target), bytes);
   // A device that takes no byte: the failure has its words, never an empty message.
-  const std::optional<std::string> full = WriteFileReplacing("/dev/full", bytes);
+  const std::optional<CaptionMessage> full = WriteFileReplacing("/dev/full", bytes);
   ASSERT_TRUE(full.has_value());
-  EXPECT_NE(full->find("/dev/full"), std::string::npos) << *full;
-  EXPECT_NE(full->find("No space left on device"), std::string::npos) << *full;
+  EXPECT_EQ(*full, "Запись /dev/full не удалась: No space left on device");
   fs::remove_all(dir);
 }
 

@@ -289,24 +289,24 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
   };
   const std::vector<DamageCase> cases = {
       {"truncated in header", truncateAt(10), "обрезан внутри своего заголовка"},
-      {"truncated after header", truncateAt(kChartFileHeaderSize), "нет блока the metadata"},
+      {"truncated after header", truncateAt(kChartFileHeaderSize), "нет блока метаданных"},
       {"truncated in block header", truncateAt(meta.header + 5),
-       "внутри заголовка блока the metadata"},
-      {"truncated in metadata", truncateAt(meta.payload + 40), "обрезан в блоке the metadata ("},
+       "внутри заголовка блока метаданных"},
+      {"truncated in metadata", truncateAt(meta.payload + 40), "обрезан в блоке метаданных ("},
       {"truncated in values", truncateAt(values.payload + values.length / 2),
-       "обрезан в блоке the values of Series16"},
+       "обрезан в блоке значений Series16"},
       {"truncated at a block edge", truncateAt(blocks.back().header),
-       "нет блока the values of Series14"},
+       "нет блока значений Series14"},
       {"one byte short", truncateAt(file.size() - 1), "обрезан"},
       {"flipped version", flipAt(9), "контрольная сумма его заголовка не совпадает"},
       {"flipped block header", flipAt(values.header + 9),
-       "контрольная сумма заголовка блока the values of Series16"},
+       "контрольная сумма заголовка блока значений Series16"},
       {"flipped metadata", flipAt(meta.payload + 30),
-       "контрольная сумма блока the metadata не совпадает"},
+       "контрольная сумма блока метаданных не совпадает"},
       {"flipped values", flipAt(values.payload + values.length / 2),
-       "контрольная сумма блока the values of Series16 не совпадает"},
+       "контрольная сумма блока значений Series16 не совпадает"},
       {"flipped labels", flipAt(labels.payload + labels.length - 1),
-       "контрольная сумма блока the labels of Series16 не совпадает"},
+       "контрольная сумма блока меток Series16 не совпадает"},
       {"wrong magic", flipAt(1), "не файл графика KALVEN6"},
       {"foreign text",
        [](Bytes& b, auto&) {
@@ -321,33 +321,34 @@ TEST_F(ChartFileTest, DamagedFilesAreRefusedAndTheChartStaysAsItWas) {
        },
        "записан более новой станцией (формат файла графика 2"},
       {"more points than a series may hold",
-       rewriteMetadata("\"points\":300", "\"points\":33554433"), "\"points\" is out of range"},
+       rewriteMetadata("\"points\":300", "\"points\":33554433"),
+       "\"points\" вне допустимых пределов"},
       {"unknown format", rewriteMetadata("\"KALVEN6 chart\"", "\"KALVEN7 chart\""),
-       "metadata: unknown format \"KALVEN7 chart\""},
+       "метаданные: неизвестное значение format \"KALVEN7 chart\""},
       {"unknown compression", rewriteMetadata("\"zstd\"", "\"zlib\""),
-       "metadata: unknown compression \"zlib\""},
+       "метаданные: неизвестное значение compression \"zlib\""},
       {"unknown version", rewriteMetadata("\"version\":1", "\"version\":7"),
-       "metadata: unknown version 7"},
+       "метаданные: неизвестная версия 7"},
       {"missing format", rewriteMetadata("\"format\"", "\"fromat\""),
-       "metadata: \"format\" is missing"},
+       "метаданные: \"format\" отсутствует"},
       {"invalid UTF-8", rewriteMetadata("Проксимити", "Пр\xC3\x28ксимити"),
-       "metadata: \"title\" is not valid UTF-8"},
+       "метаданные: \"title\" не в кодировке UTF-8"},
       {"NUL in a title", rewriteMetadata("Проксимити", "Про\\u0000ксимити"),
-       "metadata: Series5: \"title\" holds a NUL character"},
+       "метаданные: Series5: \"title\" содержит символ NUL"},
       {"metadata no JSON", rewriteMetadata("\"series\":[", "\"series\":[["),
-       "файл повреждён: metadata is no JSON"},
+       "файл повреждён: метаданные — не JSON"},
       {"mark past the recording", rewriteMetadata("{\"sample\":299,", "{\"sample\":300,"),
-       "metadata: mark 3: \"sample\" 300 is past the recording's 300 samples"},
+       "метаданные: отметка 3: \"sample\" 300 — за концом записи из 300 отсчётов"},
       {"mark without a sample", rewriteMetadata("\"marks\":[", "\"marks\":[{\"text\":\"\"},"),
-       "metadata: mark 1: \"sample\" is missing"},
+       "метаданные: отметка 1: \"sample\" отсутствует"},
       {"mark text no text", rewriteMetadata("\"text\":\"x\"", "\"text\":7"),
-       "metadata: mark 3: \"text\" is not a text"},
+       "метаданные: отметка 3: \"text\" не текст"},
       {"NUL in a mark", rewriteMetadata("\"text\":\"x\"", "\"text\":\"x\\u0000\""),
-       "metadata: mark 3: \"text\" holds a NUL character"},
+       "метаданные: отметка 3: \"text\" содержит символ NUL"},
       {"line break in a mark", rewriteMetadata("\"text\":\"x\"", "\"text\":\"x\\ny\""),
-       "metadata: mark 3: \"text\" holds a line break"},
+       "метаданные: отметка 3: \"text\" содержит перевод строки"},
       {"marks no list", rewriteMetadata("\"marks\":[", "\"marks\":\"none\",\"x\":["),
-       "metadata: \"marks\" is not a list"},
+       "метаданные: \"marks\" не список"},
       {"trailing bytes", [](Bytes& b, auto&) { b.push_back(0); }, "лишние байты (1)"},
       {"empty", truncateAt(0), "файл пуст"},
   };
@@ -418,7 +419,7 @@ TEST_F(ChartFileTest, InfoReadsTheHeaderAndMetadataOnly) {
   WriteBytes(path, file);
   const ChartFileRead bad = ReadChartFileInfo(path.string());
   EXPECT_FALSE(bad.chart);
-  EXPECT_NE(bad.error.text().find("контрольная сумма блока the metadata не совпадает"),
+  EXPECT_NE(bad.error.text().find("контрольная сумма блока метаданных не совпадает"),
             std::string::npos)
       << bad.error;
 }
@@ -434,8 +435,8 @@ TEST_F(ChartFileTest, ATimeLabelOutsideADayIsRefused) {
     ASSERT_TRUE(ExportChartFile(bad.store(), bad.view().snapshot(), path.string()).ok);
     const ChartFileResult r = ImportChartFile(chart, path.string());
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.text().find("the labels of Series16: the time of point 2 (" +
-                                    std::to_string(label) + " ms) is not within a day"),
+    EXPECT_NE(r.message.text().find("блок меток Series16: время точки 2 (" + std::to_string(label) +
+                                    " мс) не в пределах суток"),
               std::string::npos)
         << r.message;
   }

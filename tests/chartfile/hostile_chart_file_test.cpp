@@ -208,50 +208,50 @@ TEST_F(HostileChartFileTest, AreRefusedOrLoadedWithinAMemoryCeiling) {
        "больше, чем вмещает файл в"},
       // Within what any file may declare (415 MB decoded); the last block spoilt.
       {"last checksum bad", HostileFile(size_t(3) << 20, true),
-       "контрольная сумма блока the values of Series14 не совпадает"},
+       "контрольная сумма блока значений Series14 не совпадает"},
       {"a 20 MB title", HostileFile(4, false, std::string(20 << 20, 'x')),
-       "metadata: Series5: \"title\" is longer than 256 characters"},
+       "метаданные: Series5: \"title\" длиннее 256 символов"},
       {"a title of 257 characters", HostileFile(4, false, std::string(257, 'x')),
-       "is longer than 256 characters"},
+       "\"title\" длиннее 256 символов"},
       {"a number beyond a double",
        HostileFile(4, false, "S5", Replacing("\"min\":0.0", "\"min\":1e999")),
-       "metadata: bottomAxis.min: 1e999 is beyond the range of a number"},
+       "метаданные: bottomAxis.min: 1e999 — за пределами диапазона числа"},
       {"a number beyond a double in a list",
        HostileFile(4, false, "S5", WithGaps(Gap(1, "0") + "," + Gap(2, "-1e999"))),
-       "metadata: gaps[1].lostMs: -1e999 is beyond the range of a number"},
+       "метаданные: gaps[1].lostMs: -1e999 — за пределами диапазона числа"},
       {"100 gaps of 10^15 ms", HostileFile(4, false, "S5", WithGaps(Repeated(Gap(1, "1e15"), 100))),
-       "metadata: gap: \"lostMs\" is out of range"},
+       "метаданные: пропуск: \"lostMs\" вне допустимых пределов"},
       {"900 gaps of 31 days", HostileFile(4, false, "S5", WithGaps(Repeated(Gap(1, month), 900))),
-       "metadata: пропуски: их потерянное время в сумме больше 31 дн."},
+       "метаданные: пропуски: их потерянное время в сумме больше 31 дн."},
       {"gaps out of order", HostileFile(4, false, "S5", WithGaps(Gap(3, "0") + "," + Gap(1, "0"))),
-       "metadata: пропуск 2: не по порядку отсчётов"},
+       "метаданные: пропуск 2: не по порядку отсчётов"},
       {"segments a month apart",
        HostileFile(4, false, "S5",
                    WithSegments(Segment(0, kNightUtcMs, 0) + "," +
                                 Segment(2, kNightUtcMs + 32 * kDayMs, 0))),
-       "metadata: сегменты: запись длилась бы больше 31 дн."},
+       "метаданные: сегменты: запись длилась бы больше 31 дн."},
       {"segments dated backwards",
        HostileFile(
            4, false, "S5",
            WithSegments(Segment(0, kNightUtcMs, 0) + "," + Segment(2, kNightUtcMs - 3'600'000, 0))),
-       "metadata: сегмент 2: он начинается раньше сегмента перед ним"},
+       "метаданные: сегмент 2: он начинается раньше сегмента перед ним"},
       {"a start in the year 10000 in its local time",
        HostileFile(4, false, "S5", WithSegments(Segment(0, kLatestInstantMs, 3600))),
-       "metadata: сегмент 1: его начало — не дата между 1970 и 9999 годами по его местному "
+       "метаданные: сегмент 1: его начало — не дата между 1970 и 9999 годами по его местному "
        "времени"},
       {"a start before 1970", HostileFile(4, false, "S5", WithSegments(Segment(0, -6'000'000, 0))),
-       "metadata: сегмент 1: его начало — не дата между 1970 и 9999 годами"},
+       "метаданные: сегмент 1: его начало — не дата между 1970 и 9999 годами"},
       {"an offset of +01:00:37",
        HostileFile(4, false, "S5", WithSegments(Segment(0, kNightUtcMs, 3637))),
-       "metadata: сегмент 1: его смещение от UTC — не целое число минут"},
+       "метаданные: сегмент 1: его смещение от UTC — не целое число минут"},
       {"samples past the year 9999",
        HostileFile(4, false, "S5", WithSegments(Segment(0, kLatestInstantMs - 100, 0))),
-       "metadata: сегменты: последний отсчёт записи пришёлся бы на время после 9999 года"},
+       "метаданные: сегменты: последний отсчёт записи пришёлся бы на время после 9999 года"},
       {"a bottom axis at -1e308",
        HostileFile(4, false, "S5", Replacing("\"min\":0.0", "\"min\":-1e308")),
-       "metadata: bottomAxis: beyond the samples a chart can hold"},
+       "метаданные: bottomAxis: за пределами отсчётов, которые вмещает график"},
       {"a cursor at 1e300", HostileFile(4, false, "S5", Replacing("\"x\":0.0", "\"x\":1e300")),
-       "metadata: cursor: \"x\" is beyond the samples a chart can hold"},
+       "метаданные: cursor: \"x\" выходит за пределы отсчётов, которые вмещает график"},
       {"100,000 marks",
        HostileFile(
            4, false, "S5",
@@ -290,7 +290,7 @@ TEST_F(HostileChartFileTest, AreRefusedOrLoadedWithinAMemoryCeiling) {
       if (read.chart) return 2;
       // The description reads the metadata alone: it refuses the metadata's faults alike.
       std::vector<std::string> errors = {read.error.text()};
-      if (std::string_view(c.message).starts_with("metadata"))
+      if (std::string_view(c.message).starts_with("метаданные"))
         errors.push_back(ReadChartFileInfo(path.string()).error.text());
       for (const std::string& error : errors) {
         if (error.find(c.message) == std::string::npos) {

@@ -225,7 +225,7 @@ TEST_F(Recording, RecordDirWritesEveryOpeningOfThePortIntoANewDatedFile) {
     EXPECT_FALSE(form.station().recording());
   }
   EXPECT_EQ(form.station().logs().status.line(0),
-            "Removed old capture capture-2020-01-01_00-00-00.bin (captures over 700 B)");
+            "Удалена старая запись capture-2020-01-01_00-00-00.bin (записи больше 700 B)");
   std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
     names.push_back(e.path().filename().string());
@@ -247,7 +247,7 @@ TEST_F(Recording, AFolderThatCannotBeMadeLeavesTheStationRunningUnrecorded) {
   EXPECT_EQ(form.startError(), QString());
   ASSERT_EQ(form.station().logs().status.size(), 1u);
   EXPECT_TRUE(form.station().logs().status.last().starts_with(
-      "Recording off: /proc/self/kalven6/captures: "))
+      "Запись выключена: /proc/self/kalven6/captures: "))
       << form.station().logs().status.last();
   Named<QPushButton>(form, "Button1")->click();
   EXPECT_TRUE(form.ComPort1().isOpen());
@@ -436,7 +436,7 @@ TEST_F(Recording, AFullDiskStopsTheRecordingNeverTheStation) {
 
   // A frame at a time until the station says the recording stopped.
   std::string errors;
-  const std::string says = "kalven6-station: Recording stopped: ";
+  const std::string says = "kalven6-station: Запись остановлена: ";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (int f = 0; errors.find(says) == std::string::npos; ++f) {
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << errors;

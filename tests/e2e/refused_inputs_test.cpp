@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kStation,
                     {"--replay", "@c.bin", "--record", "@same.bin", "--overwrite"},
                     1,
-                    "is the capture being replayed"},
+                    "— воспроизводимая запись; запишите в другой файл"},
         RefusalCase{"StationRecordOntoAnExistingCapture",
                     kStation,
                     {"--record", "@c.bin"},
@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                     kChartfile,
                     {"@huge.tee", "--info"},
                     1,
-                    "huge.tee: файл повреждён: metadata: bottomAxis.min: 1e999 is beyond "
-                    "the range of a number"},
+                    "huge.tee: файл повреждён: метаданные: bottomAxis.min: 1e999 — за "
+                    "пределами диапазона числа"},
         RefusalCase{"ChartfileEpochsOfCenturiesLost",
                     kChartfile,
                     {"@gaps.tee", "--epochs", "@epochs.csv"},

@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first byte picks a point count; the rest is a block payload.
   if (size > 0) {
     const std::span<const uint8_t> payload(data + 1, size - 1);
-    std::string error;
+    CaptionMessage error;
     const size_t count = data[0];
     if (const auto y = DecodeValues(payload, count, error)) Require(y->size() == count, "values");
     if (const auto l = DecodeLabels(payload, count, error)) Require(l->size() == count, "labels");

@@ -81,7 +81,7 @@ TEST(CaptureRecorder, MarksTheTimeOfTheFirstBytesAndOfTheFirstAfterASilence) {
 TEST(CaptureRecorder, UnwritablePathIsReported) {
   CaptureRecorder recorder;
   EXPECT_FALSE(recorder.Open("/nonexistent-dir/x.cap", kHeader));
-  EXPECT_NE(recorder.error().find("/nonexistent-dir/x.cap"), std::string::npos);
+  EXPECT_NE(recorder.error().text().find("/nonexistent-dir/x.cap"), std::string::npos);
   recorder.Append(std::vector<uint8_t>{1, 2, 3}, 0, 0);
   EXPECT_FALSE(recorder.isOpen());
 }

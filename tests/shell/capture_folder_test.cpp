@@ -16,6 +16,13 @@
 namespace kalven6 {
 namespace {
 
+// The station's own texts of the status lines.
+std::vector<std::string> Texts(const std::vector<CaptionMessage>& lines) {
+  std::vector<std::string> texts;
+  for (const CaptionMessage& line : lines) texts.push_back(line.text());
+  return texts;
+}
+
 namespace fs = std::filesystem;
 
 TEST(CaptureFolder, FollowsXdgDataHomeElseTheHomeFolder) {
@@ -84,11 +91,11 @@ TEST_F(CaptureFolderFiles, TheBudgetRemovesTheOldestFinishedCapturesOnly) {
   Make("capture-2024-05-04_22-00-00.bin", 400, 500);  // of a run not over (a clock set back)
   const std::vector<std::string> keep = {(dir / "capture-2024-05-04_22-00-00.bin").string()};
 
-  EXPECT_EQ(PruneCaptures(dir.string(), 1600, keep), std::vector<std::string>{});
-  EXPECT_EQ(PruneCaptures(dir.string(), 1000, keep),
+  EXPECT_EQ(Texts(PruneCaptures(dir.string(), 1600, keep)), std::vector<std::string>{});
+  EXPECT_EQ(Texts(PruneCaptures(dir.string(), 1000, keep)),
             (std::vector<std::string>{
-                "Removed old capture capture-2024-05-01_22-00-00.bin (captures over 1.0 kB)",
-                "Removed old capture capture-2024-05-02_22-00-00.bin (captures over 1.0 kB)"}));
+                "Удалена старая запись capture-2024-05-01_22-00-00.bin (записи больше 1.0 kB)",
+                "Удалена старая запись capture-2024-05-02_22-00-00.bin (записи больше 1.0 kB)"}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"capture-2024-05-03_22-00-00.bin",
                                                "capture-2024-05-04_22-00-00.bin", "notes.txt"}));
   // However small the budget, a capture of a run not over stays.
@@ -106,14 +113,14 @@ TEST_F(CaptureFolderFiles, TheBudgetNeverRemovesACaptureBeingWritten) {
   fs::last_write_time(live, fs::file_time_type::clock::now() - std::chrono::hours(48));
   Make("capture-2024-05-02_22-00-00.bin", 400, 60);
 
-  EXPECT_EQ(PruneCaptures(dir.string(), 0, {}),
+  EXPECT_EQ(Texts(PruneCaptures(dir.string(), 0, {})),
             std::vector<std::string>{
-                "Removed old capture capture-2024-05-02_22-00-00.bin (captures over 0 B)"});
+                "Удалена старая запись capture-2024-05-02_22-00-00.bin (записи больше 0 B)"});
   EXPECT_EQ(Names(), std::vector<std::string>{live.filename().string()});
   // Nor can a second recorder take it over.
   CaptureRecorder second;
   EXPECT_FALSE(second.Open(live.string(), {{0, 0}, "station", "COM3"}));
-  EXPECT_EQ(second.error(), live.string() + ": another process is writing it");
+  EXPECT_EQ(second.error(), live.string() + ": в него уже пишет другой процесс");
   // Once its writer has closed it, it is an old capture like any other.
   writer.Close();
   PruneCaptures(dir.string(), 0, {});

@@ -67,7 +67,7 @@ TEST_F(NightRecorderTest, TheBudgetKeepsEveryCaptureOfANightThatIsNotOver) {
   ASSERT_EQ(nights.RecordOpening({2026, 12, 16, 23, 0, 0}, kHeader, 0), std::nullopt);
   EXPECT_EQ(station.logs().status.size(), 1u);
   EXPECT_EQ(station.logs().status.line(0),
-            "Removed old capture capture-2026-12-15_22-00-00.bin (captures over 1 B)");
+            "Удалена старая запись capture-2026-12-15_22-00-00.bin (записи больше 1 B)");
   EXPECT_EQ(Names(captures), (std::vector<std::string>{"capture-2026-12-14_22-00-00.bin",
                                                        "capture-2026-12-16_22-00-00.bin",
                                                        "capture-2026-12-16_23-00-00.bin"}));
@@ -83,9 +83,10 @@ TEST_F(NightRecorderTest, ARunThatCannotBeMarkedStillRecords) {
       station, {captures.string(), kDefaultRecordBudget, (base / "file" / "runs").string()});
   ASSERT_EQ(nights.RecordOpening({2026, 12, 16, 22, 0, 0}, kHeader, 0), std::nullopt);
   EXPECT_TRUE(station.recording());
-  const std::vector<std::string> troubles = nights.TakeTroubles();
+  const std::vector<CaptionMessage> troubles = nights.TakeTroubles();
   ASSERT_EQ(troubles.size(), 1u);
-  EXPECT_TRUE(troubles[0].starts_with("The run cannot be marked for a restore after a crash: "))
+  EXPECT_TRUE(
+      troubles[0].text().starts_with("Запуск нельзя отметить для восстановления после сбоя: "))
       << troubles[0];
   EXPECT_EQ(station.logs().status.last(), troubles[0]);
 }

@@ -186,10 +186,10 @@ TEST_F(StationTest, NeverRecordsIntoTheCaptureBeingReplayed) {
   ASSERT_EQ(station.BeginReplay(in, capture), std::nullopt);
   for (const fs::path& other :
        {fs::path(capture), dir / "." / "night.bin", dir / "same-night.bin"}) {
-    const std::optional<std::string> refused =
+    const std::optional<CaptionMessage> refused =
         station.StartRecording(other.string(), kHeader, CaptureRecorder::Existing::Replace, 0);
     ASSERT_TRUE(refused) << other;
-    EXPECT_NE(refused->find("is the capture being replayed"), std::string::npos) << *refused;
+    EXPECT_NE(refused->text().find("— воспроизводимая запись"), std::string::npos) << *refused;
   }
   EXPECT_EQ(Read(capture), bytes);
   EXPECT_EQ(station.StartRecording((dir / "new.bin").string(), kHeader,
@@ -199,7 +199,7 @@ TEST_F(StationTest, NeverRecordsIntoTheCaptureBeingReplayed) {
 
 TEST_F(StationTest, AnExistingFileIsKeptUnlessReplacingWasAskedFor) {
   const std::string old = File("old.bin", "yesterday");
-  const std::optional<std::string> refused =
+  const std::optional<CaptionMessage> refused =
       station.StartRecording(old, kHeader, CaptureRecorder::Existing::Keep, 0);
   ASSERT_TRUE(refused);
   EXPECT_EQ(Read(old), "yesterday");
@@ -253,7 +253,7 @@ TEST_F(StationTest, RecordsTheHeaderAndEveryByteAndStopsOnceWhenAWriteFails) {
   EXPECT_FALSE(station.recording());
   EXPECT_EQ(testing::SplitCapture(Read(full).substr(0, firstDelivery)).module, bytes);
   ASSERT_EQ(station.logs().status.size(), 1u);
-  EXPECT_EQ(station.logs().status.last(), "Recording stopped: " + full + ": File too large");
+  EXPECT_EQ(station.logs().status.last(), "Запись остановлена: " + full + ": File too large");
   EXPECT_EQ(station.TakeRecordingFailure(), station.logs().status.last());
   EXPECT_EQ(station.TakeRecordingFailure(), std::nullopt);  // shown once
   // The station runs on: frames still reach the chart.

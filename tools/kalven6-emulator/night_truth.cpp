@@ -27,7 +27,10 @@ std::string NightTruthCsv(const NightScript& night, int64_t epochs,
 std::optional<std::string> WriteNightTruth(const std::string& path, const NightScript& night,
                                            int64_t epochs,
                                            const std::optional<LocalInstant>& start) {
-  return WriteFileReplacing(path, NightTruthCsv(night, epochs, start));
+  if (const std::optional<CaptionMessage> fault =
+          WriteFileReplacing(path, NightTruthCsv(night, epochs, start)))
+    return fault->text();
+  return std::nullopt;
 }
 
 }  // namespace kalven6::emulator

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     PrintStart(capture, start, captures.size() > 1);
   if (!teePath.empty()) return ReplayToChartFile(std::move(captures), teePath, csvPath);
   kalven6::ReplacingFile out(csvPath.empty() ? "-" : csvPath);
-  if (!out.open()) return Fail(out.error());
+  if (!out.open()) return Fail(out.error().text());
   bool written = false;
   std::optional<kalven6::CaptionMessage> readError;
   std::string writeError;
@@ -149,6 +149,6 @@ int main(int argc, char** argv) {
   }
   if (readError) return Fail(readError->text() + "; nothing was written");
   if (!written) return Fail("writing " + out.target() + " failed: " + writeError);
-  if (!out.commit()) return Fail(out.error());
+  if (!out.commit()) return Fail(out.error().text());
   return 0;
 }

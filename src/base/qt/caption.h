@@ -1,5 +1,6 @@
 // The window side of the core's fixed captions (base/caption.h): each shown through the running
-// translation, the numbers of a CaptionText put back in place, a CaptionMessage part by part.
+// translation, the numbers and inner captions of a CaptionText put back in place, a CaptionMessage
+// part by part.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ inline QString Caption(const char* caption) {
 inline QString Caption(const CaptionText& text) {
   QString shown = Caption(text.caption);
   for (const std::string& arg : text.args) shown = shown.arg(QString::fromStdString(arg));
+  for (const CaptionText& inner : text.captions) shown = shown.arg(Caption(inner));
   return shown;
 }
 

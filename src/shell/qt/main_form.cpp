@@ -67,8 +67,8 @@ DateTime LocalDateTime(const QDateTime& at) {
 }
 
 // A failure of the recording: in the status bar, and on stderr for a run nobody watches.
-void PrintRecordingTrouble(const std::string& text) {
-  std::fprintf(stderr, "kalven6-station: %s\n", text.c_str());
+void PrintRecordingTrouble(const QString& text) {
+  std::fprintf(stderr, "kalven6-station: %s\n", qPrintable(text));
 }
 
 }  // namespace
@@ -83,6 +83,8 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   ComPort1_.setOnBytesWaiting([this](size_t count) { station_.OnRxChar(count); });
   ComPort1_.setReadTap([this](std::span<const uint8_t> bytes) { station_.RecordBytes(bytes); });
   station_.setClock(&clock_);
+  // The core's status lines in the window's language.
+  station_.logs().shown = [](const CaptionMessage& line) { return Caption(line).toStdString(); };
   station_.chart().store().setLiveZone(StationZone());
   station_.supervision().setAddresses(options_.addresses);
 
@@ -137,9 +139,9 @@ TForm1::TForm1(const LaunchOptions& options, QWidget* parent)
   if (!options_.record.empty()) {
     const CaptureRecorder::Existing existing =
         options_.overwrite ? CaptureRecorder::Existing::Replace : CaptureRecorder::Existing::Keep;
-    if (const std::optional<std::string> failed =
+    if (const std::optional<CaptionMessage> failed =
             startRecordingInto(options_.record, QDateTime::currentDateTime(), existing))
-      startError_ = QString::fromStdString(*failed);
+      startError_ = Caption(*failed);
   }
 
   connect(&displayTimer_, &QTimer::timeout, this, &TForm1::RefreshView);
@@ -327,10 +329,12 @@ void TForm1::buildRecording() {
     // The default folder: made when missing; when it cannot be, the station runs unrecorded.
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-      const std::string text = "Recording off: " + options_.recordDir + ": " + ec.message();
-      station_.logs().LogEvent(text);
+      const QString text = tr("Запись выключена: %1: %2")
+                               .arg(QString::fromStdString(options_.recordDir),
+                                    QString::fromStdString(ec.message()));
+      station_.logs().LogEvent(text.toStdString());
       PrintRecordingTrouble(text);
-      report(QString::fromStdString(text));
+      report(text);
       nights_.DropCaptureFolder();
       return;
     }
@@ -416,31 +420,33 @@ void TForm1::followPortForRecordDir(bool open) {
     return;
   }
   const QDateTime now = QDateTime::currentDateTime();
-  if (const std::optional<std::string> failed =
+  if (const std::optional<CaptionMessage> failed =
           nights_.RecordOpening(LocalDateTime(now), captureHeader(now), clock_.monotonicMs()))
-    report(QString::fromStdString(*failed));
+    report(Caption(*failed));
   printTroubles();
   RefreshView();
 }
 
 bool TForm1::StartRecording(const QString& path) {
-  const std::optional<std::string> failed = startRecordingInto(
+  const std::optional<CaptionMessage> failed = startRecordingInto(
       path.toStdString(), QDateTime::currentDateTime(), CaptureRecorder::Existing::Replace);
-  if (failed) report(QString::fromStdString(*failed));
+  if (failed) report(Caption(*failed));
   RefreshView();
   return !failed;
 }
 
-std::optional<std::string> TForm1::startRecordingInto(const std::string& path, const QDateTime& now,
-                                                      CaptureRecorder::Existing existing) {
-  std::optional<std::string> failed =
+std::optional<CaptionMessage> TForm1::startRecordingInto(const std::string& path,
+                                                         const QDateTime& now,
+                                                         CaptureRecorder::Existing existing) {
+  std::optional<CaptionMessage> failed =
       nights_.Record(path, captureHeader(now), existing, clock_.monotonicMs());
   printTroubles();
   return failed;
 }
 
 void TForm1::printTroubles() {
-  for (const std::string& trouble : nights_.TakeTroubles()) PrintRecordingTrouble(trouble);
+  for (const CaptionMessage& trouble : nights_.TakeTroubles())
+    PrintRecordingTrouble(Caption(trouble));
 }
 
 void TForm1::offerRestore() {
@@ -541,9 +547,9 @@ void TForm1::RefreshView() {
   connectionPanel_->refresh();
   throughputPanel_->refresh();
   streamAlarm_->refresh(ComPort1_.isOpen());
-  if (const std::optional<std::string> failure = station_.TakeRecordingFailure()) {
-    PrintRecordingTrouble(*failure);
-    report(QString::fromStdString(*failure));
+  if (const std::optional<CaptionMessage> failure = station_.TakeRecordingFailure()) {
+    PrintRecordingTrouble(Caption(*failure));
+    report(Caption(*failure));
   }
   nights_.PruneWhenGrown();
   const CaptureRecorder& recorder = station_.recorder();

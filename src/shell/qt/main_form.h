@@ -88,8 +88,8 @@ class TForm1 : public QMainWindow {
   void buildRecording();
   // Starts recording into `path`, the capture's header made `now`, and marks the run as
   // recording into it; the reason when the recording could not start.
-  std::optional<std::string> startRecordingInto(const std::string& path, const QDateTime& now,
-                                                CaptureRecorder::Existing existing);
+  std::optional<CaptionMessage> startRecordingInto(const std::string& path, const QDateTime& now,
+                                                   CaptureRecorder::Existing existing);
   // A run that ended without its closing steps: a button in the status bar replays its captures
   // (at once with --restore).
   void offerRestore();

@@ -23,6 +23,7 @@
 #include <QSerialPortInfo>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,6 +37,9 @@
 #include "chart/qt/night_overview.h"
 #include "chart/qt/overview_painter.h"
 #include "chart/store_epochs.h"
+#include "chartfile/chart_file.h"
+#include "chartfile/chart_file_format.h"
+#include "chartfile/chart_file_metadata.h"
 #include "chartfile/night_report.h"
 #include "chartfile/qt/chart_file_menu.h"
 #include "chartfile/qt/night_report_dialog.h"
@@ -282,6 +286,66 @@ TEST_F(TranslationTest, ARefusedReplayOrTimeLineReadsInTheWindowsLanguage) {
     EXPECT_EQ(form.replay().error(), c.startOfSeveral);
     EXPECT_FALSE(form.chartFiles()->importChart(QString::fromStdString(csv)));
     EXPECT_EQ(form.chartFiles()->lastMessage(), QString::fromStdString(csv + ": ") + c.ancient);
+  }
+}
+
+// The core's words about a damaged chart file (a block's name, a field of its metadata), an output
+// that cannot be written and an old capture removed for the captures' budget reach the window in
+// its language; the names and values stay in their places, the system's reason as it gives it.
+TEST_F(TranslationTest, TheCoresFileAndCaptureMessagesReadInTheWindowsLanguage) {
+  const std::filesystem::path dir = testing::FreshDirectory("kalven6");
+  const std::filesystem::path captures = dir / "captures";
+  std::filesystem::create_directory(captures);
+  const std::string cut = (dir / "cut.tee").string();
+  const std::string unwritable = (dir / "missing" / "night.csv").string();
+  const struct {
+    const char* language;
+    QString cut, field, unwritable, removed;
+  } cases[] = {
+      {"ru", QStringLiteral("файл обрезан: нет блока метаданных"),
+       QStringLiteral("метаданные: bottomAxis.min: 1e999 — за пределами диапазона числа"),
+       QStringLiteral("Не удаётся записать %1: No such file or directory"),
+       QStringLiteral("Удалена старая запись capture-2020-01-01_00-00-00.bin (записи больше 1 B)")},
+      {"en", QStringLiteral("the file is truncated: the metadata is missing"),
+       QStringLiteral("metadata: bottomAxis.min: 1e999 is beyond the range of a number"),
+       QStringLiteral("cannot write %1: No such file or directory"),
+       QStringLiteral("Removed old capture capture-2020-01-01_00-00-00.bin (captures over 1 B)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(InstallLanguage(QString::fromLatin1(c.language)));
+    std::ofstream(captures / "capture-2020-01-01_00-00-00.bin", std::ios::binary) << "old";
+    LaunchOptions withCaptures = options;
+    withCaptures.recordDir = captures.string();
+    withCaptures.recordBudget = 1;
+    TForm1 form(withCaptures);
+    form.setClosePauseMs(0);
+
+    SampleCount count;
+    Chart saved(count);
+    for (int k = 0; k < 4; ++k) saved.store().AppendSample(SampleValues{}, k * 62);
+    ASSERT_TRUE(ExportChartFile(saved.store(), saved.view().snapshot(), cut).ok);
+    std::filesystem::resize_file(cut, kChartFileHeaderSize);
+    EXPECT_FALSE(form.chartFiles()->importChart(QString::fromStdString(cut)));
+    EXPECT_EQ(form.chartFiles()->lastMessage(), QString::fromStdString(cut + ": ") + c.cut);
+
+    LoadedChart loaded;
+    CaptionMessage fault;
+    EXPECT_FALSE(ParseChartMetadata(R"({"bottomAxis":{"min":1e999}})", loaded, fault));
+    EXPECT_EQ(Caption(fault), c.field);
+
+    EXPECT_FALSE(form.chartFiles()->exportCsv(QString::fromStdString(unwritable)));
+    EXPECT_EQ(form.chartFiles()->lastMessage(),
+              c.unwritable.arg(QString::fromStdString(unwritable)));
+
+    Named<QAbstractButton>(form, "Button1")->click();  // the port opens: a capture, the budget
+    ASSERT_TRUE(form.station().recording());
+    const LogStore& status = form.station().logs().status;
+    std::vector<std::string> lines;
+    for (size_t k = 0; k < status.size(); ++k) lines.push_back(status.line(k));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.removed.toStdString()), lines.end())
+        << ::testing::PrintToString(lines);
+    Named<QAbstractButton>(form, "Button1")->click();
   }
 }
 
