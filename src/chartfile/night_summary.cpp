@@ -82,8 +82,8 @@ ChartFileResult ExportNightSummary(const std::vector<std::string>& files,
     const NightEpochs epochs = EpochsOf(chart.store(), options.rest);
     AppendNightSummaryRow(text, file, chart.store(), epochs, ScoreNight(epochs, scoring));
   }
-  if (const std::optional<std::string> error = WriteFileReplacing(path, text)) {
-    result.message = CaptionMessage::Plain(*error);
+  if (const std::optional<CaptionMessage> error = WriteFileReplacing(path, text)) {
+    result.message = *error;
     return result;
   }
   result.ok = true;

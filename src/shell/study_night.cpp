@@ -160,8 +160,8 @@ StudyNightResult DoStudyNight(const StudyNight& night, const std::string& dir,
   AppendCsvText(row.row, night.station);
   row.row.push_back(',');
   AppendCsvText(row.row, night.writer);
-  if (std::optional<std::string> error = WriteStudyRow(StudyRowPath(dir, night.name), row))
-    return Failed(night, dir, CaptionMessage::Plain(*error));
+  if (std::optional<CaptionMessage> error = WriteStudyRow(StudyRowPath(dir, night.name), row))
+    return Failed(night, dir, *error);
   return {StudyOutcome::Done, std::nullopt};
 }
 

@@ -30,7 +30,7 @@ std::string StudyRowPath(const std::string& dir, const std::string& name) {
   return (fs::path(dir) / (name + kRowExtension)).string();
 }
 
-std::optional<std::string> WriteStudyRow(const std::string& path, const StudyRow& row) {
+std::optional<CaptionMessage> WriteStudyRow(const std::string& path, const StudyRow& row) {
   return WriteFileReplacing(
       path, std::string(kRowSignature) + "\n" + row.key + "\n" + row.chart + "\n" + row.row + "\n");
 }
@@ -83,8 +83,8 @@ StudyRowsResult CollectStudyRows(const std::string& dir) {
                       {result.path, std::to_string(rows.size())}};
     return collected;
   }
-  if (const std::optional<std::string> error = WriteFileReplacing(result.path, text)) {
-    result.message = CaptionMessage::Plain(*error);
+  if (const std::optional<CaptionMessage> error = WriteFileReplacing(result.path, text)) {
+    result.message = *error;
     return collected;
   }
   collected.written = true;

@@ -34,7 +34,7 @@ std::string StudyRowsHeader();
 std::string StudyRowPath(const std::string& dir, const std::string& name);
 
 // Writes `row` to `path` as every output is written; the error in words.
-std::optional<std::string> WriteStudyRow(const std::string& path, const StudyRow& row);
+std::optional<CaptionMessage> WriteStudyRow(const std::string& path, const StudyRow& row);
 // The row file at `path`; none when it is missing or not a row file.
 std::optional<StudyRow> ReadStudyRow(const std::string& path);
 

@@ -340,9 +340,9 @@ ChartFileResult ExportStudyPdf(const StudySheet& sheet, const std::string& path)
     pages = study.pages();
   }
   const QByteArray& pdf = bytes.data();
-  if (const std::optional<std::string> error =
+  if (const std::optional<CaptionMessage> error =
           WriteFileReplacing(path, std::string_view(pdf.constData(), size_t(pdf.size())))) {
-    result.message = CaptionMessage::Plain(*error);
+    result.message = *error;
     return result;
   }
   result.ok = true;
