@@ -14,6 +14,7 @@ Usage: bench/python_read_chart.py [BUILD_DIR]   (a Release build with the module
 import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -50,6 +51,9 @@ def main():
     subprocess.run(["ninja", "-C", str(build), "-j2", "kalven6-emulator", "kalven6-replay",
                     "kalven6_python"], check=True, stdout=subprocess.DEVNULL)
     env = dict(os.environ, TZ="Europe/Berlin", PYTHONPATH=str(build / "python"))
+    # The interpreter the module was built for (whose numpy and pandas it uses).
+    cache = (build / "CMakeCache.txt").read_text()
+    python = re.search(r"^Python3_EXECUTABLE:FILEPATH=(.*)$", cache, re.M).group(1)
     with tempfile.TemporaryDirectory() as work:
         capture, chart = pathlib.Path(work, "week.cap"), pathlib.Path(work, "week.tee")
         subprocess.run([str(build / "kalven6-emulator"), "--write-capture", str(capture),
@@ -58,7 +62,7 @@ def main():
         subprocess.run([str(build / "kalven6-replay"), str(capture), "--tee", str(chart)],
                        check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         capture.unlink()
-        measured = json.loads(subprocess.run([sys.executable, "-c", MEASURE, str(chart)],
+        measured = json.loads(subprocess.run([python, "-c", MEASURE, str(chart)],
                                              check=True, env=env, capture_output=True,
                                              text=True).stdout)
     series_bytes = measured["samples"] * 16 * 8

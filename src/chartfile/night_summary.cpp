@@ -1,6 +1,5 @@
 #include "chartfile/night_summary.h"
 
-
 #include "base/csv_text.h"
 #include "base/hex.h"
 #include "base/replacing_file.h"
