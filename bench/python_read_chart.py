@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Times kalven6.read_chart on a week-long chart file and measures the memory it takes.
 
-The file is a week's emulator capture (9,676,800 samples per series, from 23:00 on 2026-10-22 in
-Berlin, so the end of summer time falls in it) replayed by kalven6-replay --tee. A fresh
-interpreter with numpy, pandas and kalven6 imported then reads it: the wall time of read_chart
-(the first read, and the best of three), and the growth of its peak resident memory against the
-series' own bytes (samples x 16 x 8 B). Targets: at most 2 s and 1.2 x. Making the file needs
+The file is a week's emulator capture (9,676,800 samples per series, dated from 23:00 on
+2026-10-22) replayed by kalven6-replay --tee. A fresh interpreter with numpy, pandas and kalven6
+imported then reads it: the wall and CPU time of read_chart (the first read, and the best of
+three), and the growth of its peak resident memory against the series' own bytes
+(samples x 16 x 8 B). Targets: at most 2 s and 1.2 x. Making the file needs
 about 2 GB of memory, 1 GB of disk and a few minutes.
 
 Usage: bench/python_read_chart.py [BUILD_DIR]   (a Release build with the module; default build)
@@ -26,22 +26,29 @@ import numpy, pandas, kalven6
 def peak():
     return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss * 1024
 
+def cpu():
+    r = resource.getrusage(resource.RUSAGE_SELF)
+    return r.ru_utime + r.ru_stime
+
 before = peak()
-t0 = time.perf_counter()
+c0, t0 = cpu(), time.perf_counter()
 chart = kalven6.read_chart(sys.argv[1])
 first = time.perf_counter() - t0
+first_cpu = cpu() - c0
 growth = peak() - before
 samples = len(chart)
 offsets = len(chart.offsets)
 del chart
-times = [first]
+times, cpus = [first], [first_cpu]
 for _ in range(2):
-    t0 = time.perf_counter()
+    c0, t0 = cpu(), time.perf_counter()
     chart = kalven6.read_chart(sys.argv[1])
     times.append(time.perf_counter() - t0)
+    cpus.append(cpu() - c0)
     del chart
 print(json.dumps({"samples": samples, "offset_runs": offsets, "first_s": first,
-                  "best_s": min(times), "peak_growth": growth}))
+                  "best_s": min(times), "first_cpu_s": first_cpu,
+                  "best_cpu_s": min(cpus), "peak_growth": growth}))
 """
 
 
@@ -68,7 +75,8 @@ def main():
     series_bytes = measured["samples"] * 16 * 8
     print(f"chart file: {measured['samples']:,} samples per series, "
           f"{measured['offset_runs']} UTC offset runs")
-    print(f"read_chart: {measured['first_s']:.2f} s first, {measured['best_s']:.2f} s best of 3")
+    print(f"read_chart: {measured['first_s']:.2f} s first, {measured['best_s']:.2f} s best of 3 "
+          f"(CPU time {measured['first_cpu_s']:.2f} s, {measured['best_cpu_s']:.2f} s)")
     print(f"peak memory growth: {measured['peak_growth'] / 1e6:.0f} MB against "
           f"{series_bytes / 1e6:.0f} MB of series ({measured['peak_growth'] / series_bytes:.2f} x)")
 
