@@ -181,7 +181,6 @@ py::dict ReadChart(const std::string& given) {
       if (segments.empty()) segments.push_back({0, std::nullopt});
       store.setSegments(std::move(segments));
       times = TimesOf(store, int64_t(longest));
-      store.editSeries(PosSeries16).clear();
     }
   }
   if (!read.chart) throw CoreError(read.error.text());
