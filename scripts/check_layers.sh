@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Keeps the code's layers. Reads every C++ file of src/, tests/, bench/ and tools/, finds the file
-# each #include names (quoted, angle brackets or relative: src/ is an include folder everywhere,
-# tests/, bench/ and tools/ for their own files) and fails, printing each offending include, when
+# Keeps the code's layers. Reads every C++ file of src/, tests/, bench/, tools/ and python/, finds
+# the file each #include names (quoted, angle brackets or relative: src/ is an include folder
+# everywhere, tests/, bench/, tools/ and python/ for their own files) and fails, printing each
+# offending include, when
 #  - a core file includes a Qt header (<QString>, <QtCore/qglobal.h>, <qstring.h>) or a Qt adapter
 #    (a file in a qt/ folder); core is every file outside a qt/ folder but tests/e2e, whose tests all
-#    drive the window; the tools and bench/*.cpp are core programs, bench/qt/ holds the Qt ones;
+#    drive the window; the tools, bench/*.cpp and python/ are core programs, bench/qt/ holds the
+#    Qt ones;
 #  - a room includes a room above it in the order below (src/<room>/ and tests/<room>/ alike);
 #  - a file reaches a folder it may not: src/ nothing outside src/; tests of a room that room, lower
 #    rooms and tests/support; tests/support every room below shell and tools/common; tests/e2e and
-#    tests/fuzz every room, tests/support and tools/common; bench/ every room; a tool every room and
-#    tools/common; tools/common nothing of the project.
+#    tests/fuzz every room, tests/support and tools/common; bench/ and python/ every room; a tool
+#    every room and tools/common; tools/common nothing of the project.
 # Usage: scripts/check_layers.sh [ROOT]   (default: this repository)
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -28,7 +30,7 @@ tests/orientation/qt/orientation_view_test.cpp shell
 "
 reaching_up=${CHECK_LAYERS_REACHING_UP-$reaching_up}
 
-find src tests bench tools -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort |
+find src tests bench tools python -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort |
   awk -v layers="$LAYERS" -v reaching="$reaching_up" '
 function normalized(path,   n, part, kept, k, i, out) {
   n = split(path, part, "/")
@@ -53,6 +55,7 @@ function group(path,   part) {
   if (part[1] == "src") return part[2]
   if (part[1] == "tests") return (part[2] in rank) ? part[2] : "tests/" part[2]
   if (part[1] == "bench") return "bench"
+  if (part[1] == "python") return "python"
   return "tools/" part[2]
 }
 function is_qt_header(target,   base) {
@@ -112,9 +115,9 @@ function check(file,   part, top, own, reach, may, qt_ok, dirs, number, text, li
   } else if (top == "tests") {
     fail(file, 1, own, "a test folder that is neither a room nor support, e2e or fuzz")
     return
-  } else if (own == "bench") {
+  } else if (own == "bench" || own == "python") {
     reach = n
-    dirs = "src bench"
+    dirs = "src " own
   } else if (own == "tools/common") {
     reach = 0
     dirs = "tools"

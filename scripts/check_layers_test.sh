@@ -38,6 +38,7 @@ plant tools/kalven6-tool/main.cpp '"shell/station.h"' '"common/pty.h"' '"local.h
 plant tools/kalven6-tool/local.h
 plant tools/common/pty.cpp '"pty.h"'
 plant tests/link/legacy_test.cpp '"shell/station.h"'
+plant python/module.cpp '<pybind11/pybind11.h>' '"shell/station.h"'
 # Refused.
 plant src/chart/angle.cpp '<shell/station.h>'
 plant src/chart/relative.cpp '"../shell/station.h"'
@@ -57,6 +58,7 @@ plant tests/scratch/thing_test.cpp
 plant bench/adapter_bench.cpp '"chart/qt/chart_canvas.h"'
 plant tools/kalven6-tool/window.cpp '<QApplication>'
 plant tools/common/station.cpp '"shell/station.h"'
+plant python/window.cpp '<QWidget>' '"chart/qt/chart_canvas.h"'
 
 expected="\
 src/base/empty_room.cpp:1: #include \"chartfile/chart_file.h\": base may not include chartfile, a higher room
@@ -77,6 +79,8 @@ tests/support/station_fixture.h:1: #include \"shell/station.h\": tests/support m
 bench/adapter_bench.cpp:1: #include \"chart/qt/chart_canvas.h\": a core file includes a Qt adapter
 tools/common/station.cpp:1: #include \"shell/station.h\": tools/common may not include shell, a higher room
 tools/kalven6-tool/window.cpp:1: #include <QApplication>: a core file includes a Qt header
+python/window.cpp:1: #include <QWidget>: a core file includes a Qt header
+python/window.cpp:2: #include \"chart/qt/chart_canvas.h\": a core file includes a Qt adapter
 tests/device/gone_test.cpp:1: listed in reaching_up: no longer includes a higher room: remove the entry"
 
 status=0
