@@ -352,10 +352,6 @@
         <translation>&quot;%1&quot; is not a date and time</translation>
     </message>
     <message>
-        <source>текст отметки: %1</source>
-        <translation>a mark&apos;s text %1</translation>
-    </message>
-    <message>
         <source>значение после конца %1</source>
         <translation>a value after the end of %1</translation>
     </message>
@@ -406,10 +402,6 @@
     <message>
         <source>файл повреждён: блок %1 не на своём месте</source>
         <translation>the file is damaged: %1 is not where it belongs</translation>
-    </message>
-    <message>
-        <source>файл обрезан в блоке %1 (%2 байт, осталось только %3)</source>
-        <translation>the file is truncated in %1 (%2 bytes, only %3 left)</translation>
     </message>
     <message>
         <source>файл повреждён: контрольная сумма блока %1 не совпадает</source>
@@ -785,11 +777,235 @@
     </message>
     <message>
         <source>Сохранён %1: ночи исследования, страниц: %2</source>
-        <translation>Saved %1: the study's nights, pages: %2</translation>
+        <translation>Saved %1: the study&apos;s nights, pages: %2</translation>
     </message>
     <message>
         <source>%1 не изменился: ночей: %2</source>
         <translation>%1 unchanged: nights: %2</translation>
+    </message>
+    <message>
+        <source>Не удаётся записать %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удаётся подготовить вывод для %1: %2</source>
+        <translation>cannot stage the output for %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удаётся заменить %1: %2</source>
+        <translation>cannot replace %1: %2</translation>
+    </message>
+    <message>
+        <source>текст отметки: </source>
+        <translation>a mark&apos;s text </translation>
+    </message>
+    <message>
+        <source>его сжатые данные повреждены</source>
+        <translation>its compressed data is damaged</translation>
+    </message>
+    <message>
+        <source>его метки искажены</source>
+        <translation>its labels are malformed</translation>
+    </message>
+    <message>
+        <source>его сжатые данные не сходятся с числом его точек</source>
+        <translation>its compressed data does not match its point count</translation>
+    </message>
+    <message>
+        <source>в нём значений %1 вместо %2</source>
+        <translation>it holds %1 values instead of %2</translation>
+    </message>
+    <message>
+        <source>в нём меток %1 вместо %2</source>
+        <translation>it holds %1 labels instead of %2</translation>
+    </message>
+    <message>
+        <source>не список</source>
+        <translation>is not a list</translation>
+    </message>
+    <message>
+        <source>метаданные: </source>
+        <translation>metadata: </translation>
+    </message>
+    <message>
+        <source>отсутствует</source>
+        <translation>is missing</translation>
+    </message>
+    <message>
+        <source>не число</source>
+        <translation>is not a number</translation>
+    </message>
+    <message>
+        <source>вне допустимых пределов</source>
+        <translation>is out of range</translation>
+    </message>
+    <message>
+        <source>не текст</source>
+        <translation>is not a text</translation>
+    </message>
+    <message>
+        <source>не true и не false</source>
+        <translation>is not true or false</translation>
+    </message>
+    <message>
+        <source>минимум больше максимума</source>
+        <translation>minimum above maximum</translation>
+    </message>
+    <message>
+        <source>неизвестная версия %1</source>
+        <translation>unknown version %1</translation>
+    </message>
+    <message>
+        <source>неизвестное значение %1 &quot;%2&quot;</source>
+        <translation>unknown %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>текст не в кодировке UTF-8</source>
+        <translation>a text is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>текст после &quot;%1&quot; не в кодировке UTF-8</source>
+        <translation>a text after &quot;%1&quot; is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>%1 — за пределами диапазона числа</source>
+        <translation>%1 is beyond the range of a number</translation>
+    </message>
+    <message>
+        <source>метаданные — не JSON: %1</source>
+        <translation>metadata is no JSON: %1</translation>
+    </message>
+    <message>
+        <source>документ: </source>
+        <translation>the document: </translation>
+    </message>
+    <message>
+        <source>не объект</source>
+        <translation>not an object</translation>
+    </message>
+    <message>
+        <source>набор серий — не шестнадцать серий графика</source>
+        <translation>the series set is not the sixteen series of the chart</translation>
+    </message>
+    <message>
+        <source>серия %1: </source>
+        <translation>series %1: </translation>
+    </message>
+    <message>
+        <source>неизвестная серия &quot;%1&quot;</source>
+        <translation>unknown series &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>серия &quot;%1&quot; указана дважды</source>
+        <translation>series &quot;%1&quot; is listed twice</translation>
+    </message>
+    <message>
+        <source>цвет &quot;%1&quot; не в виде #RRGGBB</source>
+        <translation>colour &quot;%1&quot; is not #RRGGBB</translation>
+    </message>
+    <message>
+        <source>за пределами отсчётов, которые вмещает график</source>
+        <translation>beyond the samples a chart can hold</translation>
+    </message>
+    <message>
+        <source>выходит за пределы отсчётов, которые вмещает график</source>
+        <translation>is beyond the samples a chart can hold</translation>
+    </message>
+    <message>
+        <source>пропуск: </source>
+        <translation>gap: </translation>
+    </message>
+    <message>
+        <source>сегмент: </source>
+        <translation>segment: </translation>
+    </message>
+    <message>
+        <source>сегменты не по порядку</source>
+        <translation>segments out of order</translation>
+    </message>
+    <message>
+        <source>начало вне допустимых пределов</source>
+        <translation>start out of range</translation>
+    </message>
+    <message>
+        <source>отметка %1: </source>
+        <translation>mark %1: </translation>
+    </message>
+    <message>
+        <source>&quot;sample&quot; %1 — за концом записи из %2 отсчётов</source>
+        <translation>&quot;sample&quot; %1 is past the recording&apos;s %2 samples</translation>
+    </message>
+    <message>
+        <source>метаданных</source>
+        <translation>the metadata</translation>
+    </message>
+    <message>
+        <source>значений %1</source>
+        <translation>the values of %1</translation>
+    </message>
+    <message>
+        <source>меток %1</source>
+        <translation>the labels of %1</translation>
+    </message>
+    <message>
+        <source>блок %1: </source>
+        <translation>%1: </translation>
+    </message>
+    <message>
+        <source>файл обрезан в блоке %3 (%1 байт, осталось только %2)</source>
+        <translation>the file is truncated in %3 (%1 bytes, only %2 left)</translation>
+    </message>
+    <message>
+        <source>время точки %1 (%2 мс) не в пределах суток</source>
+        <translation>the time of point %1 (%2 ms) is not within a day</translation>
+    </message>
+    <message>
+        <source>содержит перевод строки или другой управляющий символ</source>
+        <translation>holds a line break or another control character</translation>
+    </message>
+    <message>
+        <source>%1: в него уже пишет другой процесс</source>
+        <translation>%1: another process is writing it</translation>
+    </message>
+    <message>
+        <source>Удалена старая запись %1 (записи больше %2)</source>
+        <translation>Removed old capture %1 (captures over %2)</translation>
+    </message>
+    <message>
+        <source>Старую запись %1 не удалось удалить: %2</source>
+        <translation>Old capture %1 could not be removed: %2</translation>
+    </message>
+    <message>
+        <source>Запуск нельзя отметить для восстановления после сбоя: %1</source>
+        <translation>The run cannot be marked for a restore after a crash: %1</translation>
+    </message>
+    <message>
+        <source>%1: все имена с датой заняты</source>
+        <translation>%1: every dated name is taken</translation>
+    </message>
+    <message>
+        <source>Запись не начата: </source>
+        <translation>Recording not started: </translation>
+    </message>
+    <message>
+        <source>%1 — воспроизводимая запись; запишите в другой файл</source>
+        <translation>%1 is the capture being replayed; record into another file</translation>
+    </message>
+    <message>
+        <source>Запись остановлена: </source>
+        <translation>Recording stopped: </translation>
+    </message>
+    <message>
+        <source>содержит символ NUL</source>
+        <translation>holds a NUL character</translation>
+    </message>
+    <message>
+        <source>не в кодировке UTF-8</source>
+        <translation>is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>длиннее %1 символов</source>
+        <translation>is longer than %1 characters</translation>
     </message>
 </context>
 <context>
@@ -910,7 +1126,7 @@
     </message>
     <message>
         <source>Ночи исследования (ночей: %1)</source>
-        <translation>The study's nights (nights: %1)</translation>
+        <translation>The study&apos;s nights (nights: %1)</translation>
     </message>
     <message>
         <source>Носитель: %1</source>
@@ -930,7 +1146,7 @@
     </message>
     <message>
         <source>Ночи исследования</source>
-        <translation>The study's nights</translation>
+        <translation>The study&apos;s nights</translation>
     </message>
 </context>
 <context>
@@ -1818,6 +2034,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Последний сеанс завершился без закрывающих шагов; его записи: %1</source>
         <translation>The last run ended without its closing steps; its captures: %1</translation>
+    </message>
+    <message>
+        <source>Запись выключена: %1: %2</source>
+        <translation>Recording off: %1: %2</translation>
     </message>
 </context>
 <context>
