@@ -25,4 +25,18 @@ std::optional<BodyPosition> SupinePosition(const std::array<std::string, kPositi
   return BodyPosition(supine - names.begin());
 }
 
+std::optional<std::array<std::string, kPositionCount>> ParsePositionNames(const std::string& text) {
+  std::array<std::string, kPositionCount> names;
+  size_t p = 0;
+  for (size_t from = 0;; ++p) {
+    const size_t comma = text.find(',', from);
+    if (p == names.size()) return std::nullopt;
+    names[p] = text.substr(from, comma == std::string::npos ? comma : comma - from);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (p + 1 != names.size()) return std::nullopt;
+  return names;
+}
+
 }  // namespace kalven6

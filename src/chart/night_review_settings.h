@@ -30,6 +30,10 @@ inline std::string PositionName(const NightReviewSettings& settings, BodyPositio
 // The position the wearer lies on the back in: the one named "на спине" or "supine" (spaces
 // around the name and the case of ASCII letters aside); none when no name says so (the night's
 // scoring then takes the position held longest in sleep). The first of two such names wins.
+// Six names separated by commas, in BodyPosition order ("+X,-X,+Y,-Y,+Z,-Z", an empty one for
+// the position's code), as the tools take them; none for another count.
+std::optional<std::array<std::string, kPositionCount>> ParsePositionNames(const std::string& text);
+
 std::optional<BodyPosition> SupinePosition(const std::array<std::string, kPositionCount>& names);
 
 // How a night is scored with `remThreshold` (none: the automatic one) and the wearer's `names`.

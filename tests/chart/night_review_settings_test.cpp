@@ -28,5 +28,16 @@ TEST(NightReviewSettingsTest, SupineIsThePositionNamedSo) {
   }
 }
 
+TEST(NightReviewSettingsTest, PositionNamesAreSixBetweenCommas) {
+  const auto six = ParsePositionNames(",,,,на спине,");
+  ASSERT_TRUE(six);
+  EXPECT_EQ((*six)[size_t(BodyPosition::PlusZ)], "на спине");
+  EXPECT_EQ((*six)[size_t(BodyPosition::MinusZ)], "");
+  for (const char* wrong : {"", "a,b,c,d,e", "a,b,c,d,e,f,g"}) {
+    SCOPED_TRACE(wrong);
+    EXPECT_FALSE(ParsePositionNames(wrong));
+  }
+}
+
 }  // namespace
 }  // namespace kalven6

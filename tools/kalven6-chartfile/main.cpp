@@ -155,21 +155,6 @@ std::optional<double> ParseNumber(const std::string& text) {
   return value;
 }
 
-// Six names separated by commas, in BodyPosition order; none for another count.
-std::optional<PositionNames> ParsePositions(const std::string& text) {
-  PositionNames names;
-  size_t p = 0;
-  for (size_t from = 0;; ++p) {
-    const size_t comma = text.find(',', from);
-    if (p == names.size()) return std::nullopt;
-    names[p] = text.substr(from, comma == std::string::npos ? comma : comma - from);
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  if (p + 1 != names.size()) return std::nullopt;
-  return names;
-}
-
 CivilDate FileDate(const std::string& path) {
   struct stat st {};
   CivilDate d;
@@ -240,7 +225,7 @@ int main(int argc, char** argv) {
   report.positionNames = StationPositionNames();
 #endif
   if (positions) {
-    const std::optional<PositionNames> names = ParsePositions(*positions);
+    const std::optional<PositionNames> names = ParsePositionNames(*positions);
     if (!names)
       return Fail("--positions " + *positions +
                   ": six names separated by commas, for +X,-X,+Y,-Y,+Z,-Z");

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "base/replacing_file.h"
+#include "chart/night_review_settings.h"
 #include "kalven6-nights/station_settings.h"
 #include "kalven6-nights/study_pdfs.h"
 #include "shell/study_night.h"
@@ -109,21 +110,6 @@ std::optional<long> ParseCount(const std::string& text) {
   const long value = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || end != text.c_str() + text.size() || value < 0) return std::nullopt;
   return value;
-}
-
-// Six names separated by commas, in BodyPosition order; none for another count.
-std::optional<PositionNames> ParsePositions(const std::string& text) {
-  PositionNames names;
-  size_t p = 0;
-  for (size_t from = 0;; ++p) {
-    const size_t comma = text.find(',', from);
-    if (p == names.size()) return std::nullopt;
-    names[p] = text.substr(from, comma == std::string::npos ? comma : comma - from);
-    if (comma == std::string::npos) break;
-    from = comma + 1;
-  }
-  if (p + 1 != names.size()) return std::nullopt;
-  return names;
 }
 
 std::string Seconds(double s) {
@@ -276,7 +262,7 @@ int main(int argc, char** argv) {
                       ": not a duration above 0 and up to 1440");
       options.summary.rest.minDurationS = int64_t(std::llround(*minutes * 60.0));
     } else if (arg == "--positions" && more) {
-      const std::optional<PositionNames> names = ParsePositions(argv[++i]);
+      const std::optional<PositionNames> names = ParsePositionNames(argv[++i]);
       if (!names)
         return Refuse(std::string("--positions ") + argv[i] +
                       ": six names separated by commas, for +X,-X,+Y,-Y,+Z,-Z");
